@@ -1,0 +1,56 @@
+# Conventions that keep each folder's CMakeLists a few lines long.
+#
+# quorvel_library(name [DIRS dir...] [DEPS target...])
+#   One static library per subsystem folder, from every .cpp in the listed folders
+#   (default: the current one). Headers are included as "core/Logger.h" from src/.
+function(quorvel_library name)
+  cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
+  if(NOT ARG_DIRS)
+    set(ARG_DIRS .)
+  endif()
+  set(sources)
+  foreach(dir IN LISTS ARG_DIRS)
+    file(GLOB found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+    list(APPEND sources ${found})
+  endforeach()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+endfunction()
+
+# quorvel_tests(label [DEPS target...])
+#   The tests of one subsystem folder: every *_test.cpp becomes one headless
+#   executable, every *_guitest.cpp one executable whose tests run under a
+#   private X server. Each test case is labelled with the subsystem, GUI cases
+#   also with "gui".
+function(quorvel_tests label)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB headless CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  file(GLOB gui CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_guitest.cpp)
+  if(headless)
+    set(exe ${label}_tests)
+    add_executable(${exe} ${headless})
+    target_link_libraries(${exe} PRIVATE quorvel_test_main ${ARG_DEPS})
+    gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${label}" TIMEOUT 300)
+  endif()
+  if(gui)
+    set(exe ${label}_guitests)
+    add_executable(${exe} ${gui})
+    target_link_libraries(${exe} PRIVATE quorvel_gui_test_main ${ARG_DEPS})
+    set_target_properties(${exe} PROPERTIES CROSSCOMPILING_EMULATOR "${QUORVEL_XVFB_RUN}")
+    gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+    # A list cannot pass through gtest_discover_tests' PROPERTIES: label the
+    # discovered cases from a script that CTest reads after the discovered list.
+    set(labels_script ${CMAKE_CURRENT_BINARY_DIR}/${exe}_labels.cmake)
+    file(WRITE ${labels_script}
+         "if(${exe}_TESTS)\n  set_tests_properties(\${${exe}_TESTS} PROPERTIES LABELS \"${label};gui\")\nendif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels_script})
+  endif()
+endfunction()
+
+# quorvel_bench(name SOURCES file... DEPS target...)
+function(quorvel_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE benchmark::benchmark_main ${ARG_DEPS})
+endfunction()
