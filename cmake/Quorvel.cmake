@@ -13,18 +13,26 @@ function(quorvel_library name)
     file(GLOB found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
     list(APPEND sources ${found})
   endforeach()
-  add_library(${name} STATIC ${sources})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  # A folder whose first source is still to come is an interface library, so
+  # that the libraries and tests that name it configure all the same.
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+  endif()
 endfunction()
 
-# quorvel_tests(label [DEPS target...])
+# quorvel_tests(label [DEPS target...] [GUI_DEPS target...])
 #   The tests of one subsystem folder: every *_test.cpp becomes one headless
 #   executable, every *_guitest.cpp one executable whose tests run under a
 #   private X server. Each test case is labelled with the subsystem, GUI cases
-#   also with "gui".
+#   also with "gui". GUI_DEPS are linked into the GUI program only.
 function(quorvel_tests label)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;GUI_DEPS" ${ARGN})
   file(GLOB headless CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   file(GLOB gui CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_guitest.cpp)
   if(headless)
@@ -36,7 +44,7 @@ function(quorvel_tests label)
   if(gui)
     set(exe ${label}_guitests)
     add_executable(${exe} ${gui})
-    target_link_libraries(${exe} PRIVATE quorvel_gui_test_main ${ARG_DEPS})
+    target_link_libraries(${exe} PRIVATE quorvel_gui_test_main ${ARG_DEPS} ${ARG_GUI_DEPS})
     set_target_properties(${exe} PROPERTIES CROSSCOMPILING_EMULATOR "${QUORVEL_XVFB_RUN}")
     gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
     # A list cannot pass through gtest_discover_tests' PROPERTIES: label the
