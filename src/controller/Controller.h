@@ -3,6 +3,7 @@
 #include <wx/string.h>
 
 class DraggablePanel;
+class wxPropertyGrid;
 class wxVariant;
 class wxXmlNode;
 
@@ -12,8 +13,8 @@ class wxXmlNode;
 // the type text: "QVL" for the model-predictive loop, any other text for a
 // plain block.
 //
-// The property pages are windows and live with the other windows of the
-// controller (controller/ui); this class and its derived loops stay headless.
+// The property pages are windows and are built by controller/ui
+// (LoopPropertyPage.h); the loop classes themselves stay headless.
 class Controller
 {
 public:
@@ -65,6 +66,15 @@ public:
     // text; a value of another kind is claimed and changes nothing.
     bool OnPropertyChanged(const wxString& name, const wxVariant& value) override;
 
+    // The property panel's grid that the loop's page was last filled into
+    // (not owned); null before.
+    wxPropertyGrid* GetPropertyGrid() const { return m_grid; }
+    void SetPropertyGrid(wxPropertyGrid* grid) { m_grid = grid; }
+
     // Limits that the basic page puts on its rows.
+    static constexpr int maxLoopNumber = 64;
     static constexpr int maxDescriptionLength = 30;
+
+protected:
+    wxPropertyGrid* m_grid = nullptr;
 };
