@@ -14,6 +14,16 @@ namespace {
 constexpr int infoLevel = 0;
 constexpr int errorLevel = 2;
 
+// A misuse by the calling code. Debug builds stop on it; the toolkit as the
+// distribution builds it would put up an assertion dialog in front of the
+// operator in the shipped program too, so release builds only go on.
+void DebugAssertionFailed([[maybe_unused]] const char* message)
+{
+#ifndef NDEBUG
+    wxFAIL_MSG(message);
+#endif
+}
+
 } // namespace
 
 ControllerMPC::ControllerMPC(int loop, LoopHost* owner, const wxString& description, TickSource& ticks)
@@ -38,7 +48,7 @@ ControllerMPC::~ControllerMPC()
 {
     if (m_thread == nullptr)
     {
-        wxFAIL_MSG("Start() was not called");
+        DebugAssertionFailed("Start() was not called");
     }
     else
     {
@@ -102,7 +112,7 @@ void ControllerMPC::Start()
 {
     if (m_thread != nullptr)
     {
-        wxFAIL_MSG("Start() called more than once");
+        DebugAssertionFailed("Start() called more than once");
         return;
     }
     Log("------------------------------------------------- QVL -"

@@ -8,6 +8,14 @@ const std::string kStartBanner = "----------------------------------------------
                                  "--------------------------------------------------------------";
 const std::string kEndBanner(116, '-');
 
+std::vector<std::string> InDebugBuilds(std::vector<std::string> assertions)
+{
+#ifdef NDEBUG
+    assertions.clear();
+#endif
+    return assertions;
+}
+
 } // namespace
 
 using ControllerMPCLifetime = LoopFixture;
@@ -29,7 +37,7 @@ TEST_F(ControllerMPCLifetime, UnstartedLoopIsReleasedWithoutWaiting)
                            }));
     EXPECT_EQ(actionLog.Rows(), (std::vector<std::pair<std::string, std::string>>{
                                     {"QVL-Info", "LoopID[5]: Removing - OK!"}}));
-    EXPECT_EQ(Assertions(), std::vector<std::string>{"Start() was not called"});
+    EXPECT_EQ(Assertions(), InDebugBuilds({"Start() was not called"}));
     EXPECT_EQ(ticks.Parked(), 0u);
 }
 
@@ -57,7 +65,7 @@ TEST_F(ControllerMPCLifetime, StartInitialisesThenRunsOneThread)
 
     log.Mark();
     loop.Start();
-    EXPECT_EQ(Assertions(), std::vector<std::string>{"Start() called more than once"});
+    EXPECT_EQ(Assertions(), InDebugBuilds({"Start() called more than once"}));
     EXPECT_TRUE(log.Lines().empty());
     EXPECT_EQ(ticks.Parked(), 1u);
 
@@ -65,5 +73,5 @@ TEST_F(ControllerMPCLifetime, StartInitialisesThenRunsOneThread)
     EXPECT_EQ(ticks.Parked(), 0u);
     EXPECT_EQ(log.Texts(), (std::vector<std::string>{"LoopID[2]: 'MPC_Thread' Finished",
                                                      "QVL-LoopID[2]: 'Deleted all QVL matrices"}));
-    EXPECT_EQ(Assertions().size(), 1u);
+    EXPECT_EQ(Assertions(), InDebugBuilds({"Start() called more than once"}));
 }

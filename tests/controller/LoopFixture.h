@@ -73,6 +73,7 @@ protected:
     }
     void RunTo(std::int64_t elapsedMs) { ticks.AdvanceTo(start_ + elapsedMs); }
 
+    // The debug assertions raised so far; release builds raise none.
     static std::vector<std::string>& Assertions()
     {
         static std::vector<std::string> messages;
