@@ -13,13 +13,6 @@ using namespace std::chrono_literals;
 
 namespace
 {
-std::unique_ptr<TagData> MakeTag(const wxString& role, bool filterOn = false,
-                                 int kind = TagData::MovingAverageFilter)
-{
-    return std::make_unique<TagData>(role, "ns=2;s=" + role, "description of " + role, 5, 1, 0.0,
-                                     100.0, 0.0, 100.0, filterOn, kind, 4, 0.25, 0.25, "degC");
-}
-
 double AsDouble(const wxAny& value)
 {
     double number = NAN;
@@ -32,6 +25,15 @@ double AsDouble(const wxAny& value)
 class FilterStore : public testing::Test
 {
 protected:
+    TagData* MakeTag(const wxString& role, bool filterOn = false, int kind = TagData::MovingAverageFilter)
+    {
+        return tags
+            .emplace_back(std::make_unique<TagData>(role, "ns=2;s=" + role, "description of " + role, 5, 1,
+                                                    0.0, 100.0, 0.0, 100.0, filterOn, kind, 4, 0.25, 0.25,
+                                                    "degC"))
+            .get();
+    }
+
     // A value arriving from the server, then the read-done hand-over.
     void Deliver(TagData& tag, const wxAny& value, int loop = 1)
     {
@@ -54,6 +56,8 @@ protected:
     }
 
     ManualClock clock;
+    // Registered tags outlive the store's entries, as in the signal tree.
+    std::vector<std::unique_ptr<TagData>> tags;
     Filter store{clock};
 };
 }
@@ -66,7 +70,7 @@ TEST(FilterKey, IsLoopColonRole)
 
 TEST_F(FilterStore, UnfilteredTagReadsBackRawAndFiltered)
 {
-    auto tag = MakeTag("PV_In");
+    TagData* tag = MakeTag("PV_In");
     Deliver(*tag, 12.5);
     EXPECT_EQ(AsDouble(store.GetValue(1, "PV_In", false)), 12.5);
     EXPECT_EQ(AsDouble(Filtered(*tag)), 12.5);
@@ -77,7 +81,7 @@ TEST_F(FilterStore, UnfilteredTagReadsBackRawAndFiltered)
 
 TEST_F(FilterStore, MovingAverageOverRegisteredSamples)
 {
-    auto tag = MakeTag("PV_In", true, TagData::MovingAverageFilter);
+    TagData* tag = MakeTag("PV_In", true, TagData::MovingAverageFilter);
     const double raw[] = {1, 2, 3, 4, 5};
     const double expected[] = {1, 1.5, 2, 2.5, 3.5};
     for (int i = 0; i < 5; ++i)
@@ -91,7 +95,7 @@ TEST_F(FilterStore, MovingAverageOverRegisteredSamples)
 
 TEST_F(FilterStore, FirstOrderLagStepsOncePerSample)
 {
-    auto tag = MakeTag("PV_In", true, TagData::FirstOrderLagFilter);
+    TagData* tag = MakeTag("PV_In", true, TagData::FirstOrderLagFilter);
     Deliver(*tag, 0.0);
     NextSample();
     EXPECT_EQ(AsDouble(Filtered(*tag)), 0.0);
@@ -103,7 +107,7 @@ TEST_F(FilterStore, FirstOrderLagStepsOncePerSample)
 TEST_F(FilterStore, RejectedLagParametersKeepThePreviousOnes)
 {
     // tau 0.1 s is shorter than the 0.25 s sample: the lag keeps dt 1 s, tau 1 s.
-    auto tag = MakeTag("PV_In", true, TagData::FirstOrderLagFilter);
+    TagData* tag = MakeTag("PV_In", true, TagData::FirstOrderLagFilter);
     tag->tau = 0.1;
     Deliver(*tag, 0.0);
     NextSample();
@@ -115,7 +119,7 @@ TEST_F(FilterStore, RejectedLagParametersKeepThePreviousOnes)
 TEST_F(FilterStore, SamplesOnlyWhenTheIntervalHasPassed)
 {
     // The period is the sample interval less 15 ms: 235 ms for 0.25 s.
-    auto tag = MakeTag("PV_In");
+    TagData* tag = MakeTag("PV_In");
     Deliver(*tag, 1.0);
     Deliver(*tag, 2.0);
     NextSample(234ms);
@@ -126,7 +130,7 @@ TEST_F(FilterStore, SamplesOnlyWhenTheIntervalHasPassed)
 
 TEST_F(FilterStore, SampleIntervalChangeTakesEffectAtTheNextSample)
 {
-    auto tag = MakeTag("PV_In", true, TagData::MovingAverageFilter);
+    TagData* tag = MakeTag("PV_In", true, TagData::MovingAverageFilter);
     Deliver(*tag, 4.0);
     NextSample();
     EXPECT_EQ(AsDouble(Filtered(*tag)), 4.0);
@@ -153,7 +157,7 @@ TEST_F(FilterStore, SampleIntervalChangeTakesEffectAtTheNextSample)
 
 TEST_F(FilterStore, PublishesFilteredValuesIntoTheTag)
 {
-    auto tag = MakeTag("PV_In", true, TagData::MovingAverageFilter);
+    TagData* tag = MakeTag("PV_In", true, TagData::MovingAverageFilter);
     Deliver(*tag, 2.0);
     NextSample();
     EXPECT_FALSE(tag->changed) << "the filtered value equals the tag's";
@@ -166,7 +170,7 @@ TEST_F(FilterStore, PublishesFilteredValuesIntoTheTag)
 
 TEST_F(FilterStore, ValueWithoutTextIsNotPublished)
 {
-    auto tag = MakeTag("PV_In");
+    TagData* tag = MakeTag("PV_In");
     Deliver(*tag, wxAny());
     NextSample();
     EXPECT_TRUE(tag->value.IsNull());
@@ -191,7 +195,7 @@ TEST_F(FilterStore, FiltersNumbersOfAnyTypeAndPassesTheRest)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        auto tag = MakeTag("PV_In", true, TagData::MovingAverageFilter);
+        TagData* tag = MakeTag("PV_In", true, TagData::MovingAverageFilter);
         Deliver(*tag, c.first, loop);
         NextSample();
         Deliver(*tag, c.second, loop);
@@ -207,7 +211,7 @@ TEST_F(FilterStore, FiltersNumbersOfAnyTypeAndPassesTheRest)
 
 TEST_F(FilterStore, NegativeWindowPassesSamplesThrough)
 {
-    auto tag = MakeTag("PV_In", true, TagData::MovingAverageFilter);
+    TagData* tag = MakeTag("PV_In", true, TagData::MovingAverageFilter);
     tag->window = -2;
     Deliver(*tag, 1.0);
     NextSample();
@@ -218,7 +222,7 @@ TEST_F(FilterStore, NegativeWindowPassesSamplesThrough)
 
 TEST_F(FilterStore, WindowChangeKeepsTheNewestSamples)
 {
-    auto tag = MakeTag("PV_In", true, TagData::MovingAverageFilter);
+    TagData* tag = MakeTag("PV_In", true, TagData::MovingAverageFilter);
     for (double x : {1.0, 2.0, 3.0, 4.0})
     {
         Deliver(*tag, x);
@@ -235,13 +239,13 @@ TEST_F(FilterStore, WindowChangeKeepsTheNewestSamples)
 
 TEST_F(FilterStore, RemoveLoopTakesOnlyThatLoop)
 {
-    auto tag = MakeTag("PV_In");
+    TagData* tag = MakeTag("PV_In");
     for (int loop : {3, 13, 31})
         Deliver(*tag, 1.0, loop);
     store.RemoveLoop(3);
     EXPECT_EQ(store.FindTag(3, "PV_In"), nullptr);
-    EXPECT_EQ(store.FindTag(13, "PV_In"), tag.get());
-    EXPECT_EQ(store.FindTag(31, "PV_In"), tag.get());
+    EXPECT_EQ(store.FindTag(13, "PV_In"), tag);
+    EXPECT_EQ(store.FindTag(31, "PV_In"), tag);
 
     store.RemoveLoop(0);
     EXPECT_EQ(store.FindTag(13, "PV_In"), nullptr);
@@ -250,7 +254,7 @@ TEST_F(FilterStore, RemoveLoopTakesOnlyThatLoop)
 
 TEST_F(FilterStore, RegistrationAfterRemovalStartsAFreshEntry)
 {
-    auto tag = MakeTag("PV_In", true, TagData::MovingAverageFilter);
+    TagData* tag = MakeTag("PV_In", true, TagData::MovingAverageFilter);
     Deliver(*tag, 2.0);
     NextSample();
     store.RemoveLoop(1);
@@ -272,7 +276,7 @@ TEST_F(FilterStore, UnknownNameGivesEmptyValueAndEmptiesTheTexts)
 
 TEST_F(FilterStore, ReadsUnitsAndDescriptionOfARegisteredTag)
 {
-    auto tag = MakeTag("SP_In");
+    TagData* tag = MakeTag("SP_In");
     Deliver(*tag, 3.0, 2);
     wxString units;
     wxString description;

@@ -47,8 +47,8 @@ struct LoopSignals
 TEST(FilterThread, PublishesDueSamplesOnItsOwn)
 {
     ManualClock clock;
-    Filter store(clock);
     TagData tag("PV_In", "", "", 5, 1, 0, 100, 0, 100, true, TagData::MovingAverageFilter);
+    Filter store(clock);
     tag.value = 2.0;
     store.Register(1, &tag);
     {
