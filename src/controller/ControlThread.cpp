@@ -1,0 +1,141 @@
+// The loop's control thread: four timers on one tick, the watchdog exchange
+// with the plant and the control step.
+#include "controller/ControllerMPC.h"
+
+#include "controller/LoopHost.h"
+#include "controller/LoopTimers.h"
+#include "core/Filter.h"
+#include "core/MpcRates.h"
+
+#include <wx/any.h>
+
+namespace {
+
+constexpr int infoLevel = 0;
+constexpr int errorLevel = 2;
+
+std::int32_t Rate(const std::atomic<std::int32_t>& rate)
+{
+    return rate.load(std::memory_order_relaxed);
+}
+
+} // namespace
+
+std::int64_t ControllerMPC::NowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(m_ticks.Now().time_since_epoch()).count();
+}
+
+void ControllerMPC::MPC_ctrl_thread(std::future<int> stop)
+{
+    const MpcRates::Current& rates = m_rates->current;
+    std::int64_t now = NowMs();
+    std::int64_t scriptDue = now + Rate(rates.script);
+    std::int64_t commandDue = now + Rate(rates.command);
+    std::int64_t watchdogDue = now + Rate(rates.watchDog);
+    std::int64_t controlDue = now; // the first control step comes with the first tick
+
+    for (;;)
+    {
+        // The rates are read anew at every tick, so an edit in the
+        // preferences takes effect at once. The wait never drops below the
+        // floor that keeps a rate of 0 from spinning.
+        if (m_ticks.WaitForStop(stop, MpcRates::TickWait(Rate(rates.main))))
+            return;
+        now = NowMs();
+
+        // Queued before the tick lock: the script runs later on the GUI
+        // thread and reaches the loop only through its locked accessors.
+        if (now >= scriptDue)
+        {
+            scriptDue = NextDueTime(now, scriptDue, Rate(rates.script));
+            if (m_owner != nullptr)
+                m_owner->QueueScriptEvent(this);
+        }
+
+        std::lock_guard<std::mutex> tick(m_tickMutex);
+        if (now >= commandDue)
+        {
+            commandDue = NextDueTime(now, commandDue, Rate(rates.command));
+            if (CheckEnabled())
+            {
+                ProcessCommands();
+                if (m_restartControlTimer)
+                    controlDue = now;
+            }
+        }
+        if (now >= watchdogDue)
+        {
+            watchdogDue = NextDueTime(now, watchdogDue, Rate(rates.watchDog));
+            m_communicationOk = CheckWatchdog();
+            if (m_communicationOk)
+                WriteWatchdog();
+        }
+        if (now >= controlDue)
+        {
+            controlDue = NextDueTime(now, controlDue, ControlPeriodMs(MPC.updateinterval));
+            if (m_communicationOk)
+                ControlStep();
+        }
+        m_firstPass = false;
+    }
+}
+
+bool ControllerMPC::CheckWatchdog()
+{
+    // Raw, not filtered: a filter would smooth away the very changes that
+    // show the plant is alive.
+    const wxAny value = m_filter != nullptr ? m_filter->GetValue(m_index, "WD_In", false) : wxAny();
+    m_wdIn = WatchdogInputValue(value);
+    if (m_wdIn == m_lastWdIn)
+    {
+        if (m_countdown > 0)
+            --m_countdown;
+    }
+    else
+    {
+        m_lastWdIn = m_wdIn;
+        m_countdown = watchdogReloadCount;
+    }
+
+    const bool ok = m_countdown > 0;
+    if (ok != m_communicationOk.load(std::memory_order_relaxed))
+    {
+        if (ok)
+            Log(wxString::Format("QVL-LoopID [%d]: Communication Resumed!", m_index), infoLevel);
+        else
+            Log(wxString::Format("QVL-LoopID [%d]: Communication lost!", m_index), errorLevel);
+    }
+    return ok;
+}
+
+void ControllerMPC::WriteWatchdog()
+{
+    const int out = NextWatchdogOut(MPC.pulseouttype, m_wdOut.load(std::memory_order_relaxed), m_wdIn);
+    m_wdOut = out;
+    // A failed write is not retried here: the next watchdog tick writes again.
+    if (m_owner != nullptr)
+        m_owner->SetTagValue(wxAny(out), m_index, "WD_Out");
+}
+
+// The control step reads the inputs, scales them, advances and predicts the
+// models, learns and, in QVL mode, computes and writes the move. Those pieces
+// are built with the model code and are called from here once they exist.
+// Until then a step only counts itself: writing "CV_Out" from inputs that
+// were never read would send the plant a made-up output.
+void ControllerMPC::ControlStep()
+{
+    m_controlCycles.fetch_add(1, std::memory_order_relaxed);
+}
+
+// The command requests are set by the commands, which are built with the
+// initialisation they run; until then no request is ever pending.
+bool ControllerMPC::CheckEnabled()
+{
+    return false;
+}
+
+bool ControllerMPC::ProcessCommands()
+{
+    return true;
+}

@@ -1,0 +1,174 @@
+#include "controller/ControllerMPC.h"
+
+#include "controller/LoopHost.h"
+#include "controller/ThreadPriority.h"
+#include "core/AppContext.h"
+#include "core/Logger.h"
+#include "core/MessageList.h"
+
+#include <wx/debug.h>
+#include <wx/translation.h>
+
+namespace {
+
+constexpr int infoLevel = 0;
+constexpr int errorLevel = 2;
+
+// A misuse by the calling code. Debug builds stop on it; the toolkit as the
+// distribution builds it would put up an assertion dialog in front of the
+// operator in the shipped program too, so release builds only go on.
+void DebugAssertionFailed([[maybe_unused]] const char* message)
+{
+#ifndef NDEBUG
+    wxFAIL_MSG(message);
+#endif
+}
+
+} // namespace
+
+ControllerMPC::ControllerMPC(int loop, LoopHost* owner, const wxString& description, TickSource& ticks)
+    : ControllerGeneric("QVL", loop, description),
+      m_owner(owner),
+      m_filter(owner != nullptr ? owner->GetFilter() : nullptr),
+      m_rates(AppContext::Get()->GetMpcRates()),
+      m_simulationMode(AppContext::Get()->IsSimulationMode()),
+      m_ticks(ticks),
+      MPC_Temp(loop),
+      MPC(loop)
+{
+    m_usageStart = wxDateTime::Now();
+    // SP - PV of the live records, which hold no value yet.
+    m_errorMean = m_liveSignals[SP_In].value - m_liveSignals[PV_In].value;
+    SetStartingValues();
+    AllocateMatrices();
+    m_communicationOk = true;
+}
+
+ControllerMPC::~ControllerMPC()
+{
+    if (m_thread == nullptr)
+    {
+        DebugAssertionFailed("Start() was not called");
+    }
+    else
+    {
+        m_stop.set_value(0);
+        m_ticks.StopSignalled();
+        // A tick in progress holds the tick mutex to its end; the matrices
+        // are freed only after the thread has returned.
+        m_thread->join();
+        m_thread.reset();
+    }
+    Log(wxString::Format("LoopID[%d]: 'MPC_Thread' Finished", m_index), infoLevel);
+    Post("QVL-Info", wxString::Format(_("LoopID[%d]: Removing - OK!"), m_index));
+    m_matrices.reset();
+    Log(wxString::Format("QVL-LoopID[%d]: 'Deleted all QVL matrices", m_index), infoLevel);
+}
+
+// The active values until the first copy of the edited set. A loop added on
+// the diagram starts with them; a loop loaded from a project has the edited
+// set copied in before it starts.
+void ControllerMPC::SetStartingValues()
+{
+    MPC.updateinterval = 1.0;
+    MPC.typeofprocess = 0;
+    MPC.laguerrepole = 0.25;
+    MPC.predictionhorizon = 60;
+    MPC.rlsdeadband = 0.01;
+    MPC.integralfactor = 0.1;
+    MPC.normrate = 10.0;
+    MPC.controlrate = 1.0;
+    MPC.distgainfactor = 1.0;
+    MPC.udistdt = 0.0;
+    MPC.udisttau = 2.0;
+    MPC.intcvopmaxnew = 100.0;
+    MPC.intcvopminnew = 0.0;
+    MPC.spthreshold = 0.0;
+    MPC.cvthreshold = 0.0;
+    MPC.usesavedmodel = true;
+    MPC.uselearningmodel = true;
+    for (auto& estimate : MPC.model)
+    {
+        estimate.deadtime = 0.0;
+        estimate.timeconstant = 5.0;
+        estimate.slopeduration = 1.0;
+        estimate.delta = 10.0;
+        estimate.deltapv = 10.0;
+    }
+    MPC.pulseouttype = 1;
+    MPC.sendcvoutwhenoffline = 1;
+    MPC.distenabled = false;
+    MPC.extenabled.fill(false);
+    // The learning settings keep the set's defaults: learning off.
+}
+
+void ControllerMPC::AllocateMatrices()
+{
+    m_matrices = std::make_unique<Matrices>();
+    Log(wxString::Format("QVL-LoopID[%d]: Memory allocation for all fixed size Matrices - Done", m_index), infoLevel);
+}
+
+void ControllerMPC::Start()
+{
+    if (m_thread != nullptr)
+    {
+        DebugAssertionFailed("Start() called more than once");
+        return;
+    }
+    Log("------------------------------------------------- QVL -"
+        "-------------------------------------------------------------",
+        infoLevel);
+    const bool initialised = Initialization(true, false, false);
+    if (initialised)
+    {
+        Log(wxString::Format("QVL-LoopID[%d]: StartUp : 'Initialization' - Done!", m_index), infoLevel);
+        Post("QVL-Info", wxString::Format(_("LoopID[%d]: StartUp 'Initialization' - OK!"), m_index));
+    }
+    else
+    {
+        Log(wxString::Format("QVL-LoopID[%d]: StartUp : 'Initialization' - Failed!", m_index), errorLevel);
+        Post("QVL-ERROR",
+             wxString::Format(_("LoopID[%d]: StartUp 'Initialization' - FAILED! (check the 'log.txt' file)"), m_index));
+    }
+    m_controlAllowed = initialised;
+    Log("----------------------------------------------------------------------------------------------------"
+        "----------------",
+        infoLevel);
+
+    m_thread = std::make_unique<std::thread>(&ControllerMPC::MPC_ctrl_thread, this, m_stop.get_future());
+    const int error = RaiseToTimeCritical(*m_thread);
+    if (error == 0)
+        Log(wxString::Format("QVL-LoopID[%d]: Priority setting - OK", m_index), infoLevel);
+    else
+        Log(wxString::Format("QVL-LoopID[%d]: Priority setting failed with error %u", m_index,
+                             static_cast<unsigned>(error)),
+            errorLevel);
+    Log(wxString::Format("QVL-LoopID[%d]: QVL Thread Initialization - Done", m_index), infoLevel);
+}
+
+int ControllerMPC::GetLoopStatus() const
+{
+    if (m_qvlMode.load(std::memory_order_relaxed))
+        return 0;
+    return m_communicationOk.load(std::memory_order_relaxed) && m_controlAllowed.load(std::memory_order_relaxed) ? 1
+                                                                                                                  : 2;
+}
+
+// The StartUp, Reset, NewTuning and case-change initialisations rebuild the
+// network, the scaling, the models and the states from the tuning. Those
+// pieces are built with the model code; until it exists there is nothing
+// to rebuild, and a start-up succeeds.
+bool ControllerMPC::Initialization(bool /*reset*/, bool /*newTuning*/, bool /*caseChanged*/)
+{
+    return true;
+}
+
+void ControllerMPC::Log(const wxString& text, int level) const
+{
+    Logger::Instance().Log(text, level);
+}
+
+void ControllerMPC::Post(const wxString& category, const wxString& text) const
+{
+    AppContext::Get()->GetMessageList()->Post(category, text);
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <wx/any.h>
+#include <wx/string.h>
+
+class ControllerMPC;
+class Filter;
+class Prompter;
+
+// What a model-predictive loop needs of the application that owns it: the
+// application's value store, the signal tree's output write, the diagram's
+// script event and the way to bring messages to the user. The application
+// shell implements it; a loop keeps the pointer for its whole life.
+class LoopHost
+{
+public:
+    virtual ~LoopHost() = default;
+
+    // The application's value store; it outlives every loop of the application.
+    virtual Filter* GetFilter() = 0;
+
+    // Writes one output of a loop ("CV_Out", "WD_Out") through the signal
+    // tree: the tag of that role in the loop's output group takes the value
+    // and its changed mark when the value's text differs. False when the
+    // group or the tag does not exist. Called from the loop's control thread.
+    virtual bool SetTagValue(const wxAny& value, int loop, const wxString& role) = 0;
+
+    // Queues the loop's script event to the application's diagram, which runs
+    // the loop's script on the GUI thread; dropped when there is no diagram.
+    // Called from the control thread; never waits.
+    virtual void QueueScriptEvent(ControllerMPC* loop) = 0;
+
+    virtual Prompter& GetPrompter() = 0;
+};

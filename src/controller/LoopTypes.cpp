@@ -1,0 +1,17 @@
+#include "controller/LoopTypes.h"
+
+#include <wx/translation.h>
+
+wxString ModelKindName(int kind)
+{
+    switch (kind)
+    {
+    case MainModel: return _("CV");
+    case Ext1Model: return _("Ext1");
+    case Ext2Model: return _("Ext2");
+    case Ext3Model: return _("Ext3");
+    case Ext4Model: return _("Ext4");
+    case Ext5Model: return _("Ext5");
+    default: return _("Dist");
+    }
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <wx/string.h>
+
+// Indices of a loop's nine bound signals, the order of its SignalRecords.
+enum SignalIndex
+{
+    PV_In = 0,
+    SP_In = 1,
+    CV_In = 2,
+    CV_Out = 3,
+    Ext1_In = 4,
+    Ext2_In = 5,
+    Ext3_In = 6,
+    Ext4_In = 7,
+    Ext5_In = 8,
+};
+inline constexpr int signalCount = 9;
+
+// The loop's operating mode as the plant's mode indications report it.
+enum ControlMode
+{
+    MAN = 0,
+    PID = 1,
+    QVL = 2,
+};
+
+// The seven process models: 0 main (CV to PV), 1..5 the measured
+// disturbances, 6 the unmeasured disturbance.
+enum ModelKind
+{
+    MainModel = 0,
+    Ext1Model = 1,
+    Ext2Model = 2,
+    Ext3Model = 3,
+    Ext4Model = 4,
+    Ext5Model = 5,
+    DistModel = 6,
+};
+inline constexpr int modelKindCount = 7;
+
+// "CV", "Ext1".."Ext5", and "Dist" for every other value; translated.
+wxString ModelKindName(int kind);
+
+// One bound signal of a loop, in engineering units.
+struct SignalRecord
+{
+    wxString name; // the role name ("PV_In" .. "Ext5_In") once bound
+    double value = 0.0;
+    double minimum = 0.0;
+    double maximum = 100.0;
+    double idMinimum = 0.0;
+    double idMaximum = 100.0;
+    double range = 100.0; // maximum - minimum
+};

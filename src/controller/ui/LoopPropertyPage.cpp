@@ -1,0 +1,26 @@
+#include "controller/ui/LoopPropertyPage.h"
+
+#include "controller/Controller.h"
+#include "core/ui/PropertyGridUtils.h"
+
+#include <wx/propgrid/propgrid.h>
+#include <wx/propgrid/props.h>
+#include <wx/translation.h>
+
+void FillPropertyGrid(ControllerGeneric& loop, wxPropertyGrid* grid)
+{
+    loop.SetPropertyGrid(grid);
+    grid->Append(new wxPropertyCategory(loop.GetType()));
+
+    wxPGProperty* index = grid->Append(new wxIntProperty(_("Loop Number"), "controllerindex", loop.GetIndex()));
+    SetPropertyRange(index, 1, ControllerGeneric::maxLoopNumber, 0);
+    index->Enable(false);
+
+    wxPGProperty* description =
+        grid->Append(new wxStringProperty(_("Description"), "controllerdescription", loop.GetDescription()));
+    SetPropertyMaxLength(description, ControllerGeneric::maxDescriptionLength);
+
+    grid->FitColumns();
+    grid->SetPropertyHelpString("controllerindex", _("Current Loop number."));
+    grid->SetPropertyHelpString("controllerdescription", _("Short Loop Description, up to 30 characters."));
+}

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "SteppedTicks.h"
+#include "ScriptedPrompter.h"
+#include "controller/ControllerMPC.h"
+#include "controller/LoopHost.h"
+#include "core/AnyValue.h"
+#include "core/Filter.h"
+#include "core/TagData.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+// The application side of a loop in tests: a real value store fed by the
+// test, and a record of every output write and script event, each stamped
+// with the simulated time.
+class FakeLoopHost final : public LoopHost
+{
+public:
+    struct Write
+    {
+        std::int64_t atMs; // simulated time since the host was made
+        int loop;
+        std::string role;
+        wxAny value;
+    };
+    struct ScriptEvent
+    {
+        std::int64_t atMs;
+        ControllerMPC* loop;
+    };
+
+    explicit FakeLoopHost(SteppedTicks& ticks) : ticks_(ticks), startMs_(ticks.NowMs()) {}
+
+    Filter* GetFilter() override { return &filter_; }
+    bool SetTagValue(const wxAny& value, int loop, const wxString& role) override
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        writes_.push_back({ticks_.NowMs() - startMs_, loop, role.utf8_string(), value});
+        return true;
+    }
+    void QueueScriptEvent(ControllerMPC* loop) override
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        scriptEvents_.push_back({ticks_.NowMs() - startMs_, loop});
+    }
+    Prompter& GetPrompter() override { return prompter_; }
+
+    // Hands the value store a signal of a loop, as the signal tree does after
+    // each read of the loop's input group.
+    void Feed(int loop, const wxString& role, const wxAny& value)
+    {
+        auto& tag = tags_[{loop, role}];
+        if (!tag)
+            tag = std::make_unique<TagData>(role, "", "", 0, TagData::AccessReadable);
+        {
+            std::lock_guard<std::mutex> lock(tag->mutex);
+            tag->value = value;
+        }
+        filter_.Register(loop, tag.get());
+    }
+
+    // The writes of one role of one loop, as (time, integer value).
+    std::vector<std::pair<std::int64_t, long>> Writes(int loop, const std::string& role) const
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        std::vector<std::pair<std::int64_t, long>> selected;
+        for (const auto& w : writes_)
+        {
+            long number = -999;
+            if (w.loop == loop && w.role == role && w.value.GetAs(&number))
+                selected.emplace_back(w.atMs, number);
+        }
+        return selected;
+    }
+    std::vector<Write> AllWrites() const
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return writes_;
+    }
+    std::vector<std::int64_t> ScriptEventTimes(const ControllerMPC* loop) const
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        std::vector<std::int64_t> times;
+        for (const auto& e : scriptEvents_)
+            if (e.loop == loop)
+                times.push_back(e.atMs);
+        return times;
+    }
+    std::int64_t ElapsedMs() { return ticks_.NowMs() - startMs_; }
+
+private:
+    SteppedTicks& ticks_;
+    std::int64_t startMs_;
+    // Tags outlive the store's entries: the store is declared after them and
+    // goes first.
+    std::map<std::pair<int, wxString>, std::unique_ptr<TagData>> tags_;
+    Filter filter_;
+    ScriptedPrompter prompter_;
+    mutable std::mutex mutex_;
+    std::vector<Write> writes_;
+    std::vector<ScriptEvent> scriptEvents_;
+};

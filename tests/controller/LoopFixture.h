@@ -1,0 +1,97 @@
+#pragma once
+
+#include "FakeLoopHost.h"
+#include "ProgramLog.h"
+#include "SteppedTicks.h"
+#include "controller/ControllerMPC.h"
+#include "core/AppContext.h"
+#include "core/MessageList.h"
+#include "core/MpcRates.h"
+
+#include <gtest/gtest.h>
+#include <wx/debug.h>
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+// Action-log rows as the list window would receive them.
+class RecordedActionLog final : public ActionLogTarget
+{
+public:
+    void QueueRow(const ActionLogRow& row) override
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        rows_.push_back({row.category.utf8_string(), row.text.utf8_string()});
+    }
+    std::vector<std::pair<std::string, std::string>> Rows() const
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return rows_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<std::pair<std::string, std::string>> rows_;
+};
+
+// Loops on simulated time with a recording host, the real program log, the
+// action log and the toolkit's assertions captured.
+class LoopFixture : public testing::Test
+{
+protected:
+    LoopFixture()
+    {
+        AppContext::Get()->GetMessageList()->SetActionLog(&actionLog);
+        previousAssertHandler_ = wxSetAssertHandler(&RecordAssertion);
+        Assertions().clear();
+    }
+    ~LoopFixture() override
+    {
+        loops.clear();
+        wxSetAssertHandler(previousAssertHandler_);
+        AppContext::Get()->GetMessageList()->DetachActionLog(&actionLog);
+        auto& rates = AppContext::Get()->GetMpcRates()->current;
+        rates.main = MpcRates::defaults.main;
+        rates.watchDog = MpcRates::defaults.watchDog;
+        rates.command = MpcRates::defaults.command;
+        rates.script = MpcRates::defaults.script;
+    }
+
+    ControllerMPC& AddLoop(int number)
+    {
+        loops.push_back(std::make_unique<ControllerMPC>(number, &host, "Loop under test", ticks));
+        return *loops.back();
+    }
+    // Adds and starts loops and waits until each thread waits for its first tick.
+    void StartLoops(std::initializer_list<int> numbers)
+    {
+        for (int number : numbers)
+            AddLoop(number).Start();
+        ticks.WaitUntilParked(loops.size());
+    }
+    void RunTo(std::int64_t elapsedMs) { ticks.AdvanceTo(start_ + elapsedMs); }
+
+    // The debug assertions raised so far; release builds raise none.
+    static std::vector<std::string>& Assertions()
+    {
+        static std::vector<std::string> messages;
+        return messages;
+    }
+
+    ProgramLog log;
+    SteppedTicks ticks;
+    FakeLoopHost host{ticks};
+    RecordedActionLog actionLog;
+    std::vector<std::unique_ptr<ControllerMPC>> loops;
+
+private:
+    static void RecordAssertion(const wxString&, int, const wxString&, const wxString&, const wxString& message)
+    {
+        Assertions().push_back(message.utf8_string());
+    }
+
+    std::int64_t start_ = ticks.NowMs();
+    wxAssertHandler_t previousAssertHandler_ = nullptr;
+};
