@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include <sys/stat.h>
@@ -78,7 +79,7 @@ TEST_F(CipherKeyTest, ADamagedKeyIsNeitherUsedNorReplaced)
 TEST_F(CipherKeyTest, InstallationCipherKeepsItsKeyBesideTheSettings)
 {
     const char* previous = std::getenv("XDG_CONFIG_HOME");
-    const std::string saved = previous ? previous : "";
+    const std::optional<std::string> saved = previous ? std::optional<std::string>(previous) : std::nullopt;
     setenv("XDG_CONFIG_HOME", folder_.c_str(), 1);
 
     const std::optional<TeaCipher> writer = InstallationCipher();
@@ -87,7 +88,10 @@ TEST_F(CipherKeyTest, InstallationCipherKeepsItsKeyBesideTheSettings)
     const bool exists = fs::exists(keyFile);
     const unsigned mode = ModeOf(keyFile);
 
-    setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    if (saved)
+        setenv("XDG_CONFIG_HOME", saved->c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
 
     ASSERT_TRUE(writer && reader);
     EXPECT_TRUE(exists);
