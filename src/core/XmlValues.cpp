@@ -82,6 +82,11 @@ void Set(wxXmlNode* element, const wxString& name, const char* value)
     Set(element, name, wxString::FromUTF8(value ? value : ""));
 }
 
+void Set(wxXmlNode* element, const wxString& name, const std::string& value)
+{
+    Set(element, name, wxString::FromUTF8(value.data(), value.size()));
+}
+
 void Set(wxXmlNode* element, const wxString& name, const wchar_t* value)
 {
     Set(element, name, wxString(value ? value : L""));
@@ -254,6 +259,11 @@ wxXmlNode* AddXmlValue(wxXmlNode* parent, const wxString& key, const wxString& v
 wxXmlNode* AddXmlValue(wxXmlNode* parent, const wxString& key, const char* value, const wxString& comment)
 {
     return AddKeyElement(parent, key, wxString::FromUTF8(value ? value : ""), comment);
+}
+
+wxXmlNode* AddXmlValue(wxXmlNode* parent, const wxString& key, const std::string& value, const wxString& comment)
+{
+    return AddKeyElement(parent, key, wxString::FromUTF8(value.data(), value.size()), comment);
 }
 
 wxXmlNode* AddXmlValue(wxXmlNode* parent, const wxString& key, bool value, const wxString& comment)

@@ -25,7 +25,9 @@ namespace XmlAttr
 // that is already there is replaced in place instead (a repeated attribute
 // would make the file unreadable).
 void Set(wxXmlNode* element, const wxString& name, const wxString& value);
+// Narrow texts are taken as UTF-8, the program's narrow encoding.
 void Set(wxXmlNode* element, const wxString& name, const char* value);
+void Set(wxXmlNode* element, const wxString& name, const std::string& value);
 void Set(wxXmlNode* element, const wxString& name, const wchar_t* value);
 void Set(wxXmlNode* element, const wxString& name, int value);
 void Set(wxXmlNode* element, const wxString& name, long value);
@@ -73,6 +75,7 @@ bool Find(const wxXmlNode* element, const wxString& name, wxString& text);
 wxXmlNode* AddXmlValue(wxXmlNode* parent, const wxString& key, int value, const wxString& comment = {});
 wxXmlNode* AddXmlValue(wxXmlNode* parent, const wxString& key, const wxString& value, const wxString& comment = {});
 wxXmlNode* AddXmlValue(wxXmlNode* parent, const wxString& key, const char* value, const wxString& comment = {});
+wxXmlNode* AddXmlValue(wxXmlNode* parent, const wxString& key, const std::string& value, const wxString& comment = {});
 wxXmlNode* AddXmlValue(wxXmlNode* parent, const wxString& key, bool value, const wxString& comment = {});
 // Always the "%g" form.
 wxXmlNode* AddXmlValue(wxXmlNode* parent, const wxString& key, double value, const wxString& comment = {});

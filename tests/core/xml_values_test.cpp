@@ -59,8 +59,7 @@ TEST(XmlValues, DoublesAreWrittenInCForms)
 TEST(XmlValues, DoublesIgnoreADecimalCommaLocale)
 {
     CommaLocale comma;
-    if (!comma.Active())
-        GTEST_SKIP() << "the de_DE.UTF-8 locale is not installed";
+    ASSERT_TRUE(comma.Active()) << "the de_DE.UTF-8 locale is not installed (scripts/install-deps installs it)";
     ASSERT_STREQ(std::localeconv()->decimal_point, ",");
 
     wxXmlNode element(wxXML_ELEMENT_NODE, "Loop");
@@ -279,11 +278,12 @@ TEST(XmlValues, KeyElementsHoldValueThenComment)
     wxXmlNode* second = AddXmlValue(&root, "Name", "Loop one");
     wxXmlNode* third = AddXmlValue(&root, "Learning", true);
     wxXmlNode* fourth = AddXmlValue(&root, "Gain", 0.00001, "");
+    wxXmlNode* fifth = AddXmlValue(&root, "Units", std::string("\xC2\xB0" "C"));
 
     EXPECT_EQ(root.GetChildren(), first);
     EXPECT_EQ(first->GetNext(), second);
     EXPECT_EQ(third->GetNext(), fourth);
-    EXPECT_EQ(fourth->GetNext(), nullptr);
+    EXPECT_EQ(fourth->GetNext(), fifth);
 
     const wxXmlAttribute* attribute = first->GetAttributes();
     ASSERT_NE(attribute, nullptr);
@@ -307,6 +307,10 @@ TEST(XmlValues, KeyElementsHoldValueThenComment)
     EXPECT_EQ(name, "Loop one");
     EXPECT_TRUE(learning);
     EXPECT_EQ(gain, 0.00001);
+    std::string units;
+    ReadXmlValue(fifth, units);
+    EXPECT_EQ(units, "\xC2\xB0" "C");
+    EXPECT_EQ(fifth->GetAttribute("Value"), wxString::FromUTF8("\xC2\xB0" "C"));
 }
 
 TEST(XmlValues, KeyElementWithoutValueLeavesTheTarget)
