@@ -146,7 +146,8 @@ bool plotIsTimeKind(int kind)
 int plotLabelPrecision(double span, int kind)
 {
     if (plotIsTimeKind(kind))
-        return span * millisecondsPerDay < 11000.0 ? -1 : 0;
+        // Spans come as fractions of a day: allow for the rounding of 11 s to days and back.
+        return span * millisecondsPerDay < 11000.0 - 1e-6 ? -1 : 0;
     if (kind == plotAxisReversedIndex)
         return 0;
     if (span == 0.0 || !std::isfinite(span))

@@ -4,6 +4,7 @@
 #include "plot/plotPixel.h"
 
 #include <wx/file.h>
+#include <wx/log.h>
 
 #include <algorithm>
 #include <cmath>
@@ -32,7 +33,7 @@ bool FiniteExtent(const std::vector<double>& values, double& low, double& high)
 wxString NumberField(double value, wxChar separator, wxChar decimalSeparator)
 {
     const wxString text = plotFormatNumber(value, -1, decimalSeparator);
-    return decimalSeparator == separator ? "\"" + text + "\"" : text;
+    return text.Find(separator) != wxNOT_FOUND ? "\"" + text + "\"" : text;
 }
 
 } // namespace
@@ -168,6 +169,7 @@ bool plotWriteXYCsv(const wxString& path, const std::vector<double>& x, const st
         text << NumberField(x[i], separator, decimalSeparator) << separator
              << NumberField(y[i], separator, decimalSeparator) << "\n";
 
+    wxLogNull quiet; // the caller reports a failure in its own words
     wxTempFile file;
     if (!file.Open(path))
         return false;

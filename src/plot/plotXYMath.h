@@ -71,9 +71,9 @@ wxRect plotBarRect(const plotBarGeometry& bars, int centreX, int bottom, int hei
 wxString plotCsvField(const wxString& text, wxChar separator);
 
 // Writes a header line and one "x<sep>y" line per point, numbers in their
-// shortest form with the given decimal separator (quoted when that separator
-// is the field separator), optionally after a UTF-8 byte-order mark. The file
-// is replaced atomically. False when it cannot be written.
+// shortest form with the given decimal separator (a number holding the field
+// separator is quoted), optionally after a UTF-8 byte-order mark. The file is
+// replaced atomically. False when it cannot be written.
 bool plotWriteXYCsv(const wxString& path, const std::vector<double>& x, const std::vector<double>& y,
                     const wxString& xName, const wxString& yName, wxChar separator, bool withBom,
                     wxChar decimalSeparator);
