@@ -6,6 +6,7 @@
 
 #include <wx/dcmemory.h>
 #include <wx/dcsvg.h>
+#include <wx/log.h>
 
 #include <algorithm>
 
@@ -101,6 +102,7 @@ bool plotBaseWindow::SaveSvg(const wxString& file, int width, int height, double
     }
     if (width <= 0 || height <= 0)
         return false;
+    wxLogNull quiet; // no message here: the caller decides what to tell the user
     wxSVGFileDC dc(file, width, height, resolution, title_);
     if (!dc.IsOk())
         return false;

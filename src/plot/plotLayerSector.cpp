@@ -183,6 +183,8 @@ void plotLayerArc::Draw(wxDC& dc)
         const double middle = std::round(sectors[i].start + sectors[i].sweep / 2.0);
         DrawTextAtAngle(dc, cx, cy, (inner + outer) / 2.0, middle, FormatPercent(values[i] / total), false);
     }
+    // The layers after this one draw their texts in the colour they found.
+    dc.SetTextForeground(textColour);
 }
 
 void plotLayerRect::Draw(wxDC& dc)
