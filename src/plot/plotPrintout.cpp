@@ -30,9 +30,12 @@ bool plotPrintout::OnPrintPage(int)
     if (!window_ || !dc)
         return false;
     plotRenderScope scope(*window_);
-    if (dynamic_cast<wxPrinterDC*>(dc)) {
-        // The page goes to the printer as one bitmap of its full resolution.
-        wxBitmap page(dc->GetSize());
+    wxBitmap page;
+    if (dynamic_cast<wxPrinterDC*>(dc))
+        page.Create(dc->GetSize());
+    if (page.IsOk()) {
+        // The page goes to the printer as one bitmap of its full resolution;
+        // where that much memory is not to be had, it is drawn directly.
         {
             wxMemoryDC memory(page);
             memory.SetBackground(wxBrush(window_->GetBackgroundColour()));

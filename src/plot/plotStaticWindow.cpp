@@ -209,7 +209,7 @@ void plotStaticWindow::OnPaint(wxPaintEvent&)
     wxAutoBufferedPaintDC dc(this);
     Render(dc);
     DrawRubberBand(dc);
-    DrawCursorInfo(dc, ScreenToClient(wxGetMousePosition()));
+    DrawCursorInfo(dc, lastMouse_);
 }
 
 void plotStaticWindow::OnLeftDown(wxMouseEvent& event)
@@ -226,7 +226,9 @@ void plotStaticWindow::OnLeftDown(wxMouseEvent& event)
 void plotStaticWindow::OnMotion(wxMouseEvent& event)
 {
     // Rubber band and read-out are drawn by the paint handler, which works the
-    // same under every display server.
+    // same under every display server; so is the mouse position it uses, kept
+    // from the events rather than asked of the display server.
+    lastMouse_ = event.GetPosition();
     if (dragging_)
         dragCurrent_ = event.GetPosition();
     if (dragging_ || showCursorInfo_)

@@ -66,4 +66,5 @@ private:
     wxColour cursorBoxColour_;
     wxSize cursorBoxSize_;
     wxFont cursorBoxFont_;
+    wxPoint lastMouse_;
 };
