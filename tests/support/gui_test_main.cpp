@@ -1,5 +1,7 @@
 // Main of the GUI test programs: a real wxApp on the display that scripts/with-xvfb
 // provides. Listing the tests needs no display, so the build can discover them anywhere.
+#include "UserFolders.h"
+
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/image.h>
@@ -23,6 +25,7 @@ extern "C" const char* __lsan_default_suppressions()
 
 int main(int argc, char** argv)
 {
+    IsolateUserFolders();
     testing::InitGoogleTest(&argc, argv);
     if (testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();

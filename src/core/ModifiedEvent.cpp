@@ -1,0 +1,3 @@
+#include "core/ModifiedEvent.h"
+
+wxDEFINE_EVENT(ModifiedEventType, wxCommandEvent);

@@ -1,0 +1,61 @@
+#include "core/ui/PropertyGridUtils.h"
+
+#include <wx/propgrid/advprops.h>
+#include <wx/propgrid/propgrid.h>
+#include <wx/propgrid/property.h>
+
+namespace
+{
+
+void UseSpinEditor(wxPGProperty* property)
+{
+    // The spin editor is not among the grid's built-in editors; registering
+    // it again is harmless.
+    wxPropertyGrid::RegisterAdditionalEditors();
+    property->SetEditor(wxPGEditor_SpinCtrl);
+}
+
+} // namespace
+
+wxPGProperty* SetPropertyCheckbox(wxPGProperty* property)
+{
+    property->SetAttribute(wxPG_BOOL_USE_CHECKBOX, true);
+    return property;
+}
+
+wxPGProperty* SetPropertyAllowCustom(wxPGProperty* property)
+{
+    property->SetAttribute(wxPG_COLOUR_ALLOW_CUSTOM, true);
+    return property;
+}
+
+wxPGProperty* SetPropertyRange(wxPGProperty* property, double minimum, double maximum, int precision, double step)
+{
+    property->SetAttribute(wxPG_ATTR_MIN, minimum);
+    property->SetAttribute(wxPG_ATTR_MAX, maximum);
+    property->SetAttribute(wxPG_FLOAT_PRECISION, precision);
+    if (step > 0)
+    {
+        property->SetAttribute(wxPG_ATTR_SPINCTRL_STEP, step);
+        UseSpinEditor(property);
+    }
+    return property;
+}
+
+wxPGProperty* SetPropertyRange(wxPGProperty* property, int minimum, int maximum, int step)
+{
+    property->SetAttribute(wxPG_ATTR_MIN, minimum);
+    property->SetAttribute(wxPG_ATTR_MAX, maximum);
+    if (step > 0)
+    {
+        property->SetAttribute(wxPG_ATTR_SPINCTRL_STEP, step);
+        UseSpinEditor(property);
+    }
+    return property;
+}
+
+wxPGProperty* SetPropertyMaxLength(wxPGProperty* property, int length)
+{
+    property->SetMaxLength(length < 1 ? 0 : length);
+    return property;
+}
