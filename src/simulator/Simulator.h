@@ -2,6 +2,7 @@
 
 #include "platform/com/Variant.h"
 #include "simulator/SimClock.h"
+#include "simulator/SimItems.h"
 #include "simulator/SimLoop.h"
 #include "simulator/SimLoopConfig.h"
 
@@ -12,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 class MpcRates;
@@ -69,6 +71,7 @@ public:
 private:
     void Run(MpcRates* rates, std::vector<SimLoop*> loops, std::future<int> stop);
     SimLoop* LoopAt(std::size_t index) const;
+    std::pair<const SimTagSuffix*, SimLoop*> ResolveItem(std::string_view name, int direction) const;
 
     std::uint64_t loopCount_;
     std::promise<int> stop_;

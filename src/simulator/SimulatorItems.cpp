@@ -117,15 +117,24 @@ int Simulator::ItemVarType(std::string_view name) const
     return row ? row->type : -1;
 }
 
-bool Simulator::ReadItem(std::string_view name, Variant& value) const
+// The item's table row and its loop, when the name is an item of the given
+// direction and its loop exists.
+std::pair<const SimTagSuffix*, SimLoop*> Simulator::ResolveItem(std::string_view name, int direction) const
 {
-    const SimTagSuffix* row = ItemRow(name);
-    if (!row || (row->direction & kSimItemRead) == 0)
-        return false;
     std::string loopPart;
     std::string suffix;
-    SplitItemName(name, loopPart, suffix);
+    if (!SplitItemName(name, loopPart, suffix))
+        return {nullptr, nullptr};
+    const SimTagSuffix* row = FindSimSuffix(suffix);
+    if (!row || (row->direction & direction) == 0)
+        return {nullptr, nullptr};
     SimLoop* loop = FindLoop(loopPart);
+    return {loop ? row : nullptr, loop};
+}
+
+bool Simulator::ReadItem(std::string_view name, Variant& value) const
+{
+    const auto [row, loop] = ResolveItem(name, kSimItemRead);
     if (!loop)
         return false;
     std::lock_guard config(loop->configLock);
@@ -136,13 +145,11 @@ bool Simulator::ReadItem(std::string_view name, Variant& value) const
 
 bool Simulator::WriteItem(std::string_view name, const Variant& value)
 {
-    const SimTagSuffix* row = ItemRow(name);
-    if (!row || value.Type() != row->type || (row->direction & kSimItemWrite) == 0)
+    // The type must match exactly: a double for "WDOUT" or an integer for
+    // "CVOUT" is refused, not converted.
+    if (value.Type() != ItemVarType(name))
         return false;
-    std::string loopPart;
-    std::string suffix;
-    SplitItemName(name, loopPart, suffix);
-    SimLoop* loop = FindLoop(loopPart);
+    const auto [row, loop] = ResolveItem(name, kSimItemWrite);
     if (!loop)
         return false;
     std::lock_guard config(loop->configLock);
@@ -254,33 +261,44 @@ bool Simulator::GetLoopValues(std::size_t index, SimLoopValues& values) const
     return true;
 }
 
+namespace
+{
+// The editable settings that the settings record and the active configuration
+// hold under the same names, copied in either direction; the disturbance
+// channels differ in shape and are copied by the callers.
+template <class From, class To>
+void CopyCommonSettings(const From& from, To& to)
+{
+    to.description = from.description;
+    to.updateRate = from.updateRate;
+    to.processType = from.processType;
+    to.noise = from.noise;
+    to.spTracking = from.spTracking;
+    to.qvlCvMin = from.qvlCvMin;
+    to.qvlCvMax = from.qvlCvMax;
+    to.caseId = from.caseId;
+    to.main = from.main;
+    to.pidUpdateRate = from.pidUpdateRate;
+    to.pidP = from.pidP;
+    to.pidI = from.pidI;
+    to.pidD = from.pidD;
+}
+}  // namespace
+
 bool Simulator::GetLoopSettings(std::size_t index, SimLoopSettings& settings) const
 {
     const SimLoop* loop = LoopAt(index);
     if (!loop)
         return false;
     std::lock_guard lock(loop->configLock);
-    const SimLoopConfig& active = loop->active;
     settings.number = loop->number;
     settings.name = loop->name;
-    settings.description = active.description;
-    settings.updateRate = active.updateRate;
-    settings.processType = active.processType;
-    settings.noise = active.noise;
-    settings.spTracking = active.spTracking;
-    settings.qvlCvMin = active.qvlCvMin;
-    settings.qvlCvMax = active.qvlCvMax;
-    settings.caseId = active.caseId;
-    settings.main = active.main;
+    CopyCommonSettings(loop->active, settings);
     for (std::size_t i = 0; i < kSimExtCount; ++i)
     {
-        static_cast<SimChannelParams&>(settings.ext[i]) = active.ext[i];
-        settings.ext[i].enabled = active.extEnabled[i];
+        static_cast<SimChannelParams&>(settings.ext[i]) = loop->active.ext[i];
+        settings.ext[i].enabled = loop->active.extEnabled[i];
     }
-    settings.pidUpdateRate = active.pidUpdateRate;
-    settings.pidP = active.pidP;
-    settings.pidI = active.pidI;
-    settings.pidD = active.pidD;
     return true;
 }
 
@@ -291,27 +309,17 @@ bool Simulator::SetLoopSettings(std::size_t index, const SimLoopSettings& settin
         return false;
     std::lock_guard lock(loop->configLock);
     SimLoopConfig& active = loop->active;
-    active.description = settings.description;
-    active.updateRate = settings.updateRate;
-    active.processType = settings.processType;
-    active.noise = settings.noise;
-    active.spTracking = settings.spTracking;
-    active.qvlCvMin = settings.qvlCvMin;
-    active.qvlCvMax = settings.qvlCvMax;
-    active.caseId = settings.caseId;
-    active.main = settings.main;
+    CopyCommonSettings(settings, active);
     for (std::size_t i = 0; i < kSimExtCount; ++i)
     {
+        // Only a changed model value calls for a new set-up of the channel;
+        // switching it on or off is served by its applied flag.
         const SimChannelParams& edited = settings.ext[i];
         SimChannelParams& current = active.ext[i];
         loop->extChanged[i] = !(edited == current);
         current = edited;
         active.extEnabled[i] = settings.ext[i].enabled;
     }
-    active.pidUpdateRate = settings.pidUpdateRate;
-    active.pidP = settings.pidP;
-    active.pidI = settings.pidI;
-    active.pidD = settings.pidD;
     loop->configChanged = settings.setupChanged;
     loop->pidChanged = settings.pidChanged;
     loop->modified = true;
