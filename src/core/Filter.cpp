@@ -1,0 +1,173 @@
+#include "core/Filter.h"
+
+#include "core/AnyValue.h"
+#include "core/TagData.h"
+
+#include <wx/log.h>
+
+#include <chrono>
+#include <cmath>
+
+namespace
+{
+constexpr auto kWakePeriod = std::chrono::milliseconds(30);
+// The thread wakes every 30 ms, so a sample is taken at the first wake after
+// the interval less this margin: the default 0.25 s gives one every ~240 ms
+// instead of every 270 ms.
+constexpr double kTimerMargin = 0.015;
+
+bool SameInterval(double a, double b)
+{
+    return !std::isnan(a) && !std::isnan(b) && a == b;
+}
+}
+
+Filter::Filter(const Clock& clock) : clock(clock)
+{
+    thread = std::thread(&Filter::Run, this, stop.get_future().share());
+}
+
+Filter::~Filter()
+{
+    stop.set_value(0);
+    thread.join();
+    wxLogDebug("Destructor Filter");
+}
+
+wxString Filter::MakeKey(int loop, const wxString& name)
+{
+    return wxString::Format("%d:%s", loop, name);
+}
+
+void Filter::Register(int loop, TagData* tag)
+{
+    if (!tag)
+        return;
+    wxString key;
+    wxAny value;
+    double sampleInterval = 0.0;
+    double tau = 0.0;
+    int window = 0;
+    {
+        std::lock_guard tagLock(tag->mutex);
+        key = MakeKey(loop, tag->GetConfiguration());
+        value = tag->value;
+        sampleInterval = tag->sampleinterval;
+        tau = tag->tau;
+        window = tag->window;
+    }
+
+    std::lock_guard mapLock(mapMutex);
+    auto [position, created] = entries.try_emplace(key);
+    if (created)
+        position->second = std::make_unique<FilterEntry>(clock);
+    FilterEntry& entry = *position->second;
+
+    std::lock_guard entryLock(entry.mutex);
+    entry.tag = tag;
+    entry.raw = value;
+    entry.firstOrder.SetParameters(sampleInterval, tau); // out of range: keeps the previous lag
+    entry.movingAverage.Resize(window);                 // a negative window counts as 0
+    if (created)
+    {
+        entry.filtered = value;
+        entry.sampleInterval = sampleInterval;
+        entry.timer.Start(sampleInterval - kTimerMargin);
+    }
+}
+
+wxAny Filter::GetValue(int loop, const wxString& name, bool filtered, wxString* units,
+                       wxString* description) const
+{
+    if (units)
+        units->clear();
+    if (description)
+        description->clear();
+
+    std::lock_guard mapLock(mapMutex);
+    const auto position = entries.find(MakeKey(loop, name));
+    if (position == entries.end())
+        return wxAny();
+    FilterEntry& entry = *position->second;
+
+    std::lock_guard entryLock(entry.mutex);
+    wxAny value = filtered ? entry.filtered : entry.raw;
+    if (units || description)
+    {
+        std::lock_guard tagLock(entry.tag->mutex);
+        if (units)
+            *units = entry.tag->units;
+        if (description)
+            *description = entry.tag->description;
+    }
+    return value;
+}
+
+TagData* Filter::FindTag(int loop, const wxString& name) const
+{
+    std::lock_guard mapLock(mapMutex);
+    const auto position = entries.find(MakeKey(loop, name));
+    if (position == entries.end())
+        return nullptr;
+    std::lock_guard entryLock(position->second->mutex);
+    return position->second->tag;
+}
+
+void Filter::RemoveLoop(int loop)
+{
+    std::lock_guard mapLock(mapMutex);
+    if (loop == 0)
+    {
+        entries.clear();
+        return;
+    }
+    const wxString prefix = wxString::Format("%d:", loop);
+    std::erase_if(entries, [&prefix](const auto& item) { return item.first.StartsWith(prefix); });
+}
+
+void Filter::Run(std::shared_future<int> stopSignal)
+{
+    while (stopSignal.wait_for(kWakePeriod) != std::future_status::ready)
+        RunFilterPass();
+}
+
+void Filter::RunFilterPass()
+{
+    std::lock_guard mapLock(mapMutex);
+    for (auto& item : entries)
+    {
+        FilterEntry& entry = *item.second;
+        std::lock_guard entryLock(entry.mutex);
+        std::lock_guard tagLock(entry.tag->mutex);
+        if (entry.timer.CheckAndRestart())
+            SampleEntry(entry);
+    }
+}
+
+// Called with the entry's and its tag's locks held.
+void Filter::SampleEntry(FilterEntry& entry)
+{
+    TagData& tag = *entry.tag;
+    if (!SameInterval(tag.sampleinterval, entry.sampleInterval))
+    {
+        entry.sampleInterval = tag.sampleinterval;
+        entry.timer.Start(tag.sampleinterval - kTimerMargin);
+    }
+
+    // A server may deliver integers, booleans or numbers as text: they are
+    // filtered as doubles; a value that is no number passes unfiltered.
+    double raw = 0.0;
+    const bool numeric = AnyToDouble(entry.raw, raw);
+    if (tag.filteractive && numeric && tag.filter == TagData::MovingAverageFilter)
+        entry.filtered = entry.movingAverage.Filter(raw);
+    else if (tag.filteractive && numeric && tag.filter == TagData::FirstOrderLagFilter)
+        entry.filtered = entry.firstOrder.Filter(raw);
+    else
+        entry.filtered = entry.raw;
+
+    if (AnyTextsDiffer(tag.value, entry.filtered))
+    {
+        tag.value = entry.filtered;
+        tag.changed = true;
+    }
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "core/Clock.h"
+#include "core/FirstOrderFilter.h"
+#include "core/cMA_Filter.h"
+#include "core/cTimer.h"
+
+#include <wx/any.h>
+#include <wx/string.h>
+
+#include <future>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+
+class TagData;
+
+// One registered signal of the value store.
+struct FilterEntry
+{
+    explicit FilterEntry(const Clock& clock) : timer(clock) {}
+
+    wxAny raw;      // the tag's value at the last registration
+    wxAny filtered; // what the filtering thread last computed
+    cTimer timer;   // paces the samples
+    cMA_Filter movingAverage{5};
+    FirstOrderFilter firstOrder;
+    double sampleInterval = 0.0; // seconds, the period the timer was last started with
+    TagData* tag = nullptr;      // not owned; outlives the entry
+    std::mutex mutex;            // held while the entry or its tag is used by the store
+};
+
+// An application's value store. The signal tree registers every tag of an
+// input group after each read; loops, views and trends read the raw or the
+// filtered value by loop number and role name. Its own thread wakes every
+// 30 ms and, at each tag's sample interval, recomputes the filtered value and
+// publishes it into the tag when its text differs.
+//
+// Lock order everywhere: the map lock, then an entry's lock, then the tag's
+// lock. Registration reads the tag under its lock alone and releases it
+// before it takes the map lock.
+class Filter
+{
+public:
+    // Starts the filtering thread. The clock must outlive the store.
+    explicit Filter(const Clock& clock = SteadyClock());
+    // Stops and joins the filtering thread; must not run on that thread.
+    virtual ~Filter();
+    Filter(const Filter&) = delete;
+    Filter& operator=(const Filter&) = delete;
+
+    // "<loop>:<name>", e.g. "3:PV_In".
+    static wxString MakeKey(int loop, const wxString& name);
+
+    // Creates the tag's entry or refreshes its raw value and filter settings.
+    void Register(int loop, TagData* tag);
+    // The filtered or raw value; empty when nothing is registered under that
+    // name. When given, units and description are emptied and then, for a
+    // registered signal, receive the tag's.
+    wxAny GetValue(int loop, const wxString& name, bool filtered, wxString* units = nullptr,
+                   wxString* description = nullptr) const;
+    TagData* FindTag(int loop, const wxString& name) const;
+    // Drops every entry of a loop; loop 0 drops all entries.
+    void RemoveLoop(int loop);
+
+    // One pass of the filtering thread over every entry whose sample is due.
+    // The thread calls it every 30 ms; tests on a manual clock call it to
+    // make a due sample happen at a known point.
+    void RunFilterPass();
+
+private:
+    void Run(std::shared_future<int> stopSignal);
+    void SampleEntry(FilterEntry& entry);
+
+    const Clock& clock;
+    std::unordered_map<wxString, std::unique_ptr<FilterEntry>> entries;
+    mutable std::mutex mapMutex;
+    std::promise<int> stop;
+    std::thread thread;
+};

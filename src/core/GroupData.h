@@ -1,0 +1,40 @@
+#pragma once
+
+#include <wx/clntdata.h>
+
+#include <future>
+#include <memory>
+#include <thread>
+
+// One I/O group of a loop, the client data of a group node in the signal
+// tree. The client-data string is the group's name, by convention "LP", the
+// loop number, "_" and a free name; the loop number is read back from it.
+class GroupData : public wxStringClientData
+{
+public:
+    GroupData(const wxString& name, const wxString& description, bool input = true,
+              int scanrate = 1000, int notification = 2, bool active = true, bool asyncrw = false);
+    // The signal tree stops and joins the worker before it deletes a group;
+    // should a worker still run here, it is stopped and joined rather than
+    // left running on a deleted record.
+    ~GroupData() override;
+
+    const wxString& GetName() const { return GetData(); }
+    void SetName(const wxString& name) { SetData(name); }
+
+    // "LP%i_%s"
+    static wxString MakeName(int loop, const wxString& freeName);
+    // The number after "LP" in a name matching "LP([[:digit:]]+)_(.*)$";
+    // 1 for a name that does not follow the pattern.
+    static int LoopFromName(const wxString& name);
+    int GetLoop() const { return LoopFromName(GetName()); }
+
+    wxString description;
+    bool input;        // true: read from the server, false: write to it
+    int scanrate;      // milliseconds
+    int notification;  // 0 to 2
+    bool active;
+    bool asyncrw;
+    std::unique_ptr<std::thread> worker; // the group's I/O worker while connected
+    std::promise<int> stop;              // replaced by a fresh one at every start
+};

@@ -1,0 +1,288 @@
+#include "core/Filter.h"
+#include "core/TagData.h"
+
+#include "ManualClock.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+using namespace std::chrono_literals;
+
+namespace
+{
+double AsDouble(const wxAny& value)
+{
+    double number = NAN;
+    value.GetAs(&number);
+    return number;
+}
+
+// The store on a clock the test moves, so every sample happens at a known
+// point: advance by a sample interval, then make the due sample run.
+class FilterStore : public testing::Test
+{
+protected:
+    TagData* MakeTag(const wxString& role, bool filterOn = false, int kind = TagData::MovingAverageFilter)
+    {
+        return tags
+            .emplace_back(std::make_unique<TagData>(role, "ns=2;s=" + role, "description of " + role, 5, 1,
+                                                    0.0, 100.0, 0.0, 100.0, filterOn, kind, 4, 0.25, 0.25,
+                                                    "degC"))
+            .get();
+    }
+
+    // A value arriving from the server, then the read-done hand-over.
+    void Deliver(TagData& tag, const wxAny& value, int loop = 1)
+    {
+        {
+            std::lock_guard lock(tag.mutex);
+            tag.value = value;
+        }
+        store.Register(loop, &tag);
+    }
+
+    void NextSample(std::chrono::milliseconds step = 250ms)
+    {
+        clock.Advance(step);
+        store.RunFilterPass();
+    }
+
+    wxAny Filtered(const TagData& tag, int loop = 1) const
+    {
+        return store.GetValue(loop, tag.GetConfiguration(), true);
+    }
+
+    ManualClock clock;
+    // Registered tags outlive the store's entries, as in the signal tree.
+    std::vector<std::unique_ptr<TagData>> tags;
+    Filter store{clock};
+};
+}
+
+TEST(FilterKey, IsLoopColonRole)
+{
+    EXPECT_EQ(Filter::MakeKey(3, "PV_In"), "3:PV_In");
+    EXPECT_EQ(Filter::MakeKey(12, "Ext1_In"), "12:Ext1_In");
+}
+
+TEST_F(FilterStore, UnfilteredTagReadsBackRawAndFiltered)
+{
+    TagData* tag = MakeTag("PV_In");
+    Deliver(*tag, 12.5);
+    EXPECT_EQ(AsDouble(store.GetValue(1, "PV_In", false)), 12.5);
+    EXPECT_EQ(AsDouble(Filtered(*tag)), 12.5);
+    NextSample();
+    EXPECT_EQ(AsDouble(Filtered(*tag)), 12.5);
+    EXPECT_EQ(AsDouble(tag->value), 12.5);
+}
+
+TEST_F(FilterStore, MovingAverageOverRegisteredSamples)
+{
+    TagData* tag = MakeTag("PV_In", true, TagData::MovingAverageFilter);
+    const double raw[] = {1, 2, 3, 4, 5};
+    const double expected[] = {1, 1.5, 2, 2.5, 3.5};
+    for (int i = 0; i < 5; ++i)
+    {
+        Deliver(*tag, raw[i]);
+        NextSample();
+        EXPECT_DOUBLE_EQ(AsDouble(Filtered(*tag)), expected[i]) << "sample " << i;
+        EXPECT_EQ(AsDouble(store.GetValue(1, "PV_In", false)), raw[i]);
+    }
+}
+
+TEST_F(FilterStore, FirstOrderLagStepsOncePerSample)
+{
+    TagData* tag = MakeTag("PV_In", true, TagData::FirstOrderLagFilter);
+    Deliver(*tag, 0.0);
+    NextSample();
+    EXPECT_EQ(AsDouble(Filtered(*tag)), 0.0);
+    Deliver(*tag, 1.0);
+    NextSample();
+    EXPECT_NEAR(AsDouble(Filtered(*tag)), 1.0 - std::exp(-1.0), 1e-15);
+}
+
+TEST_F(FilterStore, RejectedLagParametersKeepThePreviousOnes)
+{
+    // tau 0.1 s is shorter than the 0.25 s sample: the lag keeps dt 1 s, tau 1 s.
+    TagData* tag = MakeTag("PV_In", true, TagData::FirstOrderLagFilter);
+    tag->tau = 0.1;
+    Deliver(*tag, 0.0);
+    NextSample();
+    Deliver(*tag, 1.0);
+    NextSample();
+    EXPECT_NEAR(AsDouble(Filtered(*tag)), 1.0 - std::exp(-1.0), 1e-15);
+}
+
+TEST_F(FilterStore, SamplesOnlyWhenTheIntervalHasPassed)
+{
+    // The period is the sample interval less 15 ms: 235 ms for 0.25 s.
+    TagData* tag = MakeTag("PV_In");
+    Deliver(*tag, 1.0);
+    Deliver(*tag, 2.0);
+    NextSample(234ms);
+    EXPECT_EQ(AsDouble(Filtered(*tag)), 1.0) << "not yet due";
+    NextSample(1ms);
+    EXPECT_EQ(AsDouble(Filtered(*tag)), 2.0);
+}
+
+TEST_F(FilterStore, SampleIntervalChangeTakesEffectAtTheNextSample)
+{
+    TagData* tag = MakeTag("PV_In", true, TagData::MovingAverageFilter);
+    Deliver(*tag, 4.0);
+    NextSample();
+    EXPECT_EQ(AsDouble(Filtered(*tag)), 4.0);
+
+    {
+        std::lock_guard lock(tag->mutex); // the filtering thread reads it
+        tag->sampleinterval = 1.0;
+    }
+    Deliver(*tag, 8.0);
+    // The sample already due on the old period still comes, and from it on
+    // the entry runs on the new period with its filter state kept.
+    NextSample();
+    EXPECT_EQ(AsDouble(Filtered(*tag)), 6.0) << "the average of 4 and 8: not a fresh entry";
+
+    Deliver(*tag, 12.0);
+    NextSample(250ms);
+    NextSample(250ms);
+    NextSample(250ms);
+    NextSample(234ms);
+    EXPECT_EQ(AsDouble(Filtered(*tag)), 6.0) << "984 ms after the change nothing is due";
+    NextSample(1ms);
+    EXPECT_EQ(AsDouble(Filtered(*tag)), 8.0);
+}
+
+TEST_F(FilterStore, PublishesFilteredValuesIntoTheTag)
+{
+    TagData* tag = MakeTag("PV_In", true, TagData::MovingAverageFilter);
+    Deliver(*tag, 2.0);
+    NextSample();
+    EXPECT_FALSE(tag->changed) << "the filtered value equals the tag's";
+
+    Deliver(*tag, 4.0);
+    NextSample();
+    EXPECT_EQ(AsDouble(tag->value), 3.0);
+    EXPECT_TRUE(tag->changed);
+}
+
+TEST_F(FilterStore, ValueWithoutTextIsNotPublished)
+{
+    TagData* tag = MakeTag("PV_In");
+    Deliver(*tag, wxAny());
+    NextSample();
+    EXPECT_TRUE(tag->value.IsNull());
+    EXPECT_FALSE(tag->changed);
+}
+
+TEST_F(FilterStore, FiltersNumbersOfAnyTypeAndPassesTheRest)
+{
+    const struct
+    {
+        const char* name;
+        wxAny first;
+        wxAny second;
+        wxString filtered; // text of the filtered value after the second sample
+    } cases[] = {
+        {"integers", wxAny(1), wxAny(2), "1.50000000000000"},
+        {"booleans", wxAny(false), wxAny(true), "0.50000000000000"},
+        {"numeric text", wxAny(wxString("1")), wxAny(wxString("4")), "2.50000000000000"},
+        {"words pass unfiltered", wxAny(wxString("OPEN")), wxAny(wxString("SHUT")), "SHUT"},
+    };
+    int loop = 1;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TagData* tag = MakeTag("PV_In", true, TagData::MovingAverageFilter);
+        Deliver(*tag, c.first, loop);
+        NextSample();
+        Deliver(*tag, c.second, loop);
+        NextSample();
+        wxString text;
+        store.GetValue(loop, "PV_In", true).GetAs(&text);
+        EXPECT_EQ(text, c.filtered);
+        tag->value.GetAs(&text);
+        EXPECT_EQ(text, c.filtered);
+        store.RemoveLoop(loop++);
+    }
+}
+
+TEST_F(FilterStore, NegativeWindowPassesSamplesThrough)
+{
+    TagData* tag = MakeTag("PV_In", true, TagData::MovingAverageFilter);
+    tag->window = -2;
+    Deliver(*tag, 1.0);
+    NextSample();
+    Deliver(*tag, 9.0);
+    NextSample();
+    EXPECT_EQ(AsDouble(Filtered(*tag)), 9.0);
+}
+
+TEST_F(FilterStore, WindowChangeKeepsTheNewestSamples)
+{
+    TagData* tag = MakeTag("PV_In", true, TagData::MovingAverageFilter);
+    for (double x : {1.0, 2.0, 3.0, 4.0})
+    {
+        Deliver(*tag, x);
+        NextSample();
+    }
+    {
+        std::lock_guard lock(tag->mutex);
+        tag->window = 2;
+    }
+    Deliver(*tag, 5.0);
+    NextSample();
+    EXPECT_EQ(AsDouble(Filtered(*tag)), 4.5);
+}
+
+TEST_F(FilterStore, RemoveLoopTakesOnlyThatLoop)
+{
+    TagData* tag = MakeTag("PV_In");
+    for (int loop : {3, 13, 31})
+        Deliver(*tag, 1.0, loop);
+    store.RemoveLoop(3);
+    EXPECT_EQ(store.FindTag(3, "PV_In"), nullptr);
+    EXPECT_EQ(store.FindTag(13, "PV_In"), tag);
+    EXPECT_EQ(store.FindTag(31, "PV_In"), tag);
+
+    store.RemoveLoop(0);
+    EXPECT_EQ(store.FindTag(13, "PV_In"), nullptr);
+    EXPECT_EQ(store.FindTag(31, "PV_In"), nullptr);
+}
+
+TEST_F(FilterStore, RegistrationAfterRemovalStartsAFreshEntry)
+{
+    TagData* tag = MakeTag("PV_In", true, TagData::MovingAverageFilter);
+    Deliver(*tag, 2.0);
+    NextSample();
+    store.RemoveLoop(1);
+    Deliver(*tag, 10.0);
+    EXPECT_EQ(AsDouble(Filtered(*tag)), 10.0);
+    NextSample();
+    EXPECT_EQ(AsDouble(Filtered(*tag)), 10.0) << "no sample of the old entry is averaged in";
+}
+
+TEST_F(FilterStore, UnknownNameGivesEmptyValueAndEmptiesTheTexts)
+{
+    wxString units = "old units";
+    wxString description = "old description";
+    EXPECT_TRUE(store.GetValue(1, "PV_In", true, &units, &description).IsNull());
+    EXPECT_TRUE(units.empty());
+    EXPECT_TRUE(description.empty());
+    EXPECT_EQ(store.FindTag(1, "PV_In"), nullptr);
+}
+
+TEST_F(FilterStore, ReadsUnitsAndDescriptionOfARegisteredTag)
+{
+    TagData* tag = MakeTag("SP_In");
+    Deliver(*tag, 3.0, 2);
+    wxString units;
+    wxString description;
+    EXPECT_EQ(AsDouble(store.GetValue(2, "SP_In", false, &units, nullptr)), 3.0);
+    EXPECT_EQ(units, "degC");
+    store.GetValue(2, "SP_In", false, nullptr, &description);
+    EXPECT_EQ(description, "description of SP_In");
+    EXPECT_TRUE(store.GetValue(2, "sp_in", false).IsNull()) << "names are case-sensitive";
+}
