@@ -1,11 +1,15 @@
 #include "core/ui/PropertyGridUtils.h"
 
+#include "core/AppContext.h"
+
 #include <wx/propgrid/advprops.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/propgrid/property.h>
 
 namespace
 {
+
+PropertyPanelLookup propertyPanelLookup = nullptr;
 
 void UseSpinEditor(wxPGProperty* property)
 {
@@ -58,4 +62,18 @@ wxPGProperty* SetPropertyMaxLength(wxPGProperty* property, int length)
 {
     property->SetMaxLength(length < 1 ? 0 : length);
     return property;
+}
+
+void SetPropertyPanelLookup(PropertyPanelLookup lookup)
+{
+    propertyPanelLookup = lookup;
+}
+
+void ShowGridProperty(const wxString& name, bool show)
+{
+    PropertyPanel* panel = AppContext::Get()->GetPropertyPanel();
+    if (!panel || !propertyPanelLookup)
+        return;
+    if (wxPGProperty* property = propertyPanelLookup(panel, name))
+        property->Hide(!show, wxPG_RECURSE);
 }
