@@ -23,6 +23,9 @@ void BudgetHook(lua_State* state, lua_Debug*)
     const LuaHandle* handle = HandleOf(state);
     if (!handle || !handle->BudgetSpent())
         return;
+    // From now on look at every instruction, so that the error also strikes
+    // outside any pcall the script wraps around its endless part.
+    lua_sethook(state, BudgetHook, LUA_MASKCOUNT, 1);
     {
         // lua_error does not return: every C++ object is gone before it.
         const std::string text = handle->Core()->budget.StoppedText().utf8_str().data();

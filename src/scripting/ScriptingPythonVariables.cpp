@@ -180,15 +180,19 @@ long LineNumberOf(PyObject* syntaxError)
     return line;
 }
 
-wxString SourceLineOf(PyObject* syntaxError)
+// The offending source line; nothing when the error carries none (a script
+// may raise a SyntaxError of its own).
+std::optional<wxString> SourceLineOf(PyObject* syntaxError)
 {
     PyObject* text = PyObject_GetAttrString(syntaxError, "text");
-    wxString line;
+    std::optional<wxString> line;
     if (text && PyUnicode_Check(text))
-        line = TextOf(text).value_or(wxString());
+        line = TextOf(text);
     Py_XDECREF(text);
     PyErr_Clear();
-    return line.Trim();
+    if (line)
+        line->Trim();
+    return line;
 }
 }
 
@@ -239,10 +243,10 @@ wxString ScriptingPython::FormatError()
     PyErr_Fetch(&type, &value, &traceback);
     wxString text;
     if (value && syntaxError)
-    {
         PyErr_NormalizeException(&type, &value, &traceback);
-        text = wxString::Format(_("Syntax error in line %li: %s"), LineNumberOf(value), SourceLineOf(value));
-    }
+    const std::optional<wxString> sourceLine = value && syntaxError ? SourceLineOf(value) : std::nullopt;
+    if (sourceLine)
+        text = wxString::Format(_("Syntax error in line %li: %s"), LineNumberOf(value), *sourceLine);
     else if (value)
         text = StrOf(value);
     Py_XDECREF(type);

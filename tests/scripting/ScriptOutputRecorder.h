@@ -6,7 +6,18 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <ostream>
 #include <vector>
+
+inline bool operator==(const OutputRow& a, const OutputRow& b)
+{
+    return a.level == b.level && a.text == b.text;
+}
+
+inline void PrintTo(const OutputRow& row, std::ostream* out)
+{
+    *out << row.level << ":\"" << row.text.utf8_string() << "\"";
+}
 
 // Stands in for the output-list window while it lives: records every row the
 // engines write (from any thread), in order.
