@@ -27,7 +27,8 @@ void BudgetHook(lua_State* state, lua_Debug*)
     // outside any pcall the script wraps around its endless part.
     lua_sethook(state, BudgetHook, LUA_MASKCOUNT, 1);
     {
-        // lua_error does not return: every C++ object is gone before it.
+        // lua_error jumps out without unwinding C++ frames: every C++
+        // object must be gone before it.
         const std::string text = handle->Core()->budget.StoppedText().utf8_str().data();
         luaL_where(state, 0);
         lua_pushstring(state, text.c_str());
