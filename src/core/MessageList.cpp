@@ -1,8 +1,12 @@
 #include "core/MessageList.h"
 
+#include <ctime>
+
 void MessageList::Post(const wxString& category, const wxString& text)
 {
-    const ActionLogRow row{FormatDateTime(wxDateTime::Now(), ' '), category, text};
+    // From the seconds count, not wxDateTime::Now(): that goes through mktime,
+    // which re-reads the time zone on every call and races other threads.
+    const ActionLogRow row{FormatDateTime(wxDateTime(std::time(nullptr)), ' '), category, text};
     std::lock_guard lock(mutex_);
     if (actionLog_)
         actionLog_->QueueRow(row);

@@ -3,6 +3,7 @@
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
+#include <wx/log.h>
 #include <wx/utils.h>
 
 #include <fstream>
@@ -82,4 +83,12 @@ TEST(ConfigManagerLocation, TheProgramsStoreLivesUnderTheVendorInTheUsersConfigF
     ASSERT_TRUE(config.Write("LocationProbe", 1L));
     EXPECT_TRUE(wxFileExists(files.user));
     config.DeleteEntry("LocationProbe");
+}
+
+TEST_F(ConfigFixture, AWriteThatCannotReachTheDiskReportsFailure)
+{
+    std::ofstream(folder / "blocked") << "a file where the settings folder should be";
+    const wxLogNull quiet; // the toolkit logs the failed file creation itself
+    ConfigManager config(SettingsFiles{wxString((folder / "blocked" / "user.conf").string()), files.machine});
+    EXPECT_FALSE(config.Write("MPCMainRate", 100L));
 }
