@@ -4,6 +4,14 @@
 #include <gtest/gtest.h>
 #include <wx/init.h>
 
+// The embedded Python interpreter keeps some of its type tables past its
+// finalisation on purpose; LeakSanitizer reports those at exit. Our own leaks
+// are still reported.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libpython3\n";
+}
+
 int main(int argc, char** argv)
 {
     IsolateUserFolders();
