@@ -1,0 +1,47 @@
+#pragma once
+
+#include "core/MessageList.h"
+
+#include <wx/bitmap.h>
+#include <wx/dataview.h>
+
+#include <array>
+
+// The action log: a dated table of events, "Date/Time", "Action Type",
+// "Message". It attaches itself to the message lists when built and detaches
+// before it goes, so rows posted from then on are dropped.
+class ActionLogCtrl : public wxDataViewListCtrl, public ActionLogTarget
+{
+public:
+    ActionLogCtrl(wxWindow* parent, MessageList* messages, wxWindowID id = wxID_ANY);
+    ~ActionLogCtrl() override;
+
+    void QueueRow(const ActionLogRow& row) override;
+
+private:
+    void AppendAndShow(const ActionLogRow& row);
+
+    MessageList* messages_;
+};
+
+// The output list: one row per message, its level's icon and its text, no header.
+class OutputListCtrl : public wxDataViewListCtrl, public OutputListTarget
+{
+public:
+    OutputListCtrl(wxWindow* parent, MessageList* messages, wxWindowID id = wxID_ANY);
+    ~OutputListCtrl() override;
+
+    void QueueRow(const OutputRow& row) override;
+
+    // The icon of a level: information, warning, error; no icon for any other level.
+    wxBitmap IconOf(int level) const;
+
+private:
+    void AppendAndShow(const OutputRow& row);
+
+    MessageList* messages_;
+    std::array<wxBitmap, 3> icons_;
+};
+
+// Builds the output list on `parent` and attaches it to `messages`.
+OutputListCtrl* CreateOutputList(wxWindow* parent, MessageList* messages);
