@@ -260,6 +260,32 @@ bool CreateClientCertificate(const wxString& folder, const CertificateParams& pa
     return ok;
 }
 
+CertificateParams StartUpCertificateParams()
+{
+    CertificateParams params;
+    params.days = 365;
+    params.serial = 0;
+    params.commonName = "QUorvelClient@" + wxGetHostName();
+    params.country = "DE";
+    params.locality = "Here";
+    params.organization = "Quorvel";
+    params.uri = ClientApplicationUri;
+    return params;
+}
+
+ClientCertificateStatus PrepareClientCertificate(const wxString& folder)
+{
+    ClientCertificateStatus status;
+    status.check = CheckClientCertificate(wxFileName(folder, ClientCertificateFile).GetFullPath());
+    status.keyFound = wxFileName::FileExists(wxFileName(folder, ClientKeyFile).GetFullPath());
+    const bool usable = status.check == CERTIFICATE_VALID || status.check == CERTIFICATE_EXPIRES_SOON;
+    if (!usable || !status.keyFound) {
+        status.renewed = true;
+        status.renewalFailed = !CreateClientCertificate(folder, StartUpCertificateParams());
+    }
+    return status;
+}
+
 std::vector<std::uint8_t> IPv4AddressBytes(const wxString& text)
 {
     const wxArrayString parts = wxSplit(text, '.', '\0');

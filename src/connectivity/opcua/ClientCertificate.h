@@ -48,6 +48,24 @@ CertificateCheck CheckClientCertificateBytes(const std::vector<std::uint8_t>& de
 // is kept private to the user). True only when all three files were written.
 bool CreateClientCertificate(const wxString& folder, const CertificateParams& params);
 
+// The start-up's request: 365 days, a random serial, "QUorvelClient@<host>",
+// "DE", "Here", "Quorvel", no pass phrase and the client's application URI.
+CertificateParams StartUpCertificateParams();
+
+// What the start-up found in the "Certificates" folder and what it did.
+struct ClientCertificateStatus
+{
+    CertificateCheck check = CERTIFICATE_MISSING;
+    bool keyFound = false;
+    bool renewed = false;       // a new pair was asked for
+    bool renewalFailed = false; // ... and could not be written
+};
+
+// The start-up check: a certificate that is missing, unreadable, unparsable
+// or expired, or a missing key, is replaced by a new pair made with
+// StartUpCertificateParams(). The caller reports the result.
+ClientCertificateStatus PrepareClientCertificate(const wxString& folder);
+
 // Appends this computer's IPv4 addresses (up, not loopback) in dotted form and
 // returns the number of entries in the list.
 size_t GetLocalIPv4Addresses(std::vector<wxString>& addresses);

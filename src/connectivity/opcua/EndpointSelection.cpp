@@ -21,17 +21,27 @@ bool MeetsRequirements(const UA_EndpointDescription& endpoint, const EndpointReq
     return requirements.hasPolicy(endpoint.securityPolicyUri);
 }
 
-// A token under a policy other than None is encrypted for the endpoint's
-// certificate, which must then be one we trust: over an unsecured channel the
-// certificate itself could have been swapped. With no token policy the token
-// is sent as the channel carries it, so the channel must encrypt.
-bool ProtectsSecret(const UA_EndpointDescription& endpoint, const UA_UserTokenPolicy& token,
-                    const EndpointRequirements& requirements)
+enum class Protection
+{
+    Protected,
+    Untrusted, // would be encrypted, but for a certificate we do not trust
+    Exposed,
+};
+
+// A token under a policy other than None (its own, else the channel's) is
+// encrypted for the endpoint's certificate, which must then be one we trust:
+// over an unsecured channel the certificate itself could have been swapped.
+// A token under None is safe only inside an encrypted channel.
+Protection SecretProtection(const UA_EndpointDescription& endpoint, const UA_UserTokenPolicy& token,
+                            const EndpointRequirements& requirements)
 {
     const UA_String& policy = token.securityPolicyUri.length > 0 ? token.securityPolicyUri : endpoint.securityPolicyUri;
-    if (!UA_String_equal(&policy, &PolicyNone))
-        return requirements.hasPolicy(policy) && requirements.trusts(endpoint.serverCertificate);
-    return endpoint.securityMode == UA_MESSAGESECURITYMODE_SIGNANDENCRYPT;
+    if (UA_String_equal(&policy, &PolicyNone))
+        return endpoint.securityMode == UA_MESSAGESECURITYMODE_SIGNANDENCRYPT ? Protection::Protected
+                                                                               : Protection::Exposed;
+    if (!requirements.hasPolicy(policy))
+        return Protection::Exposed;
+    return requirements.trusts(endpoint.serverCertificate) ? Protection::Protected : Protection::Untrusted;
 }
 
 } // namespace
@@ -41,6 +51,7 @@ UA_StatusCode ChooseEndpointForSecret(const UA_EndpointDescription* endpoints, s
                                       EndpointChoice& choice)
 {
     bool offered = false;
+    bool untrusted = false;
     bool found = false;
     for (size_t e = 0; e < count; ++e) {
         const UA_EndpointDescription& endpoint = endpoints[e];
@@ -53,7 +64,9 @@ UA_StatusCode ChooseEndpointForSecret(const UA_EndpointDescription* endpoints, s
             if (token.tokenType != tokenType)
                 continue;
             offered = true;
-            if (ProtectsSecret(endpoint, token, requirements)) {
+            const Protection protection = SecretProtection(endpoint, token, requirements);
+            untrusted = untrusted || protection == Protection::Untrusted;
+            if (protection == Protection::Protected) {
                 choice = {e, t};
                 found = true;
                 break;
@@ -62,5 +75,7 @@ UA_StatusCode ChooseEndpointForSecret(const UA_EndpointDescription* endpoints, s
     }
     if (found)
         return UA_STATUSCODE_GOOD;
+    if (untrusted)
+        return UA_STATUSCODE_BADCERTIFICATEUNTRUSTED;
     return offered ? UA_STATUSCODE_BADSECURITYMODEINSUFFICIENT : UA_STATUSCODE_BADIDENTITYTOKENREJECTED;
 }

@@ -27,7 +27,9 @@ struct EndpointChoice
 // never travels in clear: either the token is encrypted under a policy for a
 // server certificate the client trusts, or the whole channel is encrypted.
 // BadIdentityTokenRejected when no such endpoint offers the token type at all,
-// BadSecurityModeInsufficient when every one would expose the secret.
+// BadCertificateUntrusted when one would protect it but for a server
+// certificate the client does not trust, BadSecurityModeInsufficient when
+// every one would expose the secret.
 UA_StatusCode ChooseEndpointForSecret(const UA_EndpointDescription* endpoints, size_t count,
                                       const EndpointRequirements& requirements, UA_UserTokenType tokenType,
                                       EndpointChoice& choice);

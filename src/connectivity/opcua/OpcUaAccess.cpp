@@ -43,6 +43,21 @@ void AppendReferences(const UA_BrowseResult& result, std::vector<BrowseItem>& it
     }
 }
 
+// The text of a localized-text attribute; `text` is set only on Good.
+UA_StatusCode ReadLocalizedText(UA_Client* client, const UA_NodeId& node, UA_AttributeId attribute, wxString& text)
+{
+    if (!client)
+        return UA_STATUSCODE_BAD;
+    UA_LocalizedText read;
+    UA_LocalizedText_init(&read);
+    const UA_StatusCode status =
+        __UA_Client_readAttribute(client, &node, attribute, &read, &UA_TYPES[UA_TYPES_LOCALIZEDTEXT]);
+    if (status == UA_STATUSCODE_GOOD)
+        text = FromUaString(read.text);
+    UA_LocalizedText_clear(&read);
+    return status;
+}
+
 } // namespace
 
 UA_StatusCode OpcUaClient::ReadValue(const UA_NodeId& node, wxAny& value, int typeIndex)
@@ -189,28 +204,12 @@ UA_StatusCode OpcUaClient::ReadBrowseName(const UA_NodeId& node, wxString& name,
 
 UA_StatusCode OpcUaClient::ReadDescription(const UA_NodeId& node, wxString& description)
 {
-    if (!client_)
-        return UA_STATUSCODE_BAD;
-    UA_LocalizedText text;
-    UA_LocalizedText_init(&text);
-    const UA_StatusCode status = UA_Client_readDescriptionAttribute(client_, node, &text);
-    if (status == UA_STATUSCODE_GOOD)
-        description = FromUaString(text.text);
-    UA_LocalizedText_clear(&text);
-    return status;
+    return ReadLocalizedText(client_, node, UA_ATTRIBUTEID_DESCRIPTION, description);
 }
 
 UA_StatusCode OpcUaClient::ReadDisplayName(const UA_NodeId& node, wxString& displayName)
 {
-    if (!client_)
-        return UA_STATUSCODE_BAD;
-    UA_LocalizedText text;
-    UA_LocalizedText_init(&text);
-    const UA_StatusCode status = UA_Client_readDisplayNameAttribute(client_, node, &text);
-    if (status == UA_STATUSCODE_GOOD)
-        displayName = FromUaString(text.text);
-    UA_LocalizedText_clear(&text);
-    return status;
+    return ReadLocalizedText(client_, node, UA_ATTRIBUTEID_DISPLAYNAME, displayName);
 }
 
 UA_StatusCode OpcUaClient::ReadMinimumSamplingInterval(const UA_NodeId& node, double& interval)

@@ -64,12 +64,9 @@ bool HasPolicy(const UA_ClientConfig& config, const UA_String& uri)
 // would expose it.
 UA_StatusCode PinEndpointForSecret(UA_ClientConfig& config, const wxString& url, UA_UserTokenType tokenType)
 {
-    StackClientPtr discovery(NewStackClient());
-    if (!discovery)
-        return UA_STATUSCODE_BADOUTOFMEMORY;
     size_t count = 0;
     UA_EndpointDescription* endpoints = nullptr;
-    UA_StatusCode status = UA_Client_getEndpoints(discovery.get(), url.utf8_string().c_str(), &count, &endpoints);
+    UA_StatusCode status = FetchEndpoints(url.utf8_string().c_str(), count, endpoints);
     if (status != UA_STATUSCODE_GOOD)
         return status;
 

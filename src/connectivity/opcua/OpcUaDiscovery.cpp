@@ -28,13 +28,9 @@ EndpointInfo ToEndpointInfo(const UA_EndpointDescription& endpoint)
 UA_StatusCode OpcUaClient::GetEndpoints(const wxString& url, std::vector<EndpointInfo>& endpoints)
 {
     endpoints.clear();
-    StackClientPtr client(NewStackClient());
-    if (!client)
-        return UA_STATUSCODE_BADOUTOFMEMORY;
     size_t count = 0;
     UA_EndpointDescription* found = nullptr;
-    const UA_StatusCode status = UA_Client_getEndpoints(client.get(), url.utf8_string().c_str(), &count, &found);
-    client.reset();
+    const UA_StatusCode status = FetchEndpoints(url.utf8_string().c_str(), count, found);
     if (status != UA_STATUSCODE_GOOD)
         return status;
     for (size_t i = 0; i < count; ++i)
@@ -48,14 +44,12 @@ UA_StatusCode OpcUaClient::GetEndpoints(const wxString& url, std::vector<Endpoin
 
 UA_StatusCode OpcUaClient::FindServersOnNetwork(const wxString& discoveryUrl, std::vector<ServerData>& servers)
 {
-    StackClientPtr client(NewStackClient());
-    if (!client)
-        return UA_STATUSCODE_BADOUTOFMEMORY;
     size_t count = 0;
     UA_ServerOnNetwork* found = nullptr;
-    const UA_StatusCode status = UA_Client_findServersOnNetwork(client.get(), discoveryUrl.utf8_string().c_str(), 0,
-                                                                0, 0, nullptr, &count, &found);
-    client.reset();
+    const UA_StatusCode status = WithStackClient([&](UA_Client* client) {
+        return UA_Client_findServersOnNetwork(client, discoveryUrl.utf8_string().c_str(), 0, 0, 0, nullptr, &count,
+                                              &found);
+    });
     if (status != UA_STATUSCODE_GOOD)
         return status;
     for (size_t i = 0; i < count; ++i) {
@@ -71,14 +65,12 @@ UA_StatusCode OpcUaClient::FindServersOnNetwork(const wxString& discoveryUrl, st
 
 UA_StatusCode OpcUaClient::FindServers(const wxString& discoveryUrl, std::vector<ApplicationInfo>& servers)
 {
-    StackClientPtr client(NewStackClient());
-    if (!client)
-        return UA_STATUSCODE_BADOUTOFMEMORY;
     size_t count = 0;
     UA_ApplicationDescription* found = nullptr;
-    const UA_StatusCode status = UA_Client_findServers(client.get(), discoveryUrl.utf8_string().c_str(), 0, nullptr,
-                                                       0, nullptr, &count, &found);
-    client.reset();
+    const UA_StatusCode status = WithStackClient([&](UA_Client* client) {
+        return UA_Client_findServers(client, discoveryUrl.utf8_string().c_str(), 0, nullptr, 0, nullptr, &count,
+                                     &found);
+    });
     if (status != UA_STATUSCODE_GOOD)
         return status;
     for (size_t i = 0; i < count; ++i) {
@@ -97,14 +89,9 @@ UA_StatusCode OpcUaClient::FindServers(const wxString& discoveryUrl, std::vector
 
 bool OpcUaClient::GetServerCertificate(const wxString& url, std::vector<std::uint8_t>& certificate)
 {
-    StackClientPtr client(NewStackClient());
-    if (!client)
-        return false;
     size_t count = 0;
     UA_EndpointDescription* found = nullptr;
-    const UA_StatusCode status = UA_Client_getEndpoints(client.get(), url.utf8_string().c_str(), &count, &found);
-    client.reset();
-    if (status != UA_STATUSCODE_GOOD)
+    if (FetchEndpoints(url.utf8_string().c_str(), count, found) != UA_STATUSCODE_GOOD)
         return false;
     const bool any = count > 0;
     if (any)

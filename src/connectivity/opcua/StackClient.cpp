@@ -19,6 +19,14 @@ UA_Client* NewStackClient()
     return UA_Client_newWithConfig(&config);
 }
 
+UA_StatusCode FetchEndpoints(const char* url, size_t& count, UA_EndpointDescription*& endpoints)
+{
+    count = 0;
+    endpoints = nullptr;
+    return WithStackClient(
+        [&](UA_Client* client) { return UA_Client_getEndpoints(client, url, &count, &endpoints); });
+}
+
 void ClearSecurityPolicies(UA_SecurityPolicy*& policies, size_t& count)
 {
     for (size_t i = 0; i < count; ++i) {

@@ -16,6 +16,19 @@ struct StackClientDeleter
 };
 using StackClientPtr = std::unique_ptr<UA_Client, StackClientDeleter>;
 
+// Runs one call with a short-lived stack client, deleted before the caller
+// looks at the answer.
+template <typename Call>
+UA_StatusCode WithStackClient(Call call)
+{
+    StackClientPtr client(NewStackClient());
+    return client ? call(client.get()) : UA_STATUSCODE_BADOUTOFMEMORY;
+}
+
+// GetEndpoints with a short-lived stack client of its own; the caller frees
+// the array with UA_Array_delete.
+UA_StatusCode FetchEndpoints(const char* url, size_t& count, UA_EndpointDescription*& endpoints);
+
 // Frees an array of security policies and leaves it empty: the stack appends
 // to whatever a configuration already holds.
 void ClearSecurityPolicies(UA_SecurityPolicy*& policies, size_t& count);

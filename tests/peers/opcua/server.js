@@ -2,16 +2,20 @@
 // same address space and endpoints as the in-process test server. Started and
 // stopped by its test fixture, listening on 127.0.0.1 only.
 //
-//   node server.js <port> <certificate.pem> <key.pem> <pki folder> <user> <password>
+//   node server.js <port> <certificate.pem> <key.pem> <pki folder>
 //
-// Prints "READY <port>" once it listens; exits on SIGTERM or when stdin closes.
+// The user and password come in QUORVEL_PEER_USER and QUORVEL_PEER_PASSWORD.
+// Prints "READY <port> <namespace index>" once it listens; exits on SIGTERM or
+// when its standard input ends.
 "use strict";
 const {
     OPCUAServer, OPCUACertificateManager, MessageSecurityMode, SecurityPolicy,
     DataType, Variant, VariantArrayType, StatusCodes, AccessLevelFlag,
 } = require("node-opcua");
 
-const [port, certificateFile, privateKeyFile, pkiFolder, user, password] = process.argv.slice(2);
+const [port, certificateFile, privateKeyFile, pkiFolder] = process.argv.slice(2);
+const user = process.env.QUORVEL_PEER_USER;
+const password = process.env.QUORVEL_PEER_PASSWORD;
 
 function quit(code) {
     process.exit(code);
@@ -43,9 +47,9 @@ async function main() {
         buildInfo: { productName: "Quorvel test peer (node)" },
     });
     await server.initialize();
-    buildAddressSpace(server.engine.addressSpace);
+    const namespaceIndex = buildAddressSpace(server.engine.addressSpace);
     await server.start();
-    process.stdout.write(`READY ${port}\n`);
+    process.stdout.write(`READY ${port} ${namespaceIndex}\n`);
 
     const stop = async () => {
         await server.shutdown(0);
@@ -85,7 +89,7 @@ function buildAddressSpace(addressSpace) {
     addVariable(ns, types, "Types.UInt16", DataType.UInt16, 60000);
     addVariable(ns, types, "Types.Int32", DataType.Int32, -100000);
     addVariable(ns, types, "Types.UInt32", DataType.UInt32, 4294967295);
-    addVariable(ns, types, "Types.Int64", DataType.Int64, [-2, 0xD5FA0E00]); // -5000000000
+    addVariable(ns, types, "Types.Int64", DataType.Int64, [0xFFFFFFFE, 0xD5FA0E00]); // -5000000000 as [high, low] words
     addVariable(ns, types, "Types.UInt64", DataType.UInt64, [2, 0x540BE400]); // 10000000000
     addVariable(ns, types, "Types.Float", DataType.Float, 1.5);
     addVariable(ns, types, "Types.Double", DataType.Double, 3.25);
@@ -107,6 +111,7 @@ function buildAddressSpace(addressSpace) {
     addVariable(ns, plant, "Plant.Temperature2", DataType.Double, 21);
     addVariable(ns, plant, "Plant.Pressure", DataType.Double, 1.2);
     ns.addObject({ organizedBy: plant, nodeId: "s=Plant.Area", browseName: "Area" });
+    return ns.index;
 }
 
 main().catch((error) => {
