@@ -163,9 +163,7 @@ TEST_P(OpcUaClientPeerTest, CertificateLogonNeedsDecodableCertificateAndKey)
     record.authkey = ToBase64(user.keyDer);
     record.securitymode = 3;
     OpcUaClient client(record);
-    client.Connect();
-    // Whether a peer accepts this user is its own policy; the logon must have been tried.
-    EXPECT_NE(client.GetStatus(), UA_STATUSCODE_BADCERTIFICATEINVALID) << UaStatusText(client.GetStatus());
+    EXPECT_TRUE(client.Connect()) << UaStatusText(client.GetStatus());
 
     for (auto broken : {&ServerData::authcertificate, &ServerData::authkey}) {
         ServerData bad = record;
