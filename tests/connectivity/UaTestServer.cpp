@@ -5,6 +5,7 @@
 #include <open62541/server_config_default.h>
 
 #include <cstring>
+#include <future>
 #include <stdexcept>
 #include <string>
 
@@ -104,32 +105,41 @@ UaTestServer::UaTestServer(Security security)
     : certificate_(MakeTestCertificate("Quorvel test server", ApplicationUri)), user_("operator"),
       password_(RandomSecret())
 {
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        bool started = false;
+    // The server lives wholly on its own thread, from construction to
+    // shutdown, so that its internal locks are always taken by one thread.
+    std::promise<void> started;
+    std::future<void> ready = started.get_future();
+    thread_ = std::thread([this, security, &started] {
         try {
-            started = Start(security, FreeLoopbackPort());
+            bool running = false;
+            for (int attempt = 0; attempt < 5 && !running; ++attempt)
+                running = Start(security, FreeLoopbackPort());
+            if (!running)
+                throw std::runtime_error("the test server did not start");
+            started.set_value();
         } catch (...) {
             UA_Server_delete(server_);
-            throw;
-        }
-        if (started) {
-            thread_ = std::thread([this] {
-                while (!stop_)
-                    UA_Server_run_iterate(server_, true);
-            });
+            server_ = nullptr;
+            started.set_exception(std::current_exception());
             return;
         }
+        while (!stop_)
+            UA_Server_run_iterate(server_, true);
+        UA_Server_run_shutdown(server_);
+        UA_Server_delete(server_);
+    });
+    try {
+        ready.get();
+    } catch (...) {
+        thread_.join();
+        throw;
     }
-    throw std::runtime_error("the test server did not start");
 }
 
 UaTestServer::~UaTestServer()
 {
     stop_ = true;
-    if (thread_.joinable())
-        thread_.join();
-    UA_Server_run_shutdown(server_);
-    UA_Server_delete(server_);
+    thread_.join();
 }
 
 wxString UaTestServer::Url() const
