@@ -123,6 +123,8 @@ TEST_P(OpcUaClientPeerTest, LogsOnWithUserNameAndPassword)
     OpcUaClient user(UserRecord(peer_->Password()));
     EXPECT_TRUE(user.Connect()) << UaStatusText(user.GetStatus());
     EXPECT_EQ(ChannelMode(user), UA_MESSAGESECURITYMODE_SIGNANDENCRYPT);
+    EXPECT_TRUE(user.Disconnect());
+    EXPECT_TRUE(user.Connect()) << "again: " << UaStatusText(user.GetStatus());
 
     OpcUaClient wrong(UserRecord("not the password"));
     EXPECT_FALSE(wrong.Connect());
@@ -164,6 +166,8 @@ TEST_P(OpcUaClientPeerTest, CertificateLogonNeedsDecodableCertificateAndKey)
     record.securitymode = 3;
     OpcUaClient client(record);
     EXPECT_TRUE(client.Connect()) << UaStatusText(client.GetStatus());
+    EXPECT_TRUE(client.Disconnect());
+    EXPECT_TRUE(client.Connect()) << "again: " << UaStatusText(client.GetStatus());
 
     for (auto broken : {&ServerData::authcertificate, &ServerData::authkey}) {
         ServerData bad = record;
@@ -196,6 +200,7 @@ TEST_P(OpcUaClientPeerTest, ReadsAndWritesEveryTypeIndex)
         {9, "1.5", 2.25, "2.25"},
         {10, "3.25", -7.5, "-7.5"},
         {11, "Tank level", wxString::FromUTF8("Pumpe läuft"), "Pumpe läuft"},
+        {11, "Pumpe läuft", wxString(), ""},
         {12, "2024-03-01 12:34:56.789", written, "2025-01-02 03:04:05.006"},
     };
     auto client = Connected();

@@ -202,6 +202,8 @@ bool AnyToUaScalar(const wxAny& value, int typeIndex, UA_Variant& scalar)
         if (!ToText(value, text))
             return false;
         UA_String utf8 = ToUaString(text);
+        if (!utf8.data) // an empty text, not a missing one
+            utf8.data = static_cast<UA_Byte*>(UA_EMPTY_ARRAY_SENTINEL);
         UA_Variant_setScalar(&scalar, UA_String_new(), &UA_TYPES[UA_TYPES_STRING]);
         if (!scalar.data) {
             UA_String_clear(&utf8);
