@@ -1,0 +1,10 @@
+#pragma once
+
+#include <wx/string.h>
+
+// Splits an I/O group's name "LP<loop>_<free name>" into its loop number and
+// free name. The pattern may start anywhere in the name and the free name runs
+// to its end. Without a match the loop is 1 and the free name the translated
+// "Group name"; digits beyond a 32-bit integer also leave the loop at 1.
+// Keeps no state: loop threads call it too.
+int ParseGroupName(const wxString& name, wxString* freeName = nullptr);

@@ -1,0 +1,238 @@
+// Value reads and writes, attribute reads and browsing of a connected client.
+#include "connectivity/opcua/OpcUaClient.h"
+
+#include "connectivity/opcua/UaText.h"
+#include "connectivity/opcua/UaValueConversion.h"
+
+#include <open62541/client_highlevel.h>
+
+namespace {
+
+bool IsValueTypeIndex(int typeIndex)
+{
+    return typeIndex >= 0 && typeIndex <= UaLastValueTypeIndex;
+}
+
+// Good, Uncertain and Bad without sub-code or flag bits carry a usable value.
+bool CarriesValue(UA_StatusCode status)
+{
+    return (status & 0x3FFFFFFF) == 0;
+}
+
+UA_NodeId StringNodeId(UA_UInt16 namespaceIndex, const wxString& identifier)
+{
+    UA_NodeId node;
+    UA_NodeId_init(&node);
+    node.namespaceIndex = namespaceIndex;
+    node.identifierType = UA_NODEIDTYPE_STRING;
+    node.identifier.string = ToUaString(identifier);
+    return node;
+}
+
+void AppendReferences(const UA_BrowseResult& result, std::vector<BrowseItem>& items, int nodeClassFilter,
+                      const wxString& nameFilter)
+{
+    for (size_t i = 0; i < result.referencesSize; ++i) {
+        const UA_ReferenceDescription& reference = result.references[i];
+        if (nodeClassFilter != 0 && static_cast<int>(reference.nodeClass) != nodeClassFilter)
+            continue;
+        const wxString displayName = FromUaString(reference.displayName.text);
+        if (!nameFilter.empty() && !displayName.Matches(nameFilter))
+            continue;
+        items.push_back({FromUaString(reference.browseName.name), displayName, NodeIdToString(reference.nodeId.nodeId)});
+    }
+}
+
+// The text of a localized-text attribute; `text` is set only on Good.
+UA_StatusCode ReadLocalizedText(UA_Client* client, const UA_NodeId& node, UA_AttributeId attribute, wxString& text)
+{
+    if (!client)
+        return UA_STATUSCODE_BAD;
+    UA_LocalizedText read;
+    UA_LocalizedText_init(&read);
+    const UA_StatusCode status =
+        __UA_Client_readAttribute(client, &node, attribute, &read, &UA_TYPES[UA_TYPES_LOCALIZEDTEXT]);
+    if (status == UA_STATUSCODE_GOOD)
+        text = FromUaString(read.text);
+    UA_LocalizedText_clear(&read);
+    return status;
+}
+
+} // namespace
+
+UA_StatusCode OpcUaClient::ReadValue(const UA_NodeId& node, wxAny& value, int typeIndex)
+{
+    if (!client_)
+        return status_ = UA_STATUSCODE_BAD;
+    if (!IsValueTypeIndex(typeIndex))
+        return status_ = UA_STATUSCODE_BADDATATYPEIDUNKNOWN;
+
+    // The read service rather than the attribute helper: the helper drops the
+    // value of an Uncertain result, which still counts as a reading here.
+    UA_ReadValueId item;
+    UA_ReadValueId_init(&item);
+    item.nodeId = node;
+    item.attributeId = UA_ATTRIBUTEID_VALUE;
+    UA_ReadRequest request;
+    UA_ReadRequest_init(&request);
+    request.nodesToRead = &item;
+    request.nodesToReadSize = 1;
+    request.timestampsToReturn = UA_TIMESTAMPSTORETURN_NEITHER;
+    UA_ReadResponse response = UA_Client_Service_read(client_, request);
+
+    UA_StatusCode status = response.responseHeader.serviceResult;
+    const UA_DataValue* result = nullptr;
+    if (status == UA_STATUSCODE_GOOD) {
+        if (response.resultsSize == 1) {
+            result = &response.results[0];
+            status = result->hasStatus ? result->status : UA_STATUSCODE_GOOD;
+        } else {
+            status = UA_STATUSCODE_BADUNEXPECTEDERROR;
+        }
+    }
+    // A reading without a value of the tag's type must not pass for a good one.
+    if (CarriesValue(status) && !(result && result->hasValue && UaScalarToAny(result->value, typeIndex, value)))
+        status = UA_STATUSCODE_BADTYPEMISMATCH;
+    UA_ReadResponse_clear(&response);
+    return status_ = status;
+}
+
+UA_StatusCode OpcUaClient::WriteValue(const UA_NodeId& node, const wxAny& value, int typeIndex)
+{
+    if (!client_ || value.IsNull())
+        return status_ = UA_STATUSCODE_BAD;
+    if (!IsValueTypeIndex(typeIndex))
+        return status_ = UA_STATUSCODE_BADDATATYPEIDUNKNOWN;
+    UA_Variant scalar;
+    if (!AnyToUaScalar(value, typeIndex, scalar)) {
+        UA_Variant_clear(&scalar);
+        return status_ = UA_STATUSCODE_BADTYPEMISMATCH;
+    }
+    status_ = UA_Client_writeValueAttribute(client_, node, &scalar);
+    UA_Variant_clear(&scalar);
+    return status_;
+}
+
+UA_StatusCode OpcUaClient::ReadValue(UA_UInt16 namespaceIndex, const wxString& identifier, wxAny& value,
+                                     int typeIndex)
+{
+    UA_NodeId node = StringNodeId(namespaceIndex, identifier);
+    const UA_StatusCode status = ReadValue(node, value, typeIndex);
+    UA_NodeId_clear(&node);
+    return status;
+}
+
+UA_StatusCode OpcUaClient::WriteValue(UA_UInt16 namespaceIndex, const wxString& identifier, const wxAny& value,
+                                      int typeIndex)
+{
+    UA_NodeId node = StringNodeId(namespaceIndex, identifier);
+    const UA_StatusCode status = WriteValue(node, value, typeIndex);
+    UA_NodeId_clear(&node);
+    return status;
+}
+
+UA_StatusCode OpcUaClient::Browse(const UA_NodeId& node, std::vector<BrowseItem>& items, int nodeClassFilter,
+                                  const wxString& nameFilter)
+{
+    if (!client_)
+        return UA_STATUSCODE_BAD;
+    UA_BrowseDescription description;
+    UA_BrowseDescription_init(&description);
+    description.nodeId = node;
+    description.browseDirection = UA_BROWSEDIRECTION_FORWARD;
+    description.includeSubtypes = false;
+    description.nodeClassMask = 0;
+    description.resultMask = UA_BROWSERESULTMASK_ALL;
+    UA_BrowseRequest request;
+    UA_BrowseRequest_init(&request);
+    request.nodesToBrowse = &description;
+    request.nodesToBrowseSize = 1;
+    request.requestedMaxReferencesPerNode = 0;
+    UA_BrowseResponse response = UA_Client_Service_browse(client_, request);
+
+    // A server may split a long list; the rest comes with its continuation point.
+    UA_ByteString continuation = UA_BYTESTRING_NULL;
+    for (size_t i = 0; i < response.resultsSize; ++i) {
+        AppendReferences(response.results[i], items, nodeClassFilter, nameFilter);
+        if (response.results[i].continuationPoint.length > 0 && continuation.length == 0)
+            UA_ByteString_copy(&response.results[i].continuationPoint, &continuation);
+    }
+    UA_BrowseResponse_clear(&response);
+
+    // Bounded, so that a server handing out endless continuation points cannot hold the caller.
+    for (int round = 0; continuation.length > 0 && round < 1000; ++round) {
+        UA_BrowseNextRequest next;
+        UA_BrowseNextRequest_init(&next);
+        next.continuationPoints = &continuation;
+        next.continuationPointsSize = 1;
+        UA_BrowseNextResponse more = UA_Client_Service_browseNext(client_, next);
+        UA_ByteString_clear(&continuation);
+        if (more.responseHeader.serviceResult == UA_STATUSCODE_GOOD && more.resultsSize == 1) {
+            AppendReferences(more.results[0], items, nodeClassFilter, nameFilter);
+            UA_ByteString_copy(&more.results[0].continuationPoint, &continuation);
+        }
+        UA_BrowseNextResponse_clear(&more);
+    }
+    UA_ByteString_clear(&continuation);
+    return UA_STATUSCODE_GOOD;
+}
+
+UA_StatusCode OpcUaClient::ReadAccessLevel(const UA_NodeId& node, UA_Byte& accessLevel)
+{
+    return client_ ? UA_Client_readAccessLevelAttribute(client_, node, &accessLevel) : UA_STATUSCODE_BAD;
+}
+
+UA_StatusCode OpcUaClient::ReadDataType(const UA_NodeId& node, UA_NodeId& dataType)
+{
+    return client_ ? UA_Client_readDataTypeAttribute(client_, node, &dataType) : UA_STATUSCODE_BAD;
+}
+
+UA_StatusCode OpcUaClient::ReadBrowseName(const UA_NodeId& node, wxString& name, UA_UInt16& namespaceIndex)
+{
+    if (!client_)
+        return UA_STATUSCODE_BAD;
+    UA_QualifiedName browseName;
+    UA_QualifiedName_init(&browseName);
+    const UA_StatusCode status = UA_Client_readBrowseNameAttribute(client_, node, &browseName);
+    if (status == UA_STATUSCODE_GOOD) {
+        name = FromUaString(browseName.name);
+        namespaceIndex = browseName.namespaceIndex;
+    }
+    UA_QualifiedName_clear(&browseName);
+    return status;
+}
+
+UA_StatusCode OpcUaClient::ReadDescription(const UA_NodeId& node, wxString& description)
+{
+    return ReadLocalizedText(client_, node, UA_ATTRIBUTEID_DESCRIPTION, description);
+}
+
+UA_StatusCode OpcUaClient::ReadDisplayName(const UA_NodeId& node, wxString& displayName)
+{
+    return ReadLocalizedText(client_, node, UA_ATTRIBUTEID_DISPLAYNAME, displayName);
+}
+
+UA_StatusCode OpcUaClient::ReadMinimumSamplingInterval(const UA_NodeId& node, double& interval)
+{
+    return client_ ? UA_Client_readMinimumSamplingIntervalAttribute(client_, node, &interval) : UA_STATUSCODE_BAD;
+}
+
+UA_StatusCode OpcUaClient::ReadNodeClass(const UA_NodeId& node, UA_NodeClass& nodeClass)
+{
+    return client_ ? UA_Client_readNodeClassAttribute(client_, node, &nodeClass) : UA_STATUSCODE_BAD;
+}
+
+UA_StatusCode OpcUaClient::ReadNodeId(const UA_NodeId& node, UA_NodeId& nodeId)
+{
+    return client_ ? UA_Client_readNodeIdAttribute(client_, node, &nodeId) : UA_STATUSCODE_BAD;
+}
+
+UA_StatusCode OpcUaClient::ReadValueRank(const UA_NodeId& node, UA_Int32& valueRank)
+{
+    return client_ ? UA_Client_readValueRankAttribute(client_, node, &valueRank) : UA_STATUSCODE_BAD;
+}
+
+UA_StatusCode OpcUaClient::ReadUserWriteMask(const UA_NodeId& node, UA_UInt32& mask)
+{
+    return client_ ? UA_Client_readUserWriteMaskAttribute(client_, node, &mask) : UA_STATUSCODE_BAD;
+}

@@ -1,0 +1,241 @@
+#include "connectivity/opcua/OpcUaClient.h"
+
+#include "connectivity/opcua/ClientCertificate.h"
+#include "connectivity/opcua/EndpointSelection.h"
+#include "connectivity/opcua/StackClient.h"
+#include "connectivity/opcua/UaText.h"
+#include "core/AppContext.h"
+#include "core/FolderRegistry.h"
+
+#include <open62541/client_config_default.h>
+#include <open62541/plugin/log.h>
+#include <open62541/plugin/securitypolicy.h>
+#include <openssl/crypto.h>
+#include <wx/filename.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+// Reads a whole file; an empty file is zero bytes and succeeds.
+bool ReadWholeFile(const wxString& path, std::vector<std::uint8_t>& bytes)
+{
+    std::ifstream in(path.utf8_string(), std::ios::binary);
+    if (!in)
+        return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+// Secrets leave memory as soon as the stack has taken its copy.
+void Wipe(std::vector<std::uint8_t>& bytes)
+{
+    if (!bytes.empty())
+        OPENSSL_cleanse(bytes.data(), bytes.size());
+    bytes.clear();
+}
+
+// The key is stored without a pass phrase; an encrypted one must fail the
+// connection instead of prompting on a terminal nobody watches.
+UA_StatusCode RefuseKeyPassword(UA_ClientConfig*, UA_ByteString*)
+{
+    return UA_STATUSCODE_BADCERTIFICATEINVALID;
+}
+
+void ReplaceString(UA_String& target, const wxString& text)
+{
+    UA_String_clear(&target);
+    target = ToUaString(text);
+}
+
+bool HasPolicy(const UA_ClientConfig& config, const UA_String& uri)
+{
+    for (size_t i = 0; i < config.securityPoliciesSize; ++i) {
+        if (UA_String_equal(&config.securityPolicies[i].policyUri, &uri))
+            return true;
+    }
+    return false;
+}
+
+// Pins the endpoint and token policy under which a password or an issued
+// token may be sent, so that the stack's own choice cannot fall on one that
+// would expose it.
+UA_StatusCode PinEndpointForSecret(UA_ClientConfig& config, const wxString& url, UA_UserTokenType tokenType)
+{
+    size_t count = 0;
+    UA_EndpointDescription* endpoints = nullptr;
+    UA_StatusCode status = FetchEndpoints(url.utf8_string().c_str(), count, endpoints);
+    if (status != UA_STATUSCODE_GOOD)
+        return status;
+
+    EndpointRequirements requirements;
+    requirements.securityMode = config.securityMode;
+    requirements.securityPolicyUri = config.securityPolicyUri;
+    requirements.hasPolicy = [&config](const UA_String& uri) { return HasPolicy(config, uri); };
+    requirements.trusts = [&config](const UA_ByteString& certificate) {
+        const UA_CertificateVerification& verification = config.certificateVerification;
+        return certificate.length > 0 && verification.verifyCertificate &&
+               verification.verifyCertificate(&verification, &certificate) == UA_STATUSCODE_GOOD;
+    };
+    EndpointChoice choice;
+    status = ChooseEndpointForSecret(endpoints, count, requirements, tokenType, choice);
+    if (status == UA_STATUSCODE_GOOD) {
+        const UA_EndpointDescription& endpoint = endpoints[choice.endpoint];
+        config.securityMode = endpoint.securityMode;
+        UA_String_clear(&config.securityPolicyUri);
+        status = UA_String_copy(&endpoint.securityPolicyUri, &config.securityPolicyUri);
+        UA_UserTokenPolicy_clear(&config.userTokenPolicy);
+        status |= UA_UserTokenPolicy_copy(&endpoint.userIdentityTokens[choice.tokenPolicy], &config.userTokenPolicy);
+    }
+    UA_Array_delete(endpoints, count, &UA_TYPES[UA_TYPES_ENDPOINTDESCRIPTION]);
+    return status;
+}
+
+} // namespace
+
+OpcUaClient::OpcUaClient(const ServerData& server) : server_(server)
+{
+    CreateStackClient();
+}
+
+OpcUaClient::~OpcUaClient()
+{
+    DeleteStackClient();
+}
+
+OpcUaClient& OpcUaClient::operator=(const OpcUaClient& other)
+{
+    if (this != &other) {
+        server_ = other.server_;
+        DeleteStackClient();
+        CreateStackClient();
+    }
+    return *this;
+}
+
+void OpcUaClient::CreateStackClient()
+{
+    if (!server_.url.empty())
+        client_ = NewStackClient();
+}
+
+void OpcUaClient::DeleteStackClient()
+{
+    if (!client_)
+        return;
+    UA_Client_disconnect(client_);
+    UA_Client_delete(client_);
+    client_ = nullptr;
+}
+
+bool OpcUaClient::Connect()
+{
+    if (!client_ || server_.url.empty()) {
+        status_ = UA_STATUSCODE_BADINTERNALERROR;
+        return false;
+    }
+    UA_ClientConfig* config = UA_Client_getConfig(client_);
+    UA_ClientConfig_setDefault(config);
+    UA_LOG_INFO(config->logging, UA_LOGCATEGORY_CLIENT, "********** CONNECTION ATTEMPT **********");
+
+    status_ = ConfigureSecurity(*config);
+    if (status_ == UA_STATUSCODE_GOOD)
+        status_ = ConfigureIdentity(*config);
+    if (status_ == UA_STATUSCODE_GOOD)
+        status_ = UA_Client_connect(client_, server_.url.utf8_string().c_str());
+    return status_ == UA_STATUSCODE_GOOD;
+}
+
+UA_StatusCode OpcUaClient::ConfigureSecurity(UA_ClientConfig& config)
+{
+    const wxString folder = AppContext::Get()->GetFolders()->GetPath("Certificates");
+    std::vector<std::uint8_t> certificate;
+    std::vector<std::uint8_t> key;
+    if (folder.empty() || !ReadWholeFile(wxFileName(folder, ClientCertificateFile).GetFullPath(), certificate) ||
+        !ReadWholeFile(wxFileName(folder, ClientKeyFile).GetFullPath(), key)) {
+        Wipe(key);
+        return UA_STATUSCODE_BADCERTIFICATEINVALID;
+    }
+
+    // Trust exactly our own certificate and the server's from the record; a
+    // server presenting any other is refused.
+    std::vector<UA_ByteString> trustList{AsByteString(certificate)};
+    std::vector<std::uint8_t> serverCertificate;
+    if (!server_.servercertificate.empty() && DecodeBase64Strict(server_.servercertificate, serverCertificate))
+        trustList.push_back(AsByteString(serverCertificate));
+
+    ClearSecurityPolicies(config.securityPolicies, config.securityPoliciesSize);
+    if (config.certificateVerification.clear)
+        config.certificateVerification.clear(&config.certificateVerification);
+    std::memset(&config.certificateVerification, 0, sizeof config.certificateVerification);
+    config.privateKeyPasswordCallback = &RefuseKeyPassword;
+    const UA_StatusCode status = UA_ClientConfig_setDefaultEncryption(
+        &config, AsByteString(certificate), AsByteString(key), trustList.data(), trustList.size(), nullptr, 0);
+    Wipe(key);
+    if (status != UA_STATUSCODE_GOOD)
+        return status;
+
+    ReplaceString(config.clientDescription.applicationUri, ClientApplicationUri);
+
+    // A record that names a mode and policy (the connection dialog's choice)
+    // gets exactly those or no connection.
+    const bool namedMode = server_.securitymode >= UA_MESSAGESECURITYMODE_NONE &&
+                           server_.securitymode <= UA_MESSAGESECURITYMODE_SIGNANDENCRYPT;
+    config.securityMode = namedMode ? static_cast<UA_MessageSecurityMode>(server_.securitymode)
+                                    : UA_MESSAGESECURITYMODE_INVALID;
+    ReplaceString(config.securityPolicyUri, server_.securitypolicy);
+    UA_UserTokenPolicy_clear(&config.userTokenPolicy);
+    return UA_STATUSCODE_GOOD;
+}
+
+UA_StatusCode OpcUaClient::ConfigureIdentity(UA_ClientConfig& config)
+{
+    UA_ExtensionObject_clear(&config.userIdentityToken);
+    switch (server_.authentication) {
+    case 1: {
+        const UA_StatusCode status = UA_ClientConfig_setAuthenticationUsername(
+            &config, server_.user.utf8_string().c_str(), server_.password.utf8_string().c_str());
+        return status == UA_STATUSCODE_GOOD ? PinEndpointForSecret(config, server_.url, UA_USERTOKENTYPE_USERNAME)
+                                            : status;
+    }
+    case 2: {
+        std::vector<std::uint8_t> certificate;
+        std::vector<std::uint8_t> key;
+        if (!DecodeBase64Strict(server_.authcertificate, certificate) || !DecodeBase64Strict(server_.authkey, key))
+            return UA_STATUSCODE_BADCERTIFICATEINVALID;
+        ClearSecurityPolicies(config.authSecurityPolicies, config.authSecurityPoliciesSize);
+        const UA_StatusCode status =
+            UA_ClientConfig_setAuthenticationCert(&config, AsByteString(certificate), AsByteString(key));
+        Wipe(key);
+        return status;
+    }
+    case 3: {
+        std::vector<std::uint8_t> token;
+        if (!DecodeBase64Strict(server_.authtoken, token))
+            return UA_STATUSCODE_BADIDENTITYTOKENINVALID;
+        UA_IssuedIdentityToken* identity = UA_IssuedIdentityToken_new();
+        if (!identity)
+            return UA_STATUSCODE_BADOUTOFMEMORY;
+        UA_ByteString borrowed = AsByteString(token);
+        const UA_StatusCode copied = UA_ByteString_copy(&borrowed, &identity->tokenData);
+        Wipe(token);
+        UA_ExtensionObject_setValue(&config.userIdentityToken, identity, &UA_TYPES[UA_TYPES_ISSUEDIDENTITYTOKEN]);
+        return copied == UA_STATUSCODE_GOOD ? PinEndpointForSecret(config, server_.url, UA_USERTOKENTYPE_ISSUEDTOKEN)
+                                            : copied;
+    }
+    default:
+        return UA_STATUSCODE_GOOD; // anonymous
+    }
+}
+
+bool OpcUaClient::Disconnect()
+{
+    if (!client_) {
+        status_ = UA_STATUSCODE_BAD;
+        return false;
+    }
+    status_ = UA_Client_disconnect(client_);
+    return status_ == UA_STATUSCODE_GOOD;
+}

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "connectivity/ServerData.h"
+
+#include <open62541/client.h>
+#include <wx/any.h>
+#include <wx/string.h>
+
+#include <cstdint>
+#include <vector>
+
+// One endpoint that a server offers.
+struct EndpointInfo
+{
+    wxString endpointUrl;
+    wxString serverName; // the text of the server's application name
+    wxString transportProfileUri;
+    wxString securityPolicyUri;
+    wxString serverCertificate; // Base64 of the DER bytes
+    std::int32_t securityMode = 0; // 0 invalid, 1 None, 2 Sign, 3 SignAndEncrypt
+    std::uint8_t securityLevel = 0; // the server's ranking, higher is more secure
+    std::uint32_t userTokenTypes = 0; // bit n: a user token policy of type n is offered
+};
+
+// One reference found by browsing.
+struct BrowseItem
+{
+    wxString browseName; // name part only
+    wxString displayName;
+    wxString nodeId; // text form, see NodeIdToString
+};
+
+// One server found by FindServers.
+struct ApplicationInfo
+{
+    wxString name;
+    wxString applicationUri;
+    wxString productUri;
+    std::int32_t applicationType = 0;
+    std::vector<wxString> discoveryUrls;
+};
+
+// Highest built-in type index a value can be read or written as (12, DateTime).
+constexpr int UaLastValueTypeIndex = 12;
+
+// The program's OPC UA client for one server: a secured session with the
+// program's own certificate, the record's logon, value reads and writes by
+// built-in type index, attribute reads and browsing. Used only by the thread
+// that made it; every operation returns the OPC UA status code.
+class OpcUaClient
+{
+public:
+    // The stack client exists only when the record has a URL.
+    explicit OpcUaClient(const ServerData& server);
+    ~OpcUaClient();
+    OpcUaClient(const OpcUaClient&) = delete;
+    // Takes the other's record and starts over with a fresh stack client.
+    OpcUaClient& operator=(const OpcUaClient& other);
+
+    // Opens the session; true when the status is Good afterwards.
+    bool Connect();
+    bool Disconnect();
+    UA_StatusCode GetStatus() const { return status_; }
+    bool IsCreated() const { return client_ != nullptr; }
+    UA_Client* GetClient() const { return client_; }
+    const ServerData& GetServer() const { return server_; }
+
+    // Reads the Value attribute into `value` as the built-in type of
+    // `typeIndex` (0..12). A value of another type, an array or no value gives
+    // BadTypeMismatch; an index outside 0..12 gives BadDataTypeIdUnknown and
+    // sends nothing. `value` changes only when a value was taken.
+    UA_StatusCode ReadValue(const UA_NodeId& node, wxAny& value, int typeIndex);
+    // Writes `value` converted to the built-in type of `typeIndex`; a value
+    // that does not convert gives BadTypeMismatch and sends nothing.
+    UA_StatusCode WriteValue(const UA_NodeId& node, const wxAny& value, int typeIndex);
+    // The same for a string node id.
+    UA_StatusCode ReadValue(UA_UInt16 namespaceIndex, const wxString& identifier, wxAny& value, int typeIndex);
+    UA_StatusCode WriteValue(UA_UInt16 namespaceIndex, const wxString& identifier, const wxAny& value, int typeIndex);
+
+    // Appends the forward references of a node; a node class filter other than
+    // 0 keeps only that class, a name filter ("*" and "?" wildcards,
+    // case-sensitive) only matching display names.
+    UA_StatusCode Browse(const UA_NodeId& node, std::vector<BrowseItem>& items, int nodeClassFilter,
+                         const wxString& nameFilter);
+
+    // Single attribute reads; the out value is set only on Good.
+    UA_StatusCode ReadAccessLevel(const UA_NodeId& node, UA_Byte& accessLevel);
+    UA_StatusCode ReadDataType(const UA_NodeId& node, UA_NodeId& dataType); // the caller clears it
+    UA_StatusCode ReadBrowseName(const UA_NodeId& node, wxString& name, UA_UInt16& namespaceIndex);
+    UA_StatusCode ReadDescription(const UA_NodeId& node, wxString& description);
+    UA_StatusCode ReadDisplayName(const UA_NodeId& node, wxString& displayName);
+    UA_StatusCode ReadMinimumSamplingInterval(const UA_NodeId& node, double& interval);
+    UA_StatusCode ReadNodeClass(const UA_NodeId& node, UA_NodeClass& nodeClass);
+    UA_StatusCode ReadNodeId(const UA_NodeId& node, UA_NodeId& nodeId); // the caller clears it
+    UA_StatusCode ReadValueRank(const UA_NodeId& node, UA_Int32& valueRank);
+    UA_StatusCode ReadUserWriteMask(const UA_NodeId& node, UA_UInt32& mask);
+
+    // Discovery, each with a short-lived stack client of its own (any thread).
+    // The endpoints come sorted by ascending security level.
+    static UA_StatusCode GetEndpoints(const wxString& url, std::vector<EndpointInfo>& endpoints);
+    // Appends one UA record per server a discovery server announces.
+    static UA_StatusCode FindServersOnNetwork(const wxString& discoveryUrl, std::vector<ServerData>& servers);
+    static UA_StatusCode FindServers(const wxString& discoveryUrl, std::vector<ApplicationInfo>& servers);
+    // The first endpoint's server certificate.
+    static bool GetServerCertificate(const wxString& url, std::vector<std::uint8_t>& certificate);
+
+private:
+    void CreateStackClient();
+    void DeleteStackClient();
+    UA_StatusCode ConfigureSecurity(UA_ClientConfig& config);
+    UA_StatusCode ConfigureIdentity(UA_ClientConfig& config);
+
+    ServerData server_;
+    UA_Client* client_ = nullptr;
+    UA_StatusCode status_ = UA_STATUSCODE_GOOD;
+};

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <open62541/client.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// A stack client whose configuration logs into the program's OPC UA log, with
+// the stack's defaults applied after the logger was set; null on failure.
+UA_Client* NewStackClient();
+
+struct StackClientDeleter
+{
+    void operator()(UA_Client* client) const { UA_Client_delete(client); }
+};
+using StackClientPtr = std::unique_ptr<UA_Client, StackClientDeleter>;
+
+// Runs one call with a short-lived stack client, deleted before the caller
+// looks at the answer.
+template <typename Call>
+UA_StatusCode WithStackClient(Call call)
+{
+    StackClientPtr client(NewStackClient());
+    return client ? call(client.get()) : UA_STATUSCODE_BADOUTOFMEMORY;
+}
+
+// GetEndpoints with a short-lived stack client of its own; the caller frees
+// the array with UA_Array_delete.
+UA_StatusCode FetchEndpoints(const char* url, size_t& count, UA_EndpointDescription*& endpoints);
+
+// Frees an array of security policies and leaves it empty: the stack appends
+// to whatever a configuration already holds.
+void ClearSecurityPolicies(UA_SecurityPolicy*& policies, size_t& count);
+
+// Borrows the bytes of a vector as a stack byte string (no copy, no ownership).
+UA_ByteString AsByteString(std::vector<std::uint8_t>& bytes);

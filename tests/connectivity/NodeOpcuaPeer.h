@@ -1,0 +1,36 @@
+#pragma once
+
+#include "TestPeer.h"
+#include "TempDir.h"
+
+#include <sys/types.h>
+
+// The node-opcua test peer (tests/peers/opcua/server.js) in a child process.
+// Its start waits for the peer's "READY" line and its end for the process to
+// exit, both bounded in time.
+class NodeOpcuaPeer : public TestPeer
+{
+public:
+    NodeOpcuaPeer();
+    ~NodeOpcuaPeer() override;
+
+    wxString Url() const override;
+    UA_UInt16 Namespace() const override { return namespace_; }
+    const TestCertificate& Certificate() const override { return certificate_; }
+    const std::string& User() const override { return user_; }
+    const std::string& Password() const override { return password_; }
+
+private:
+    bool Start(unsigned short port);
+    void Stop();
+    std::string ErrorOutput() const;
+
+    TempDir folder_;
+    TestCertificate certificate_;
+    std::string user_;
+    std::string password_;
+    pid_t pid_ = -1;
+    int stdin_ = -1;
+    unsigned short port_ = 0;
+    UA_UInt16 namespace_ = 0;
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "TestPeer.h"
+
+#include <open62541/server.h>
+
+#include <atomic>
+#include <thread>
+
+// The open62541 test peer, running in this process on a thread of its own.
+class UaTestServer : public TestPeer
+{
+public:
+    enum class Security
+    {
+        Full,     // None and SignAndEncrypt endpoints, with a server certificate
+        NoneOnly, // only the None policy: a password would travel in clear
+    };
+
+    explicit UaTestServer(Security security = Security::Full);
+    ~UaTestServer() override;
+
+    wxString Url() const override;
+    UA_UInt16 Namespace() const override { return namespace_; }
+    const TestCertificate& Certificate() const override { return certificate_; }
+    const std::string& User() const override { return user_; }
+    const std::string& Password() const override { return password_; }
+
+    // For changes a test makes on the server side (the stack locks the server).
+    UA_Server* Server() const { return server_; }
+
+private:
+    bool Start(Security security, unsigned short port);
+    void BuildAddressSpace();
+
+    TestCertificate certificate_;
+    std::string user_;
+    std::string password_;
+    UA_Server* server_ = nullptr;
+    unsigned short port_ = 0;
+    UA_UInt16 namespace_ = 0;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};

@@ -1,0 +1,30 @@
+#include "connectivity/GroupName.h"
+
+#include <gtest/gtest.h>
+
+TEST(GroupName, SplitsLoopNumberAndFreeName)
+{
+    const struct
+    {
+        const char* name;
+        int loop;
+        const char* free;
+    } cases[] = {
+        {"LP3_Input Group", 3, "Input Group"},
+        {"LP12_", 12, ""},
+        {"Plant LP7_Out_put", 7, "Out_put"},          // the match may start inside the name
+        {"LPx_LP4_Rest", 4, "Rest"},                  // the first place that fits
+        {"LP_Input", 1, "Group name"},                // no digits
+        {"LP5", 1, "Group name"},                     // no underscore
+        {"lp5_Input", 1, "Group name"},               // case matters
+        {"LP99999999999_Big", 1, "Big"},              // too large: loop stays 1, the rest is taken
+        {"LP2147483647_Max", 2147483647, "Max"},
+        {"", 1, "Group name"},
+    };
+    for (const auto& c : cases) {
+        wxString free;
+        EXPECT_EQ(ParseGroupName(c.name, &free), c.loop) << c.name;
+        EXPECT_EQ(free, c.free) << c.name;
+    }
+    EXPECT_EQ(ParseGroupName("LP8_Output Group"), 8);
+}
