@@ -22,13 +22,26 @@ int DecimalsForLimit(double limit)
 }
 }
 
-ModelProperty::ModelProperty(const wxString& label, const wxString& name, double delta, double deltaPv,
-                             double deadTime, double timeConstant, double slopeDuration, double deltaLimit,
-                             double deltaPvLimit)
-    : wxPGProperty(label, name)
+CompositeProperty::CompositeProperty(const wxString& label, const wxString& name) : wxPGProperty(label, name)
 {
     // Disabled before the children come, so that they stay editable.
     Enable(false);
+    // The row's text is composed from the children whenever it is shown; the
+    // grid shows nothing at all for a row whose own value is null, so the row
+    // holds an empty text that nothing reads.
+    m_value = wxString();
+}
+
+const wxPGEditor* CompositeProperty::DoGetEditorClass() const
+{
+    return wxPGEditor_TextCtrl;
+}
+
+ModelProperty::ModelProperty(const wxString& label, const wxString& name, double delta, double deltaPv,
+                             double deadTime, double timeConstant, double slopeDuration, double deltaLimit,
+                             double deltaPvLimit)
+    : CompositeProperty(label, name)
+{
     AppendChild(FloatChild(wxString::Format(_("Delta %s Change"), label), "delta", delta, -deltaLimit, deltaLimit,
                            DecimalsForLimit(deltaLimit), deltaLimit / 100,
                            wxString::Format(_("Enter delta %s change in engineering units.\nThis could be value made "
@@ -47,17 +60,11 @@ ModelProperty::ModelProperty(const wxString& label, const wxString& name, double
                            _("Slope duration is needed only for integrating processes.")));
 }
 
-const wxPGEditor* ModelProperty::DoGetEditorClass() const
-{
-    return wxPGEditor_TextCtrl;
-}
-
 ExternalProperty::ExternalProperty(const wxString& label, const wxString& name, bool enabled, double gain,
                                    double deadTime, double timeConstant, double naturalFrequency,
                                    double dampingFactor)
-    : wxPGProperty(label, name)
+    : CompositeProperty(label, name)
 {
-    Enable(false);
     wxPGProperty* enabledChild = SetPropertyCheckbox(new wxBoolProperty(_("Enabled"), "enabled", enabled));
     enabledChild->SetHelpString(_("Enable signal for the Simulator."));
     AppendChild(enabledChild);
@@ -83,9 +90,4 @@ void ExternalProperty::EnableValues(bool on)
         else
             child->Enable(on);
     }
-}
-
-const wxPGEditor* ExternalProperty::DoGetEditorClass() const
-{
-    return wxPGEditor_TextCtrl;
 }

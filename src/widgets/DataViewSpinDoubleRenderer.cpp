@@ -29,17 +29,19 @@ void DataViewSpinDoubleRenderer::SetRangeColumns(int minimumColumn, int maximumC
     maximumColumn_ = maximumColumn;
 }
 
+int DataViewSpinDoubleRenderer::DecimalsFor(double x) const
+{
+    if (digits_ >= 0)
+        return digits_;
+    const double magnitude = std::fabs(x);
+    if (magnitude < 10 || !std::isfinite(magnitude))
+        return 4;
+    return std::max(4 - static_cast<int>(std::lround(std::log10(magnitude))), 0);
+}
+
 wxString DataViewSpinDoubleRenderer::FormatValue(double x) const
 {
-    int decimals = digits_;
-    if (decimals < 0) {
-        const double magnitude = std::fabs(x);
-        if (magnitude < 10 || !std::isfinite(magnitude))
-            decimals = 4;
-        else
-            decimals = std::max(4 - static_cast<int>(std::lround(std::log10(magnitude))), 0);
-    }
-    return wxNumberFormatter::ToString(x, decimals, wxNumberFormatter::Style_NoTrailingZeroes);
+    return wxNumberFormatter::ToString(x, DecimalsFor(x), wxNumberFormatter::Style_NoTrailingZeroes);
 }
 
 double DataViewSpinDoubleRenderer::IncrementForSpan(double span)
@@ -95,9 +97,22 @@ wxWindow* DataViewSpinDoubleRenderer::CreateEditorCtrl(wxWindow* parent, wxRect 
     const double v = AsDouble(value);
     double low = minimum_, high = maximum_, span = high - low;
     ApplyRowRange(v, low, high, span);
-    return new wxSpinCtrlDouble(parent, wxID_ANY, wxString(), labelRect.GetTopLeft(), labelRect.GetSize(),
-                                wxSP_ARROW_KEYS | wxTE_PROCESS_ENTER, low, high, v, IncrementForSpan(span),
-                                "wxSpinCtrlDouble");
+    // The desktop's spin control cannot be made without a step: a span too
+    // small for a 5 % step in two decimals gets 5 % unrounded (or, for an
+    // empty span, the smallest step the cells show).
+    double increment = IncrementForSpan(span);
+    if (!(increment > 0))
+        increment = span > 0 ? span / 20 : std::pow(10.0, -DecimalsFor(v));
+    auto* spin = new wxSpinCtrlDouble(parent, wxID_ANY, wxString(), labelRect.GetTopLeft(), labelRect.GetSize(),
+                                      wxSP_ARROW_KEYS | wxTE_PROCESS_ENTER, low, high, v, increment,
+                                      "wxSpinCtrlDouble");
+    // The spin control shows as many decimals as its step has; a coarse step
+    // (100 for a wide range) would round the cell's value as soon as the
+    // editor opened. It shows at least the decimals the cell shows.
+    const auto decimals = static_cast<unsigned>(DecimalsFor(v));
+    if (spin->GetDigits() < decimals)
+        spin->SetDigits(decimals);
+    return spin;
 }
 
 bool DataViewSpinDoubleRenderer::GetValueFromEditorCtrl(wxWindow* editor, wxVariant& value)

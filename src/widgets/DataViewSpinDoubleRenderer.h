@@ -38,6 +38,8 @@ public:
     wxSize GetSize() const override;
 
 private:
+    // Decimals shown for x: the fixed digits, or by magnitude when automatic.
+    int DecimalsFor(double x) const;
     // The row's own bounds when the edited column is one of the tied pair.
     void ApplyRowRange(double value, double& low, double& high, double& span) const;
 
