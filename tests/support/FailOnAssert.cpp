@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/debug.h>
+#include <wx/string.h>
 
 namespace
 {
