@@ -345,4 +345,21 @@ TEST_F(SendMailToPeer, AWrongPasswordIsReportedAndNothingIsSent)
     EXPECT_TRUE(record.mails.empty());
 }
 
+TEST_F(SendMailToPeer, AMechanismTheServerLacksIsNotSwappedForAnother)
+{
+    // The peer offers PLAIN and LOGIN only; 3 asks for GSSAPI, 7 (out of range) for NTLM.
+    Trust(certificate_);
+    for (const int authentication : {3, 7})
+    {
+        SCOPED_TRACE(authentication);
+        SmtpPeer peer(SmtpPeer::Mode::StartTls, certificate_, "operator", password_);
+        const MailResult result =
+            SendMail("chief@plant.example", "Test email", "Test email body", Account(peer, 1, authentication));
+        const SmtpRecord record = peer.Finish();
+        EXPECT_EQ(result, CurlFailure(CURLE_LOGIN_DENIED)) << MailResultText(result);
+        EXPECT_TRUE(record.logins.empty());
+        EXPECT_TRUE(record.mails.empty());
+    }
+}
+
 } // namespace
