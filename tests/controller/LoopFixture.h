@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FakeLoopHost.h"
+#include "LoopProbe.h"
 #include "ProgramLog.h"
 #include "SteppedTicks.h"
 #include "controller/ControllerMPC.h"
@@ -63,6 +64,14 @@ protected:
     {
         loops.push_back(std::make_unique<ControllerMPC>(number, &host, "Loop under test", ticks));
         return *loops.back();
+    }
+    // A loop that is never started, with its numerical state open.
+    LoopProbe& AddProbe(int number)
+    {
+        auto probe = std::make_unique<LoopProbe>(number, &host, "Loop under test", ticks);
+        LoopProbe& added = *probe;
+        loops.push_back(std::move(probe));
+        return added;
     }
     // Adds and starts loops and waits until each thread waits for its first tick.
     void StartLoops(std::initializer_list<int> numbers)
