@@ -13,9 +13,20 @@
 #include <wx/debug.h>
 
 #include <memory>
+#include <ostream>
 #include <mutex>
 #include <string>
 #include <vector>
+
+// Matrices in failure messages: their elements, row by row.
+inline void PrintTo(const Matrix& m, std::ostream* out)
+{
+    *out << m.Rows() << "x" << m.Columns() << " {";
+    for (int i = 0; i < m.Rows(); ++i)
+        for (int j = 0; j < m.Columns(); ++j)
+            *out << (j == 0 ? (i == 0 ? " " : "; ") : ", ") << m(i, j);
+    *out << " }";
+}
 
 // Action-log rows as the list window would receive them.
 class RecordedActionLog final : public ActionLogTarget

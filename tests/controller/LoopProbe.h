@@ -93,6 +93,7 @@ public:
     using ControllerMPC::m_extSign;
     using ControllerMPC::m_extFactor;
     using ControllerMPC::m_pvRangeInt;
+    using ControllerMPC::m_spRangeInt;
     using ControllerMPC::m_cvRangeInt;
     using ControllerMPC::m_pvIdRangeInt;
     using ControllerMPC::m_extRangeInt;
@@ -103,6 +104,8 @@ public:
     using ControllerMPC::m_cvFilteredPrevious;
     using ControllerMPC::m_extContribution;
     using ControllerMPC::m_distContribution;
+    using ControllerMPC::m_distForced;
+    using ControllerMPC::m_distFree;
     using ControllerMPC::m_distHoldCounter;
     using ControllerMPC::m_spFiltInt;
     using ControllerMPC::m_integralTerm;
