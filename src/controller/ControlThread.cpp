@@ -118,16 +118,6 @@ void ControllerMPC::WriteWatchdog()
         m_owner->SetTagValue(wxAny(out), m_index, "WD_Out");
 }
 
-// The control step reads the inputs, scales them, advances and predicts the
-// models, learns and, in QVL mode, computes and writes the move. Those pieces
-// are built with the model code and are called from here once they exist.
-// Until then a step only counts itself: writing "CV_Out" from inputs that
-// were never read would send the plant a made-up output.
-void ControllerMPC::ControlStep()
-{
-    m_controlCycles.fetch_add(1, std::memory_order_relaxed);
-}
-
 // The command requests are set by the commands, which are built with the
 // initialisation they run; until then no request is ever pending.
 bool ControllerMPC::CheckEnabled()
