@@ -95,11 +95,29 @@ private:
     std::atomic<ULONG> count_{0};
 };
 
-// An object with one interface (besides IUnknown) that deletes itself when
-// its last reference goes; it starts with none, so its maker wraps it in a
-// ComPtr at once.
+// Reference counting for an object with one or more interfaces: it deletes
+// itself when its last reference goes. It starts with none, so its maker
+// wraps it in a ComPtr at once. The object answers QueryInterface itself.
+template <class... Interfaces>
+class ComObjectBase : public Interfaces...
+{
+public:
+    ULONG AddRef() override { return references_.Add(); }
+    ULONG Release() override
+    {
+        const ULONG left = references_.Remove();
+        if (left == 0)
+            delete this;
+        return left;
+    }
+
+private:
+    ComRefCount references_;
+};
+
+// An object with one interface besides IUnknown.
 template <class Interface>
-class ComObject : public Interface
+class ComObject : public ComObjectBase<Interface>
 {
 public:
     HRESULT QueryInterface(const IID& iid, void** out) override
@@ -113,15 +131,4 @@ public:
         this->AddRef();
         return S_OK;
     }
-    ULONG AddRef() override { return references_.Add(); }
-    ULONG Release() override
-    {
-        const ULONG left = references_.Remove();
-        if (left == 0)
-            delete this;
-        return left;
-    }
-
-private:
-    ComRefCount references_;
 };
