@@ -5,6 +5,8 @@
 #include "connectivity/opcda/COPCServer.h"
 #include "connectivity/opcda/OPCException.h"
 
+#include <algorithm>
+
 COPCGroup::COPCGroup(COPCServer& server, std::wstring name, bool active, DWORD requestedRate, DWORD& revisedRate,
                      float deadband)
     : server_(server), name_(std::move(name))
@@ -217,10 +219,10 @@ CTransaction* COPCGroup::registerLocked(std::unique_ptr<CTransaction> transactio
 
 bool COPCGroup::removeLocked(CTransaction*& transaction)
 {
-    if (!transaction)
-        return false;
-    const auto found = transactions_.find(transaction->getId());
-    if (found == transactions_.end() || found->second.get() != transaction)
+    // Found by address, so that a pointer the group does not hold is never read.
+    const auto found = std::find_if(transactions_.begin(), transactions_.end(),
+                                    [&](const auto& entry) { return entry.second.get() == transaction; });
+    if (!transaction || found == transactions_.end())
         return false;
     transactions_.erase(found);
     transaction = nullptr;
@@ -276,10 +278,17 @@ CTransaction* COPCGroup::refresh(OPCDATASOURCE source, CompletionReceiver* compl
 
 bool COPCGroup::cancelRefresh(CTransaction*& transaction)
 {
-    if (!transaction)
-        return false;
-    const DWORD cancelId = transaction->getCancelId();
-    if (!removeTransaction(transaction) || !asyncIO_)
+    DWORD cancelId = 0;
+    {
+        std::lock_guard lock(mutex_);
+        const auto found = std::find_if(transactions_.begin(), transactions_.end(),
+                                        [&](const auto& entry) { return entry.second.get() == transaction; });
+        if (!transaction || found == transactions_.end())
+            return false;
+        cancelId = transaction->getCancelId();
+        removeLocked(transaction);
+    }
+    if (!asyncIO_)
         return false;
     const HRESULT cancelled = asyncIO_->Cancel2(cancelId);
     if (SUCCEEDED(cancelled))
