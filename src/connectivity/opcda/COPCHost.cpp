@@ -90,7 +90,7 @@ std::unique_ptr<COPCServer> ServerFrom(IUnknown* object)
 
 std::unique_ptr<COPCHost> hostForName(const std::wstring& hostName)
 {
-    if (hostName.empty() || hostName == L"localhost" || hostName == L"127.0.0.1")
+    if (IsThisComputer(hostName))
         return std::make_unique<CLocalHost>();
     return std::make_unique<CRemoteHost>(hostName);
 }
