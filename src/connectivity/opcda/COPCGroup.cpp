@@ -211,9 +211,9 @@ bool COPCGroup::isAsyncEnabled() const
 
 CTransaction* COPCGroup::registerLocked(std::unique_ptr<CTransaction> transaction)
 {
+    // Ids come from nextId, so none is 0 (which a server reads as "no transaction").
     CTransaction* registered = transaction.get();
-    if (transaction->getId() != 0)
-        transactions_[transaction->getId()] = std::move(transaction);
+    transactions_[transaction->getId()] = std::move(transaction);
     return registered;
 }
 
