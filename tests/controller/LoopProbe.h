@@ -112,6 +112,18 @@ public:
     using ControllerMPC::m_rampCounter;
     using ControllerMPC::m_limitFlag;
 
+    // Models.
+    using ControllerMPC::m_controlUpdates;
+    using ControllerMPC::m_learningUpdates;
+    using ControllerMPC::m_controlGain;
+    using ControllerMPC::m_learningGain;
+    using ControllerMPC::m_initialModelIndex;
+    using ControllerMPC::m_savedUpdates;
+    using ControllerMPC::m_keepLearning;
+    using ControllerMPC::LoadModels;
+    using ControllerMPC::LoadModel;
+    using ControllerMPC::ReadSavedUpdateCounts;
+
     using ControllerMPC::m_stepResponses;
     using ControllerMPC::ControlResponse;
     using ControllerMPC::LearningResponse;
