@@ -122,6 +122,9 @@ public:
     static constexpr int extDelayLines = 3; // Ext1..Ext3; Ext4 and Ext5 have none
     static constexpr int integralRampLength = 80;
     static constexpr int distHoldCycles = 80;
+    static constexpr int jointSlots = 7 * 20;
+    static constexpr double jointCovarianceGrowth = 1.01;
+    static constexpr std::uint32_t maxLearningUpdates = 65000;
 
     // The numerical state below is the loop's own; it is protected only so
     // that the test probe (tests/controller/LoopProbe.h), which the control
@@ -152,6 +155,14 @@ protected:
         Matrix SA{laguerreOrder, laguerreOrder};
         Matrix SB{laguerreOrder, 1};
         Matrix S{laguerreOrder, laguerreOrder};
+        // The joint regression of self-regulating processes: one 20-slot
+        // block per model in use, and its work products.
+        Matrix jointCoefficients{jointSlots, 1};
+        Matrix jointRegressor{jointSlots, 1};
+        Matrix jointCovariance{jointSlots, jointSlots};
+        Matrix jointPphi{jointSlots, 1};
+        Matrix jointPhiP{1, jointSlots};
+        Matrix jointP2{jointSlots, jointSlots};
         // Main, Dist, Ext1..Ext5: see ModelStorageIndex.
         std::array<LaguerreModel, modelKindCount> models;
     };
@@ -201,6 +212,14 @@ protected:
     double FreeResponse(ModelKind kind) const;
     void UpdateFreeResponses();
     double MainBeta() const;
+
+    // Joint learning of self-regulating processes (JointLearning.cpp).
+    bool SelectedForLearning(ModelKind kind) const { return MPC.modelnumberforlearning == kind; }
+    void UpdateJointModels();
+    void UpdateJointCovariance();
+    int LoadJointRegressor(ModelKind kind, int first);
+    int LoadJointCoefficients(ModelKind kind, int first);
+    void StoreJointCoefficients(ModelKind kind, int first);
 
     // Model loading (ModelLoading.cpp).
     bool LoadModels();
@@ -341,6 +360,10 @@ protected:
     PerModel<double> m_controlGain{};
     PerModel<double> m_learningGain{};
     int m_initialModelIndex = 0;
+    // The model's learning window is open.
+    PerModel<bool> m_learnFlag{};
+    // phi' P phi of the current joint step.
+    double m_jointGainDenominator = 0.0;
     // The counts of the stored models as far as the loop knows them. Shared
     // with the answers of queued questions, which may come after the loop
     // is gone.

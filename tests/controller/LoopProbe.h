@@ -120,6 +120,8 @@ public:
     using ControllerMPC::m_initialModelIndex;
     using ControllerMPC::m_savedUpdates;
     using ControllerMPC::m_keepLearning;
+    using ControllerMPC::m_learnFlag;
+    using ControllerMPC::UpdateJointModels;
     using ControllerMPC::LoadModels;
     using ControllerMPC::LoadModel;
     using ControllerMPC::ReadSavedUpdateCounts;
@@ -159,6 +161,7 @@ public:
     Matrix& S() { return m_matrices->S; }
     Matrix& SA() { return m_matrices->SA; }
     Matrix& SB() { return m_matrices->SB; }
+    Matrix& JointCovariance() { return m_matrices->jointCovariance; }
 
     using ControllerMPC::MakeMove;
     using ControllerMPC::TurnQvlOn;
