@@ -1,7 +1,8 @@
 // One control step of a loop in QVL control with all seven models enabled:
 // the input read from a real value store, the scaling, the prediction and
 // state advance of every model, the free responses and the move with its
-// output write. Learning is off.
+// output write. With the argument 1 every step also runs the joint learning
+// update of all seven models (140 slots), as a learning window does.
 #include "LoopProbe.h"
 #include "UserFolders.h"
 #include "controller/LoopHost.h"
@@ -13,7 +14,9 @@
 #include <wx/debug.h>
 #include <wx/init.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 #include <map>
 #include <memory>
 
@@ -97,6 +100,14 @@ void ControlStepAllModels(benchmark::State& state)
     loop.ControlStep(); // the first step reads nothing
     loop.m_firstPass = false;
     loop.ControlStep(); // QVL turns on
+    const bool learning = state.range(0) != 0;
+    if (learning)
+    {
+        loop.MPC.modelnumberforlearning = MainModel;
+        Matrix& P = loop.JointCovariance();
+        for (int i = 0; i < P.Rows(); ++i)
+            P(i, i) = ControllerMPC::startCovariance;
+    }
 
     long steps = 0;
     for (auto _ : state)
@@ -104,6 +115,8 @@ void ControlStepAllModels(benchmark::State& state)
         // A moving PV, as a plant would show it.
         host.Feed(loopNumber, "PV_In", wxAny(48.0 + 0.001 * static_cast<double>(steps % 1000)));
         loop.ControlStep();
+        if (learning)
+            loop.UpdateJointModels();
         benchmark::DoNotOptimize(loop.m_cvInt);
         ++steps;
     }
@@ -111,6 +124,17 @@ void ControlStepAllModels(benchmark::State& state)
     if (!std::isfinite(loop.m_cvInt) || host.writes < steps)
         state.SkipWithError("the loop stopped writing its output");
 }
-BENCHMARK(ControlStepAllModels);
+BENCHMARK(ControlStepAllModels)
+    ->Arg(0)
+    ->Arg(1)
+    ->Repetitions(30)
+    ->ReportAggregatesOnly(true)
+    ->ComputeStatistics("p99",
+                        [](const std::vector<double>& v)
+                        {
+                            std::vector<double> sorted = v;
+                            std::sort(sorted.begin(), sorted.end());
+                            return sorted[static_cast<std::size_t>(0.99 * static_cast<double>(sorted.size() - 1))];
+                        });
 
 } // namespace

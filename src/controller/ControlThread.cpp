@@ -28,6 +28,7 @@ std::int64_t ControllerMPC::NowMs()
 
 void ControllerMPC::MPC_ctrl_thread(std::future<int> stop)
 {
+    m_controlThreadId = std::this_thread::get_id();
     const MpcRates::Current& rates = m_rates->current;
     std::int64_t now = NowMs();
     std::int64_t scriptDue = now + Rate(rates.script);

@@ -6,6 +6,7 @@
 #include "controller/MPCParameters.h"
 #include "controller/Matrix.h"
 #include "controller/ProcessCase.h"
+#include "controller/SavedModels.h"
 #include "controller/TickSource.h"
 
 #include <wx/datetime.h>
@@ -87,6 +88,24 @@ public:
     // coefficients under it, and must never be called from inside a tick.
     void ComputeStepResponses(int kind);
 
+    // The loop's saved-models file in the "Models" folder.
+    wxString SavedModelsFileName() const;
+    // The stored models; an empty map for a missing or unusable file.
+    void ReadSavedModels(SavedModelMap& models) const;
+    // Replaces the file by the map; logs and returns whether it was written.
+    bool WriteSavedModels(const SavedModelMap& models) const;
+    // Stores the learning model of a kind, its coefficients divided by
+    // scale. A model of that kind already stored is replaced only when the
+    // user agrees: asked at once on the GUI thread; from the control thread
+    // the question is queued, the result is false and the model is stored
+    // when the answer is Yes.
+    bool SaveModel(int kind, double scale);
+    // Before a load: offers to keep each learning model that learned beyond
+    // the stored one (see the .cpp).
+    void AskKeepLearningModels();
+    bool SavedModelExists(int kind) const;
+    std::uint32_t GetSavedUpdates(int kind) const;
+
     // Algorithm constants.
     static constexpr double betaFactor = 0.1;         // QVL control needs m_beta > betaFactor x m_normGain
     static constexpr double startBeta = 3.0;
@@ -103,6 +122,9 @@ public:
     static constexpr int extDelayLines = 3; // Ext1..Ext3; Ext4 and Ext5 have none
     static constexpr int integralRampLength = 80;
     static constexpr int distHoldCycles = 80;
+    static constexpr int jointSlots = 7 * 20;
+    static constexpr double jointCovarianceGrowth = 1.01;
+    static constexpr std::uint32_t maxLearningUpdates = 65000;
 
     // The numerical state below is the loop's own; it is protected only so
     // that the test probe (tests/controller/LoopProbe.h), which the control
@@ -133,6 +155,14 @@ protected:
         Matrix SA{laguerreOrder, laguerreOrder};
         Matrix SB{laguerreOrder, 1};
         Matrix S{laguerreOrder, laguerreOrder};
+        // The joint regression of self-regulating processes: one 20-slot
+        // block per model in use, and its work products.
+        Matrix jointCoefficients{jointSlots, 1};
+        Matrix jointRegressor{jointSlots, 1};
+        Matrix jointCovariance{jointSlots, jointSlots};
+        Matrix jointPphi{jointSlots, 1};
+        Matrix jointPhiP{1, jointSlots};
+        Matrix jointP2{jointSlots, jointSlots};
         // Main, Dist, Ext1..Ext5: see ModelStorageIndex.
         std::array<LaguerreModel, modelKindCount> models;
     };
@@ -182,6 +212,23 @@ protected:
     double FreeResponse(ModelKind kind) const;
     void UpdateFreeResponses();
     double MainBeta() const;
+
+    // Joint learning of self-regulating processes (JointLearning.cpp).
+    bool SelectedForLearning(ModelKind kind) const { return MPC.modelnumberforlearning == kind; }
+    void UpdateJointModels();
+    void UpdateJointCovariance();
+    int LoadJointRegressor(ModelKind kind, int first);
+    int LoadJointCoefficients(ModelKind kind, int first);
+    void StoreJointCoefficients(ModelKind kind, int first);
+
+    // Model loading (ModelLoading.cpp).
+    bool LoadModels();
+    int LoadModel(LaguerreModel& model, const wxString& file, double scale, int kind, bool keep);
+    void ReadSavedUpdateCounts();
+    // A warning box: shown at once on the GUI thread, queued from the
+    // control thread, which never waits.
+    void ShowWarning(const wxString& caption, const wxString& text);
+    bool OnControlThread() const;
 
     // Normalisation, model gains, step responses and qualities
     // (NormalizationFactors.cpp, StepResponses.cpp).
@@ -306,6 +353,25 @@ protected:
     int m_learningCounter = 0;
     bool m_learningRunning = false;
 
+    // Models: update counts and gains of the control and learning
+    // coefficients, by ModelKind.
+    PerModel<std::uint32_t> m_controlUpdates{};
+    PerModel<std::uint32_t> m_learningUpdates{};
+    PerModel<double> m_controlGain{};
+    PerModel<double> m_learningGain{};
+    int m_initialModelIndex = 0;
+    // The model's learning window is open.
+    PerModel<bool> m_learnFlag{};
+    // phi' P phi of the current joint step.
+    double m_jointGainDenominator = 0.0;
+    // The counts of the stored models as far as the loop knows them. Shared
+    // with the answers of queued questions, which may come after the loop
+    // is gone.
+    using SavedUpdateCounts = std::array<std::atomic<std::uint32_t>, modelKindCount>;
+    std::shared_ptr<SavedUpdateCounts> m_savedUpdates = std::make_shared<SavedUpdateCounts>();
+    // Main and Ext1..Ext5: the next load keeps the learning model.
+    std::array<bool, 6> m_keepLearning{};
+
     // Predictions (internal units unless said otherwise).
     double m_predIncrement = 0.0;
     double m_prediction = 0.0;
@@ -394,6 +460,7 @@ protected:
     // Thread and locks.
     std::promise<int> m_stop;
     std::unique_ptr<std::thread> m_thread;
+    std::atomic<std::thread::id> m_controlThreadId{};
     std::mutex m_tickMutex;
     std::mutex m_stepResponseMutex;
     std::mutex m_inputMutex;

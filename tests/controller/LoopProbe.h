@@ -112,6 +112,20 @@ public:
     using ControllerMPC::m_rampCounter;
     using ControllerMPC::m_limitFlag;
 
+    // Models.
+    using ControllerMPC::m_controlUpdates;
+    using ControllerMPC::m_learningUpdates;
+    using ControllerMPC::m_controlGain;
+    using ControllerMPC::m_learningGain;
+    using ControllerMPC::m_initialModelIndex;
+    using ControllerMPC::m_savedUpdates;
+    using ControllerMPC::m_keepLearning;
+    using ControllerMPC::m_learnFlag;
+    using ControllerMPC::UpdateJointModels;
+    using ControllerMPC::LoadModels;
+    using ControllerMPC::LoadModel;
+    using ControllerMPC::ReadSavedUpdateCounts;
+
     using ControllerMPC::m_stepResponses;
     using ControllerMPC::ControlResponse;
     using ControllerMPC::LearningResponse;
@@ -147,6 +161,7 @@ public:
     Matrix& S() { return m_matrices->S; }
     Matrix& SA() { return m_matrices->SA; }
     Matrix& SB() { return m_matrices->SB; }
+    Matrix& JointCovariance() { return m_matrices->jointCovariance; }
 
     using ControllerMPC::MakeMove;
     using ControllerMPC::TurnQvlOn;
