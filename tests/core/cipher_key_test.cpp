@@ -1,10 +1,10 @@
 #include "core/CipherKey.h"
 
+#include "ScopedEnv.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -78,20 +78,13 @@ TEST_F(CipherKeyTest, ADamagedKeyIsNeitherUsedNorReplaced)
 
 TEST_F(CipherKeyTest, InstallationCipherKeepsItsKeyBesideTheSettings)
 {
-    const char* previous = std::getenv("XDG_CONFIG_HOME");
-    const std::optional<std::string> saved = previous ? std::optional<std::string>(previous) : std::nullopt;
-    setenv("XDG_CONFIG_HOME", folder_.c_str(), 1);
+    const ScopedEnv configHome("XDG_CONFIG_HOME", folder_.c_str());
 
     const std::optional<TeaCipher> writer = InstallationCipher();
     const std::optional<TeaCipher> reader = InstallationCipher();
     const fs::path keyFile = folder_ / "Dravik-Works" / kCipherKeyFileName;
     const bool exists = fs::exists(keyFile);
     const unsigned mode = ModeOf(keyFile);
-
-    if (saved)
-        setenv("XDG_CONFIG_HOME", saved->c_str(), 1);
-    else
-        unsetenv("XDG_CONFIG_HOME");
 
     ASSERT_TRUE(writer && reader);
     EXPECT_TRUE(exists);

@@ -1,9 +1,9 @@
 #include "platform/CredentialStore.h"
 
+#include "ScopedEnv.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
-#include <wx/utils.h>
 
 #include <sys/stat.h>
 
@@ -12,21 +12,6 @@
 
 namespace
 {
-// Sets (or, with null, removes) an environment variable for one scope.
-class ScopedEnv
-{
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name), had_(wxGetEnv(name, &old_))
-    {
-        value ? wxSetEnv(name, value) : wxUnsetEnv(name);
-    }
-    ~ScopedEnv() { had_ ? wxSetEnv(name_, old_) : wxUnsetEnv(name_); }
-
-private:
-    const char* name_;
-    wxString old_;
-    bool had_;
-};
 
 mode_t PermissionsOf(const std::filesystem::path& path)
 {

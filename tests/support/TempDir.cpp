@@ -26,3 +26,20 @@ std::string ReadFileBytes(const std::filesystem::path& file)
     content << in.rdbuf();
     return content.str();
 }
+
+void WriteTestFile(const std::filesystem::path& file, const std::string& bytes, std::filesystem::perms mode)
+{
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out << bytes;
+        if (!out)
+            throw std::runtime_error("cannot write " + file.string());
+    }
+    std::filesystem::permissions(file, mode, std::filesystem::perm_options::replace);
+}
+
+void WriteTestFile(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes,
+                   std::filesystem::perms mode)
+{
+    WriteTestFile(file, std::string(bytes.begin(), bytes.end()), mode);
+}
