@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 #include <wx/xml/xml.h>
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <fstream>
 #include <string>
@@ -16,14 +14,6 @@ namespace
 {
 
 namespace fs = std::filesystem;
-
-unsigned ModeOf(const fs::path& file)
-{
-    struct stat status{};
-    if (::stat(file.c_str(), &status) != 0)
-        return 0;
-    return status.st_mode & 07777;
-}
 
 // The names in a folder, sorted: a temporary file left behind shows here.
 std::vector<std::string> Names(const fs::path& folder)
@@ -41,7 +31,7 @@ TEST(AtomicFile, ANewFileGetsTheModeOfAnyNewFile)
     std::ofstream(folder / "reference") << "";
     ASSERT_TRUE(WriteFileAtomically(folder / "loop.xml", "first"));
     EXPECT_EQ(ReadFileBytes(folder / "loop.xml"), "first");
-    EXPECT_EQ(ModeOf(folder / "loop.xml"), ModeOf(folder / "reference"));
+    EXPECT_EQ(FileMode(folder / "loop.xml"), FileMode(folder / "reference"));
     EXPECT_EQ(Names(folder.Path()), (std::vector<std::string>{"loop.xml", "reference"}));
 }
 
@@ -53,11 +43,11 @@ TEST(AtomicFile, AReplacedFileKeepsItsModeUnlessOneIsAskedFor)
 
     ASSERT_TRUE(WriteFileAtomically(wxString::FromUTF8(file.string()), "new"));
     EXPECT_EQ(ReadFileBytes(file), "new");
-    EXPECT_EQ(ModeOf(file), 0640u);
+    EXPECT_EQ(FileMode(file), 0640u);
 
     ASSERT_TRUE(WriteFileAtomically(file, "key", fs::perms(0600)));
     EXPECT_EQ(ReadFileBytes(file), "key");
-    EXPECT_EQ(ModeOf(file), 0600u);
+    EXPECT_EQ(FileMode(file), 0600u);
     EXPECT_EQ(Names(folder.Path()), (std::vector<std::string>{"trend.csv"}));
 }
 

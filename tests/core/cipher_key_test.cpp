@@ -9,20 +9,10 @@
 #include <optional>
 #include <string>
 
-#include <sys/stat.h>
-
 namespace
 {
 
 namespace fs = std::filesystem;
-
-unsigned ModeOf(const fs::path& file)
-{
-    struct stat status{};
-    if (::stat(file.c_str(), &status) != 0)
-        return 0;
-    return status.st_mode & 0777;
-}
 
 class CipherKeyTest : public testing::Test
 {
@@ -37,7 +27,7 @@ TEST_F(CipherKeyTest, MadeOnceAndKeptPrivate)
     const std::optional<TeaCipher::Key> first = LoadOrCreateCipherKey(folder_);
     ASSERT_TRUE(first);
     ASSERT_TRUE(fs::exists(file_));
-    EXPECT_EQ(ModeOf(file_), 0600u);
+    EXPECT_EQ(FileMode(file_), 0600u);
     EXPECT_NE(*first, TeaCipher::Key{});
 
     const std::optional<TeaCipher::Key> second = LoadOrCreateCipherKey(folder_);
@@ -62,7 +52,7 @@ TEST_F(CipherKeyTest, ReadsAKeptKeyAndTightensItsMode)
     const std::optional<TeaCipher::Key> key = LoadOrCreateCipherKey(folder_);
     ASSERT_TRUE(key);
     EXPECT_EQ(*key, (TeaCipher::Key{0x01234567, 0x89abcdef, 0xFEDCBA98, 0x76543210}));
-    EXPECT_EQ(ModeOf(file_), 0600u);
+    EXPECT_EQ(FileMode(file_), 0600u);
 }
 
 TEST_F(CipherKeyTest, ADamagedKeyIsNeitherUsedNorReplaced)
@@ -84,7 +74,7 @@ TEST_F(CipherKeyTest, InstallationCipherKeepsItsKeyBesideTheSettings)
     const std::optional<TeaCipher> reader = InstallationCipher();
     const fs::path keyFile = folder_ / "Dravik-Works" / kCipherKeyFileName;
     const bool exists = fs::exists(keyFile);
-    const unsigned mode = ModeOf(keyFile);
+    const unsigned mode = FileMode(keyFile);
 
     ASSERT_TRUE(writer && reader);
     EXPECT_TRUE(exists);

@@ -5,20 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <fstream>
 
 namespace
 {
-
-mode_t PermissionsOf(const std::filesystem::path& path)
-{
-    struct stat info{};
-    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
-    return info.st_mode & 0777;
-}
 
 wxString PathText(const std::filesystem::path& path)
 {
@@ -38,8 +29,8 @@ TEST(FileCredentialStore, KeepsSecretsOfAnyTextPrivatelyAndAcrossInstances)
         ASSERT_TRUE(store->Save("Other", ""));
         ASSERT_TRUE(store->Save("EmailPassword", awkward + "2")) << "replacing keeps one entry";
     }
-    EXPECT_EQ(PermissionsOf(file), 0600u);
-    EXPECT_EQ(PermissionsOf(file.parent_path()), 0700u);
+    EXPECT_EQ(FileMode(file), 0600u);
+    EXPECT_EQ(FileMode(file.parent_path()), 0700u);
     EXPECT_EQ(ReadFileBytes(file).find("ss\nword"), std::string::npos) << "a line break in a secret never splits the file";
 
     const auto store = MakeFileCredentialStore(PathText(file));
@@ -78,7 +69,7 @@ TEST(UserCredentialStore, WithoutASessionBusUsesThePrivateFileInTheSettingsFolde
     ASSERT_TRUE(store->Save("EmailPassword", "secret"));
     const auto file = folder / "Dravik-Works" / "Quorvel.credentials";
     ASSERT_TRUE(std::filesystem::exists(file));
-    EXPECT_EQ(PermissionsOf(file), 0600u);
+    EXPECT_EQ(FileMode(file), 0600u);
     EXPECT_EQ(store->Find("EmailPassword").value_or("missing"), "secret");
 }
 
