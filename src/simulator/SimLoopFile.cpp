@@ -5,6 +5,7 @@
 #include "core/AppContext.h"
 #include "core/AtomicFile.h"
 #include "core/FolderRegistry.h"
+#include "core/FormatC.h"
 #include "core/XmlValues.h"
 #include "simulator/SimLog.h"
 
