@@ -1,5 +1,7 @@
 #include "core/AtomicFile.h"
 
+#include "platform/FileWrite.h"
+
 #include <wx/mstream.h>
 #include <wx/xml/xml.h>
 
@@ -14,20 +16,6 @@
 
 namespace
 {
-
-bool WriteAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty())
-    {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
 
 // Creates a file of an unused name beside `target`, with `createMode` less the
 // umask, and names it in `name`; -1 when none can be made.
