@@ -1,10 +1,9 @@
 #include "core/SignalTreeCsv.h"
 
+#include "core/AtomicFile.h"
 #include "core/CsvText.h"
 #include "core/NumberText.h"
 
-#include <wx/file.h>
-#include <wx/log.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -196,20 +195,8 @@ std::optional<SignalTreeCsvContent> ParseSignalTreeCsv(std::string_view bytes, w
 
 bool ExportSignalTreeCsv(const CsvSignalTree& tree, const wxString& path, bool useBom, wxChar separator)
 {
-    if (path.empty())
-        return false;
-    const std::string bytes = FormatSignalTreeCsv(tree.GetServerLabel(), tree.GetGroups(), useBom, separator);
-    // The caller shows its own error box; the toolkit's would come on top.
-    wxLogNull quiet;
-    wxTempFile file;
-    if (!file.Open(path))
-        return false;
-    if (!file.Write(bytes.data(), bytes.size()) || !file.Flush())
-    {
-        file.Discard();
-        return false;
-    }
-    return file.Commit();
+    // The caller shows its own error box; the writer holds the toolkit's back.
+    return WriteFileAtomically(path, FormatSignalTreeCsv(tree.GetServerLabel(), tree.GetGroups(), useBom, separator));
 }
 
 bool ImportSignalTreeCsv(CsvSignalTree& tree, const wxString& path, wxChar separator)

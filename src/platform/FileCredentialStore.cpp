@@ -3,6 +3,8 @@
 // nothing, the file's mode is what protects it.
 #include "platform/CredentialStore.h"
 
+#include "platform/FileWrite.h"
+
 #include <wx/base64.h>
 #include <wx/filename.h>
 
@@ -29,18 +31,6 @@ std::string Utf8(const wxString& text)
 {
     const wxScopedCharBuffer bytes = text.utf8_str();
     return std::string(bytes.data(), bytes.length());
-}
-
-bool WriteAll(int fd, const std::string& bytes)
-{
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (written < 0)
-            return false;
-        done += static_cast<std::size_t>(written);
-    }
-    return true;
 }
 
 class FileCredentialStore final : public CredentialStore

@@ -3,12 +3,12 @@
 #include "plot/plotNumberFormat.h"
 #include "plot/plotPixel.h"
 
-#include <wx/file.h>
-#include <wx/log.h>
+#include "core/AtomicFile.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <string>
 
 namespace {
 
@@ -169,17 +169,10 @@ bool plotWriteXYCsv(const wxString& path, const std::vector<double>& x, const st
         text << NumberField(x[i], separator, decimalSeparator) << separator
              << NumberField(y[i], separator, decimalSeparator) << "\n";
 
-    wxLogNull quiet; // the caller reports a failure in its own words
-    wxTempFile file;
-    if (!file.Open(path))
-        return false;
-    static const char bom[] = "\xEF\xBB\xBF";
-    if (withBom && !file.Write(bom, 3))
-        return false;
+    std::string bytes = withBom ? "\xEF\xBB\xBF" : "";
     const wxScopedCharBuffer utf8 = text.utf8_str();
-    if (!file.Write(utf8.data(), utf8.length()))
-        return false;
-    return file.Commit();
+    bytes.append(utf8.data(), utf8.length());
+    return WriteFileAtomically(path, bytes); // the caller reports a failure in its own words
 }
 
 bool plotClipSegment(double& x0, double& y0, double& x1, double& y1, const wxRect& box, bool* startClipped,

@@ -3,13 +3,14 @@
 #include "simulator/SimLoop.h"
 
 #include "core/AppContext.h"
+#include "core/AtomicFile.h"
 #include "core/FolderRegistry.h"
+#include "core/FormatC.h"
 #include "core/XmlValues.h"
 #include "simulator/SimLog.h"
 
-#include <wx/file.h>
+#include <wx/filefn.h>
 #include <wx/log.h>
-#include <wx/mstream.h>
 #include <wx/xml/xml.h>
 
 #include <cmath>
@@ -150,27 +151,6 @@ void WriteKey(wxXmlNode* parent, const Key& key, const wxString& comment, SimLoo
                 AddXmlValue(parent, key.name, *field, comment);
         },
         key.field(config));
-}
-
-// Replaces the file in one step: the document goes to a temporary file in the
-// same folder, which is flushed to disk and then renamed over the old one, so
-// a crash or a full disk never leaves a half-written loop file.
-bool SaveAtomically(const wxXmlDocument& document, const wxString& path)
-{
-    wxMemoryOutputStream buffer;
-    if (!document.Save(buffer, 2))
-        return false;
-    std::vector<char> bytes(buffer.GetLength());
-    buffer.CopyTo(bytes.data(), bytes.size());
-    wxTempFile file;
-    if (!file.Open(path))
-        return false;
-    if (!file.Write(bytes.data(), bytes.size()) || !file.Flush())
-    {
-        file.Discard();
-        return false;
-    }
-    return file.Commit();
 }
 
 // Range checks are written so that a value that is not a number fails them.
@@ -351,5 +331,5 @@ bool SimLoop::WriteConfig(std::int32_t maxNumber) const
         WriteKey(mimo, key, wxString::FromUTF8(comment), values);
     }
     wxLogNull noMessageBoxes;
-    return SaveAtomically(document, wxString::FromUTF8(path.string()));
+    return SaveXmlAtomically(document, path);
 }

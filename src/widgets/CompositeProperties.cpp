@@ -1,6 +1,6 @@
 #include "widgets/CompositeProperties.h"
 
-#include "widgets/PropertyAttributes.h"
+#include "core/ui/PropertyGridUtils.h"
 
 #include <wx/intl.h>
 #include <wx/propgrid/propgrid.h>

@@ -1,22 +1,12 @@
 #pragma once
 
+#include "PeerProcess.h"
 #include "TempDir.h"
+#include "TestCertificates.h"
 
+#include <optional>
 #include <string>
-#include <sys/types.h>
 #include <vector>
-
-// A certificate and its private key in PEM form, made for one test run.
-struct TestCertificate
-{
-    std::string certificatePem;
-    std::string keyPem;
-};
-
-// A self-signed certificate (P-256 key, valid from an hour ago for a day)
-// whose alternative names are the given host names and IP addresses.
-TestCertificate MakeTestCertificate(const std::vector<std::string>& hostNames,
-                                    const std::vector<std::string>& ipAddresses);
 
 // What the server saw of one login.
 struct SmtpLogin
@@ -74,13 +64,9 @@ public:
     SmtpRecord Finish();
 
 private:
-    void Kill();
     std::string ErrorOutput() const;
 
     TempDir folder_;
-    pid_t pid_ = -1;
-    int input_ = -1;  // the server's standard input; closing it stops the server
-    int output_ = -1; // its standard output
+    std::optional<PeerProcess> process_;
     int port_ = 0;
-    std::string pending_; // output read past the READY line
 };

@@ -1,5 +1,7 @@
 #include "core/SendMail.h"
 
+#include "FreePort.h"
+#include "RandomSecret.h"
 #include "SmtpPeer.h"
 #include "TempDir.h"
 #include "core/AppContext.h"
@@ -9,14 +11,8 @@
 #include <gtest/gtest.h>
 #include <wx/filename.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
-#include <random>
 
 namespace
 {
@@ -39,31 +35,6 @@ fs::path CertificatesFolder()
         return fs::path(folders->GetPath("Certificates").utf8_string());
     }();
     return folder;
-}
-
-std::string RandomPassword()
-{
-    static const char alphabet[] = "abcdefghijkmnopqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
-    std::random_device random;
-    std::uniform_int_distribution<std::size_t> pick(0, sizeof alphabet - 2);
-    std::string password;
-    for (int i = 0; i < 20; ++i)
-        password += alphabet[pick(random)];
-    return password;
-}
-
-// A port on 127.0.0.1 where nothing listens.
-int ClosedPort()
-{
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
-    return ntohs(address.sin_port);
 }
 
 // The header lines of a message, continuation lines joined to theirs.
@@ -131,7 +102,7 @@ TEST(SendMail, ChecksItsInputsInOrderBeforeConnecting)
 {
     // Nothing listens on the port: an input fault found late would show as a
     // connection failure instead of its own code.
-    const MailSettings valid{"op@plant.example", "127.0.0.1", ClosedPort(), "op", "secret", 2, 0};
+    const MailSettings valid{"op@plant.example", "127.0.0.1", FreeLoopbackPort(), "op", "secret", 2, 0};
     const auto with = [&](auto change) {
         MailSettings settings = valid;
         change(settings);
@@ -194,7 +165,7 @@ protected:
     static fs::path CaFile() { return CertificatesFolder() / "mail_cert.pem"; }
     static void Trust(const TestCertificate& certificate)
     {
-        std::ofstream(CaFile()) << certificate.certificatePem;
+        std::ofstream(CaFile()) << certificate.pem;
     }
 
     MailSettings Account(const SmtpPeer& peer, int security, int authentication = 0) const
@@ -210,8 +181,8 @@ protected:
             EXPECT_TRUE(login.secure) << "a " << login.method << " login in the clear";
     }
 
-    const TestCertificate certificate_ = MakeTestCertificate({"localhost"}, {"127.0.0.1"});
-    const std::string password_ = RandomPassword();
+    const TestCertificate certificate_ = MakeTlsTestCertificate({"localhost"}, {"127.0.0.1"});
+    const std::string password_ = RandomSecret(20);
 };
 
 TEST_F(SendMailToPeer, WithoutTlsSendsTheMailButNoCredentials)
@@ -297,7 +268,7 @@ TEST_F(SendMailToPeer, SmtpsIsTlsFromTheFirstByte)
 
 TEST_F(SendMailToPeer, NoLoginWhereTheConnectionIsNotSafe)
 {
-    const TestCertificate elsewhere = MakeTestCertificate({"mail.elsewhere.example"}, {});
+    const TestCertificate elsewhere = MakeTlsTestCertificate({"mail.elsewhere.example"}, {});
     const struct
     {
         const char* name;

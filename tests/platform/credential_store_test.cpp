@@ -1,39 +1,15 @@
 #include "platform/CredentialStore.h"
 
+#include "ScopedEnv.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
-#include <wx/utils.h>
-
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 
 namespace
 {
-// Sets (or, with null, removes) an environment variable for one scope.
-class ScopedEnv
-{
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name), had_(wxGetEnv(name, &old_))
-    {
-        value ? wxSetEnv(name, value) : wxUnsetEnv(name);
-    }
-    ~ScopedEnv() { had_ ? wxSetEnv(name_, old_) : wxUnsetEnv(name_); }
-
-private:
-    const char* name_;
-    wxString old_;
-    bool had_;
-};
-
-mode_t PermissionsOf(const std::filesystem::path& path)
-{
-    struct stat info{};
-    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
-    return info.st_mode & 0777;
-}
 
 wxString PathText(const std::filesystem::path& path)
 {
@@ -53,8 +29,8 @@ TEST(FileCredentialStore, KeepsSecretsOfAnyTextPrivatelyAndAcrossInstances)
         ASSERT_TRUE(store->Save("Other", ""));
         ASSERT_TRUE(store->Save("EmailPassword", awkward + "2")) << "replacing keeps one entry";
     }
-    EXPECT_EQ(PermissionsOf(file), 0600u);
-    EXPECT_EQ(PermissionsOf(file.parent_path()), 0700u);
+    EXPECT_EQ(FileMode(file), 0600u);
+    EXPECT_EQ(FileMode(file.parent_path()), 0700u);
     EXPECT_EQ(ReadFileBytes(file).find("ss\nword"), std::string::npos) << "a line break in a secret never splits the file";
 
     const auto store = MakeFileCredentialStore(PathText(file));
@@ -93,7 +69,7 @@ TEST(UserCredentialStore, WithoutASessionBusUsesThePrivateFileInTheSettingsFolde
     ASSERT_TRUE(store->Save("EmailPassword", "secret"));
     const auto file = folder / "Dravik-Works" / "Quorvel.credentials";
     ASSERT_TRUE(std::filesystem::exists(file));
-    EXPECT_EQ(PermissionsOf(file), 0600u);
+    EXPECT_EQ(FileMode(file), 0600u);
     EXPECT_EQ(store->Find("EmailPassword").value_or("missing"), "secret");
 }
 
