@@ -21,6 +21,10 @@ void IsolateUserFolders()
         set("XDG_CONFIG_DIRS", "machine-config");
         set("XDG_STATE_HOME", "state");
         set("XDG_CACHE_HOME", "cache");
+        // Temporary folders too: a death test's child, the test program
+        // started afresh, ends without removing its own folders; made inside
+        // this one, they go when the parent's do.
+        set("TMPDIR", "tmp");
         return true;
     }();
     (void)done;
