@@ -3,9 +3,6 @@
 #include "plot/plotNumberFormat.h"
 #include "plot/plotPixel.h"
 
-#include <wx/file.h>
-#include <wx/log.h>
-
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -146,19 +143,6 @@ wxRect plotBarRect(const plotBarGeometry& bars, int centreX, int bottom, int hei
     return wxRect(left, bottom - height, bars.width, height);
 }
 
-wxString plotCsvField(const wxString& text, wxChar separator)
-{
-    if (text.empty())
-        return text;
-    const bool needsQuotes = text[0] == ' ' || text.Last() == ' ' || text.Find(separator) != wxNOT_FOUND
-        || text.Find('"') != wxNOT_FOUND || text.Find('\n') != wxNOT_FOUND || text.Find('\r') != wxNOT_FOUND;
-    if (!needsQuotes)
-        return text;
-    wxString quoted = text;
-    quoted.Replace("\"", "\"\"");
-    return "\"" + quoted + "\"";
-}
-
 bool plotWriteXYCsv(const wxString& path, const std::vector<double>& x, const std::vector<double>& y,
                     const wxString& xName, const wxString& yName, wxChar separator, bool withBom,
                     wxChar decimalSeparator)
@@ -169,17 +153,8 @@ bool plotWriteXYCsv(const wxString& path, const std::vector<double>& x, const st
         text << NumberField(x[i], separator, decimalSeparator) << separator
              << NumberField(y[i], separator, decimalSeparator) << "\n";
 
-    wxLogNull quiet; // the caller reports a failure in its own words
-    wxTempFile file;
-    if (!file.Open(path))
-        return false;
-    static const char bom[] = "\xEF\xBB\xBF";
-    if (withBom && !file.Write(bom, 3))
-        return false;
     const wxScopedCharBuffer utf8 = text.utf8_str();
-    if (!file.Write(utf8.data(), utf8.length()))
-        return false;
-    return file.Commit();
+    return plotWriteCsvFile(path, std::string_view(utf8.data(), utf8.length()), withBom);
 }
 
 bool plotClipSegment(double& x0, double& y0, double& x1, double& y1, const wxRect& box, bool* startClipped,

@@ -3,6 +3,7 @@
 #include "simulator/SimLoop.h"
 
 #include "core/AppContext.h"
+#include "core/AtomicFile.h"
 #include "core/FolderRegistry.h"
 #include "core/XmlValues.h"
 #include "simulator/SimLog.h"
@@ -152,25 +153,16 @@ void WriteKey(wxXmlNode* parent, const Key& key, const wxString& comment, SimLoo
         key.field(config));
 }
 
-// Replaces the file in one step: the document goes to a temporary file in the
-// same folder, which is flushed to disk and then renamed over the old one, so
-// a crash or a full disk never leaves a half-written loop file.
+// The document replaces the old file atomically (core/AtomicFile.h), so a
+// crash or a full disk never leaves a half-written loop file.
 bool SaveAtomically(const wxXmlDocument& document, const wxString& path)
 {
     wxMemoryOutputStream buffer;
     if (!document.Save(buffer, 2))
         return false;
-    std::vector<char> bytes(buffer.GetLength());
+    std::string bytes(buffer.GetLength(), '\0');
     buffer.CopyTo(bytes.data(), bytes.size());
-    wxTempFile file;
-    if (!file.Open(path))
-        return false;
-    if (!file.Write(bytes.data(), bytes.size()) || !file.Flush())
-    {
-        file.Discard();
-        return false;
-    }
-    return file.Commit();
+    return WriteFileAtomically(path, bytes);
 }
 
 // Range checks are written so that a value that is not a number fails them.

@@ -128,7 +128,8 @@ TEST(plotCsvField, QuotesOnlyWhereAReaderWouldStumble)
     struct Case { const char* name; const char* field; };
     const Case cases[] = {{"Time", "Time"},       {"", ""},                {" lead", "\" lead\""},
                           {"trail ", "\"trail \""}, {"a;b", "\"a;b\""},      {"say \"hi\"", "\"say \"\"hi\"\"\""},
-                          {"two\nlines", "\"two\nlines\""}, {"a,b", "a,b"}};
+                          {"two\nlines", "\"two\nlines\""}, {"a,b", "a,b"},
+                          {"C:\\data", "\"C:\\data\""}};
     for (const Case& c : cases)
         EXPECT_EQ(plotCsvField(wxString::FromUTF8(c.name), ';'), wxString::FromUTF8(c.field)) << c.name;
 }
