@@ -126,6 +126,10 @@ protected:
     std::unique_ptr<wxMenu> BuildContextMenu(const wxPoint& at);
     // Pops the menu up; its commands come back to this window.
     virtual void PresentMenu(wxMenu& menu, const wxPoint& at);
+    // The colour picked in the colour dialog, preset with `current`; none when cancelled.
+    virtual std::optional<wxColour> ChooseColour(const wxColour& current);
+    // The file chosen in the save dialog of "Save image..."; empty when cancelled.
+    virtual wxString ChooseImageFile();
 
 private:
     // Drawing.

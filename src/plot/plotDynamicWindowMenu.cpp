@@ -56,17 +56,6 @@ bool SameColour(const wxColour& a, const wxColour& b)
             || (a.Red() == b.Red() && a.Green() == b.Green() && a.Blue() == b.Blue() && a.Alpha() == b.Alpha()));
 }
 
-// The colour chosen in the colour dialog; none when it was cancelled.
-std::optional<wxColour> ChooseColour(wxWindow* parent, const wxColour& current)
-{
-    wxColourData data;
-    data.SetColour(current);
-    wxColourDialog dialog(parent, &data);
-    if (dialog.ShowModal() != wxID_OK)
-        return std::nullopt;
-    return dialog.GetColourData().GetColour();
-}
-
 // The text entered in a text entry dialog; none when it was cancelled.
 std::optional<wxString> AskText(wxWindow* parent, const wxString& message, const wxString& caption,
                                 const wxString& initial)
@@ -151,6 +140,25 @@ void plotDynamicWindow::PresentMenu(wxMenu& menu, const wxPoint& at)
     PopupMenu(&menu, at);
 }
 
+std::optional<wxColour> plotDynamicWindow::ChooseColour(const wxColour& current)
+{
+    wxColourData data;
+    data.SetColour(current);
+    wxColourDialog dialog(this, &data);
+    if (dialog.ShowModal() != wxID_OK)
+        return std::nullopt;
+    return dialog.GetColourData().GetColour();
+}
+
+wxString plotDynamicWindow::ChooseImageFile()
+{
+    const wxString filter = _("All known image formats") + " " + wxImage::GetImageExtWildcard() + "|"
+        + _("Scalable Vector Graphics (*.svg)|*.svg") + "|" + _("All files (*.*)|*.*");
+    wxFileDialog dialog(this, _("Save to file"), wxString(), wxString(), filter, wxFD_SAVE | wxFD_OVERWRITE_PROMPT,
+                        wxDefaultPosition, wxDefaultSize, "filedlg");
+    return dialog.ShowModal() == wxID_OK ? dialog.GetPath() : wxString();
+}
+
 wxBitmap plotDynamicWindow::MakeColourBitmap(const wxColour& colour, int width, int height)
 {
     wxBitmap bitmap(width, height);
@@ -191,7 +199,7 @@ void plotDynamicWindow::OnChangeTitleFont(wxCommandEvent&)
 
 void plotDynamicWindow::OnChangeTitleColour(wxCommandEvent&)
 {
-    const auto colour = ChooseColour(this, GetTitleColour());
+    const auto colour = ChooseColour(GetTitleColour());
     if (!colour || SameColour(*colour, GetTitleColour()))
         return;
     SetTitleColour(*colour);
@@ -216,7 +224,7 @@ void plotDynamicWindow::OnChangeTraceColour(wxCommandEvent&)
 {
     if (!HasTrace(menuTrace_))
         return;
-    const auto colour = ChooseColour(this, menuTrace_->colour);
+    const auto colour = ChooseColour(menuTrace_->colour);
     if (!colour || !HasTrace(menuTrace_) || SameColour(*colour, menuTrace_->colour))
         return;
     menuTrace_->colour = *colour;
@@ -243,7 +251,7 @@ void plotDynamicWindow::OnDeleteTrace(wxCommandEvent&)
 
 void plotDynamicWindow::OnBackgroundColour(wxCommandEvent&)
 {
-    const auto colour = ChooseColour(this, GetBackgroundColour());
+    const auto colour = ChooseColour(GetBackgroundColour());
     if (!colour || !SetBackgroundColour(*colour))
         return;
     Refresh();
@@ -252,7 +260,7 @@ void plotDynamicWindow::OnBackgroundColour(wxCommandEvent&)
 
 void plotDynamicWindow::OnForegroundColour(wxCommandEvent&)
 {
-    const auto colour = ChooseColour(this, GetForegroundColour());
+    const auto colour = ChooseColour(GetForegroundColour());
     if (!colour || !SetForegroundColour(*colour))
         return;
     Refresh();
@@ -288,13 +296,9 @@ void plotDynamicWindow::OnSaveImage(wxCommandEvent&)
 
 void plotDynamicWindow::SaveImageDialog()
 {
-    const wxString filter = _("All known image formats") + " " + wxImage::GetImageExtWildcard() + "|"
-        + _("Scalable Vector Graphics (*.svg)|*.svg") + "|" + _("All files (*.*)|*.*");
-    wxFileDialog dialog(this, _("Save to file"), wxString(), wxString(), filter, wxFD_SAVE | wxFD_OVERWRITE_PROMPT,
-                        wxDefaultPosition, wxDefaultSize, "filedlg");
-    if (dialog.ShowModal() != wxID_OK)
+    const wxString path = ChooseImageFile();
+    if (path.empty())
         return;
-    const wxString path = dialog.GetPath();
     bool saved;
     if (path.EndsWith("svg")) {
         saved = SaveSvg(path, -1, -1, 0.0);
