@@ -183,4 +183,5 @@ private:
     std::vector<std::unique_ptr<DynamicTrace>> traces_;
     // Reused by every render, so drawing allocates nothing once warm.
     plotPolylines curve_;
+    std::vector<wxRect> spans_;
 };

@@ -7,6 +7,8 @@
 #include "plot/plotDrawing.h"
 #include "plot/plotPixel.h"
 
+#include <wx/graphics.h>
+
 #include <cmath>
 
 namespace {
@@ -116,6 +118,15 @@ void plotDynamicWindow::DrawTraces(wxDC& dc, const plotVisiblePositions& visible
     const wxRect plot = GetPlotRect();
     const plotZoomWindow& valueZoom = GetAxis(1)->ZoomWindow();
     const bool valueZoomed = valueZoom.IsActive() && (valueZoom.StoredStart() != 0.0 || valueZoom.StoredEnd() != 1.0);
+    // Curves are drawn crisp, without antialiasing. On a raster surface a curve
+    // with a point for every pixel column or more is drawn as the columns of
+    // pixels its lines cover, filled as rectangles: many times faster than
+    // stroking thousands of steep lines. Vector surfaces (SVG, printers) and
+    // sparse curves get the lines themselves.
+    wxGraphicsContext* context = dc.GetGraphicsContext();
+    const wxAntialiasMode antialias = context ? context->GetAntialiasMode() : wxANTIALIAS_DEFAULT;
+    if (context)
+        context->SetAntialiasMode(wxANTIALIAS_NONE);
     for (const auto& trace : traces_) {
         if (!trace->visible || trace->GetSize() == 0 || trace->maximum == trace->minimum)
             continue;
@@ -125,7 +136,19 @@ void plotDynamicWindow::DrawTraces(wxDC& dc, const plotVisiblePositions& visible
             hi = trace->minimum + valueZoom.StoredEnd() * (trace->maximum - trace->minimum);
         }
         plotTraceCurve(*trace, capacity_, visible, plot, lo, hi, curve_);
-        dc.SetPen(wxPen(trace->colour, 1));
+        if (context && curve_.points.size() >= std::size_t(plot.width)) {
+            plotRasteriseCurve(curve_, plot, spans_);
+            wxGraphicsPath path = context->CreatePath();
+            for (const wxRect& span : spans_)
+                path.AddRectangle(span.x, span.y, span.width, span.height);
+            context->SetBrush(wxBrush(trace->colour));
+            context->FillPath(path);
+            continue;
+        }
+        wxPen pen(trace->colour, 1);
+        pen.SetJoin(wxJOIN_BEVEL);
+        pen.SetCap(wxCAP_BUTT);
+        dc.SetPen(pen);
         std::size_t start = 0;
         for (const std::size_t end : curve_.ends) {
             if (end - start == 1)
@@ -134,6 +157,12 @@ void plotDynamicWindow::DrawTraces(wxDC& dc, const plotVisiblePositions& visible
                 dc.DrawLines(int(end - start), &curve_.points[start]);
             start = end;
         }
+    }
+    if (context) {
+        context->SetAntialiasMode(antialias);
+        // The DC's own pen and brush again, for what it draws next.
+        context->SetPen(dc.GetPen());
+        context->SetBrush(dc.GetBrush());
     }
 }
 

@@ -58,6 +58,13 @@ struct plotPolylines
 void plotTraceCurve(const DynamicTrace& trace, std::uint64_t capacity, const plotVisiblePositions& visible,
                     const wxRect& plot, double lo, double hi, plotPolylines& curve);
 
+// The curve as one-pixel-wide rectangles, one per pixel column and run: the
+// pixels that its lines cover when drawn without antialiasing. Filling them
+// is far quicker than stroking the lines, above all for steep lines and for
+// runs with several samples in every column. Rows beyond the plot area are
+// held just outside it.
+void plotRasteriseCurve(const plotPolylines& curve, const wxRect& plot, std::vector<wxRect>& spans);
+
 // The time of the sample at a (fractional) position of the time axis,
 // interpolated between its neighbours; NaN outside the trace's samples.
 double plotTimeAtPosition(const DynamicTrace& trace, std::uint64_t capacity, double position);

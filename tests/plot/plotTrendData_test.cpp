@@ -237,3 +237,23 @@ TEST(plotTraceCurve, GapsSplitTheCurveAndFarValuesStayInReach)
     plotTraceCurve(trace, 1000, visible, plot, 5.0, 5.0, curve);
     EXPECT_TRUE(curve.points.empty());
 }
+
+TEST(plotRasteriseCurve, CoversThePixelsOfCrispLines)
+{
+    const wxRect plot(0, 0, 100, 101);
+    const auto rasterise = [&](std::vector<wxPoint> points, std::vector<std::size_t> ends) {
+        std::vector<wxRect> spans;
+        plotRasteriseCurve({std::move(points), std::move(ends)}, plot, spans);
+        return spans;
+    };
+    // A shallow line: one row per column, the nearest to the line.
+    EXPECT_EQ(rasterise({{0, 0}, {4, 2}}, {2}),
+              (std::vector<wxRect>{{0, 0, 1, 1}, {1, 1, 1, 1}, {2, 1, 1, 1}, {3, 2, 1, 1}, {4, 2, 1, 1}}));
+    // A steep line: every row once, in the column whose middle the line crosses it in.
+    EXPECT_EQ(rasterise({{0, 0}, {2, 10}}, {2}), (std::vector<wxRect>{{0, 0, 1, 3}, {1, 3, 1, 5}, {2, 8, 1, 3}}));
+    // Samples sharing a column join into one span; runs stay apart; a single point is drawn.
+    EXPECT_EQ(rasterise({{5, 50}, {5, 40}, {5, 60}, {6, 55}, {9, 9}}, {4, 5}),
+              (std::vector<wxRect>{{5, 40, 1, 21}, {6, 55, 1, 3}, {9, 9, 1, 1}}));
+    // Rows far outside the plot area are held just beyond its edges.
+    EXPECT_EQ(rasterise({{1, -1000000}, {1, 1000000}}, {2}), (std::vector<wxRect>{{1, -1, 1, 103}}));
+}
