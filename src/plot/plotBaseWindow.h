@@ -107,6 +107,7 @@ protected:
 
     wxWindow* GetOwnerWindow() const { return owner_; }
     std::vector<plotAxis*>& Axes() { return axes_; }
+    const std::vector<plotAxis*>& Axes() const { return axes_; }
 
     bool dragging_ = false;
     wxPoint dragStart_;

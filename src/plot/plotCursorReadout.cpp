@@ -9,7 +9,10 @@
 
 namespace {
 
-const wxString notAvailable = "N/A";
+wxString NotAvailable()
+{
+    return _("N/A");
+}
 
 wxString WithUnits(const wxString& text, const wxString& units)
 {
@@ -18,7 +21,7 @@ wxString WithUnits(const wxString& text, const wxString& units)
 
 wxString ValueText(double value)
 {
-    return std::isnan(value) ? notAvailable : plotFormatNumber(value, 3);
+    return std::isnan(value) ? NotAvailable() : plotFormatNumber(value, 3);
 }
 
 } // namespace
@@ -48,7 +51,7 @@ wxString plotCursorLines(const std::vector<plotReadoutRow>& rows)
 
 wxString plotCursorHeader(double averageTime)
 {
-    const wxString time = std::isnan(averageTime) ? notAvailable : FormatCursorTime(averageTime, 1);
+    const wxString time = std::isnan(averageTime) ? NotAvailable() : FormatCursorTime(averageTime, 1);
     return wxString::Format("%s = %s\n", _("time"), time);
 }
 
@@ -67,7 +70,7 @@ wxString plotDeltaLines(const std::vector<plotReadoutRow>& a, const std::vector<
 wxString plotDeltaHeader(double averageTimeA, double averageTimeB)
 {
     const wxString seconds = std::isnan(averageTimeA) || std::isnan(averageTimeB)
-        ? notAvailable
+        ? NotAvailable()
         : plotFormatNumber((averageTimeB - averageTimeA) * 86400.0, 1) + " s";
     return wxString::FromUTF8("Δ") + _("time") + " = " + seconds;
 }

@@ -182,7 +182,7 @@ plotAxis* plotDynamicWindow::GetAxis(unsigned char index)
 
 plotVisiblePositions plotDynamicWindow::GetVisiblePositions() const
 {
-    const plotAxis* timeAxis = const_cast<plotDynamicWindow*>(this)->GetAxis(0);
+    const plotAxis* timeAxis = Axes()[0];
     const plotZoomWindow& zoom = timeAxis->ZoomWindow();
     return plotComputeVisiblePositions(timeAxis->GetRangeMin(), timeAxis->GetRangeMax(), zoom.IsActive(),
                                        zoom.StoredStart(), zoom.StoredEnd(), capacity_);
