@@ -28,6 +28,7 @@ std::int64_t ControllerMPC::NowMs()
 
 void ControllerMPC::MPC_ctrl_thread(std::future<int> stop)
 {
+    m_controlThreadId = std::this_thread::get_id();
     const MpcRates::Current& rates = m_rates->current;
     std::int64_t now = NowMs();
     std::int64_t scriptDue = now + Rate(rates.script);
@@ -116,16 +117,6 @@ void ControllerMPC::WriteWatchdog()
     // A failed write is not retried here: the next watchdog tick writes again.
     if (m_owner != nullptr)
         m_owner->SetTagValue(wxAny(out), m_index, "WD_Out");
-}
-
-// The control step reads the inputs, scales them, advances and predicts the
-// models, learns and, in QVL mode, computes and writes the move. Those pieces
-// are built with the model code and are called from here once they exist.
-// Until then a step only counts itself: writing "CV_Out" from inputs that
-// were never read would send the plant a made-up output.
-void ControllerMPC::ControlStep()
-{
-    m_controlCycles.fetch_add(1, std::memory_order_relaxed);
 }
 
 // The command requests are set by the commands, which are built with the

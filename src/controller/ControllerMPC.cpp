@@ -155,9 +155,13 @@ int ControllerMPC::GetLoopStatus() const
 }
 
 // The StartUp, Reset, NewTuning and case-change initialisations rebuild the
-// network, the scaling, the models and the states from the tuning. Those
-// pieces are built with the model code; until it exists there is nothing
-// to rebuild, and a start-up succeeds.
+// network, the scaling, the models and the states from the tuning. The
+// pieces exist (CalcMatrixAB, CalcMatrixSASB, CalcNormalizationFactors, the
+// scaling, InitInternalVariables, ClearStateVectors, ResetIncrements); the
+// modes that combine them with validation, the activation of edited tuning,
+// model loading and the covariance resets are not built yet. Until then a
+// started loop keeps an empty network and neutral factors: its Beta is 0, so
+// QVL control stays suspended and only the tracking of CV_In writes CV_Out.
 bool ControllerMPC::Initialization(bool /*reset*/, bool /*newTuning*/, bool /*caseChanged*/)
 {
     return true;

@@ -6,6 +6,7 @@
 #include "controller/MPCParameters.h"
 #include "controller/Matrix.h"
 #include "controller/ProcessCase.h"
+#include "controller/SavedModels.h"
 #include "controller/TickSource.h"
 
 #include <wx/datetime.h>
@@ -60,6 +61,51 @@ public:
     int GetLoopStatus() const;
     std::uint64_t GetControlCycles() const { return m_controlCycles.load(std::memory_order_relaxed); }
 
+    // The operating mode as the inputs last reported it: QVL when its flag is
+    // set, else PID when its flag is set, else MAN.
+    ControlMode GetControlMode() const;
+    bool IsQvlControlActive() const { return m_qvlMode.load(std::memory_order_relaxed); }
+
+    // Values set by the loop's script replace the plant's in every input read
+    // until the overrides are cleared. Any thread; the input mutex.
+    void SetScriptSignalValue(int index, double value);
+    void SetScriptCvMax(double value);
+    void SetScriptCvMin(double value);
+    void ClearScriptOverrides();
+
+    // The steady-state gain of a model's coefficients in range-relative
+    // engineering terms. The factor 2 x sqrt(2) is the steady state of the
+    // network's states for the pole 0.25 and deliberately does not follow
+    // the pole. 0 when pvFactor is 0.
+    static double ModelGain(const Matrix& coefficients, double inputFactor, double pvFactor, double sign);
+    // A first-order-plus-dead-time step response of 200 samples, each
+    // rounded to single precision; nothing when interval or tau is not above 0.
+    static void EstimateStepResponse(double* out, double interval, double deadTime, double tau, double finalValue);
+    // Fills the view arrays of one model (ModelKind 0..6; any other kind does
+    // nothing): the responses of its control and learning coefficients and
+    // of its estimates. GUI thread only: it takes the tick mutex for the
+    // computation, so the control thread cannot change the network or the
+    // coefficients under it, and must never be called from inside a tick.
+    void ComputeStepResponses(int kind);
+
+    // The loop's saved-models file in the "Models" folder.
+    wxString SavedModelsFileName() const;
+    // The stored models; an empty map for a missing or unusable file.
+    void ReadSavedModels(SavedModelMap& models) const;
+    // Replaces the file by the map; logs and returns whether it was written.
+    bool WriteSavedModels(const SavedModelMap& models) const;
+    // Stores the learning model of a kind, its coefficients divided by
+    // scale. A model of that kind already stored is replaced only when the
+    // user agrees: asked at once on the GUI thread; from the control thread
+    // the question is queued, the result is false and the model is stored
+    // when the answer is Yes.
+    bool SaveModel(int kind, double scale);
+    // Before a load: offers to keep each learning model that learned beyond
+    // the stored one (see the .cpp).
+    void AskKeepLearningModels();
+    bool SavedModelExists(int kind) const;
+    std::uint32_t GetSavedUpdates(int kind) const;
+
     // Algorithm constants.
     static constexpr double betaFactor = 0.1;         // QVL control needs m_beta > betaFactor x m_normGain
     static constexpr double startBeta = 3.0;
@@ -69,8 +115,38 @@ public:
     static constexpr double learningBeta = 0.005;
     static constexpr double learningDelta = 0.005;
     static constexpr int watchdogReloadCount = 20;
+    static constexpr int stepResponseLength = 200;
+    static constexpr int pvHistoryLength = 10;
+    static constexpr int dCVHistoryLength = 100;
+    static constexpr int extDelayLineLength = 100;
+    static constexpr int extDelayLines = 3; // Ext1..Ext3; Ext4 and Ext5 have none
+    static constexpr int integralRampLength = 80;
+    static constexpr int distHoldCycles = 80;
+    static constexpr int jointSlots = 7 * 20;
+    static constexpr double jointCovarianceGrowth = 1.01;
+    static constexpr std::uint32_t maxLearningUpdates = 65000;
 
-private:
+    // The numerical state below is the loop's own; it is protected only so
+    // that the test probe (tests/controller/LoopProbe.h), which the control
+    // step benchmark shares, can set up and read a cycle. Nothing else
+    // derives from this class.
+protected:
+    // Values of one quantity per model, indexed by ModelKind (Main 0,
+    // Ext1..Ext5 1..5, Dist 6); Ext-only quantities leave 0 and 6 unused.
+    template <typename T>
+    using PerModel = std::array<T, modelKindCount>;
+    // An internal range: upper and lower bound in internal units.
+    struct InternalRange
+    {
+        double upper = 0.0;
+        double lower = 0.0;
+    };
+    struct CvLimits
+    {
+        double maximum = 0.0;
+        double minimum = 0.0;
+    };
+
     // Every matrix of the loop, allocated once with fixed sizes.
     struct Matrices
     {
@@ -79,26 +155,95 @@ private:
         Matrix SA{laguerreOrder, laguerreOrder};
         Matrix SB{laguerreOrder, 1};
         Matrix S{laguerreOrder, laguerreOrder};
-        // The unit input, A L and B u of the step-response recursion.
-        Matrix stepInput{1, 1};
-        Matrix stepAL{laguerreOrder, 1};
-        Matrix stepBu{laguerreOrder, 1};
+        // The joint regression of self-regulating processes: one 20-slot
+        // block per model in use, and its work products.
+        Matrix jointCoefficients{jointSlots, 1};
+        Matrix jointRegressor{jointSlots, 1};
+        Matrix jointCovariance{jointSlots, jointSlots};
+        Matrix jointPphi{jointSlots, 1};
+        Matrix jointPhiP{1, jointSlots};
+        Matrix jointP2{jointSlots, jointSlots};
         // Main, Dist, Ext1..Ext5: see ModelStorageIndex.
         std::array<LaguerreModel, modelKindCount> models;
     };
 
     void SetStartingValues();
     void AllocateMatrices();
+    LaguerreModel& Model(ModelKind kind) { return m_matrices->models[ModelStorageIndex(kind)]; }
+    const LaguerreModel& Model(ModelKind kind) const { return m_matrices->models[ModelStorageIndex(kind)]; }
+    bool ExtEnabled(int ext) const { return MPC.extenabled[static_cast<std::size_t>(ext - 1)]; }
+    bool IsIntegrating() const { return MPC.typeofprocess == 1; }
 
+    // Control thread (ControlThread.cpp) and control step (ControlStep.cpp).
     void MPC_ctrl_thread(std::future<int> stop);
     std::int64_t NowMs();
     bool CheckWatchdog();
     void WriteWatchdog();
     void ControlStep();
+    void TurnQvlOn();
+    void MakeMove();
+    void FollowCvIn();
+    // Writes "CV_Out" and its live record; refuses a value that is not a
+    // finite number (see ControlStep.cpp).
+    bool WriteCvOut(double value);
 
     bool Initialization(bool reset, bool newTuning, bool caseChanged);
     bool CheckEnabled();
     bool ProcessCommands();
+    // The initialisation pieces that the QVL turn-on also runs.
+    void InitInternalVariables();
+    void ClearStateVectors();
+
+    // Inputs, statistics and scaling (ControlInputs.cpp).
+    void ReadInputs();
+    double UpdateErrorStatistics();
+    bool Scale_Eng_values_to_MPC_Internal_values(bool force);
+    void UpdateIncrements();
+    void ResetIncrements();
+
+    // Laguerre models and prediction (LaguerrePrediction.cpp).
+    bool CalcMatrixAB();
+    bool CalcMatrixSASB();
+    void AdvanceState(ModelKind kind, Matrix LaguerreModel::*state, double x);
+    void UpdateModelStates();
+    void UpdateControlPrediction();
+    void UpdateLearningPrediction(bool includeDist);
+    void AdvanceLearningStates(int n);
+    double FreeResponse(ModelKind kind) const;
+    void UpdateFreeResponses();
+    double MainBeta() const;
+
+    // Joint learning of self-regulating processes (JointLearning.cpp).
+    bool SelectedForLearning(ModelKind kind) const { return MPC.modelnumberforlearning == kind; }
+    void UpdateJointModels();
+    void UpdateJointCovariance();
+    int LoadJointRegressor(ModelKind kind, int first);
+    int LoadJointCoefficients(ModelKind kind, int first);
+    void StoreJointCoefficients(ModelKind kind, int first);
+
+    // Model loading (ModelLoading.cpp).
+    bool LoadModels();
+    int LoadModel(LaguerreModel& model, const wxString& file, double scale, int kind, bool keep);
+    void ReadSavedUpdateCounts();
+    // A warning box: shown at once on the GUI thread, queued from the
+    // control thread, which never waits.
+    void ShowWarning(const wxString& caption, const wxString& text);
+    bool OnControlThread() const;
+
+    // Normalisation, model gains, step responses and qualities
+    // (NormalizationFactors.cpp, StepResponses.cpp).
+    void CalcNormalizationFactors();
+    void ModelStepResponse(double* out, ModelKind kind, bool learning, double multiplier);
+    void CoefficientStepResponse(double* out, const double* coefficients, double multiplier) const;
+    void UpdateModelQualities();
+
+    // The control move (ControlMove.cpp).
+    bool ControlMoveSR();
+    bool ControlMoveInt();
+    // A filtered model-side output as the loop's output: mirrored back for a
+    // negative gain and clamped to the internal limits.
+    double MirrorAndClamp(double modelSide) const;
+    double SumOfExtContributions() const;
 
     void Log(const wxString& text, int level) const;
     void Post(const wxString& category, const wxString& text) const;
@@ -122,24 +267,29 @@ private:
     bool m_restartControlTimer = false;
 
     // Signals: configured from the signal tree (GUI side), live in the
-    // control thread. Guarded by the signal mutex.
+    // control thread. Guarded by the signal mutex, which alone guards the
+    // live values: script values are kept apart and copied in by the input
+    // read.
     std::array<SignalRecord, signalCount> m_configuredSignals;
     std::array<SignalRecord, signalCount> m_liveSignals;
 
     // Script overrides of the nine signals and of the CV maximum and
     // minimum, the CV limits in effect and the case numbers. Guarded by the
     // input mutex.
+    static constexpr int cvMaxOverride = signalCount;
+    static constexpr int cvMinOverride = signalCount + 1;
     static constexpr int overrideCount = signalCount + 2;
     std::array<bool, overrideCount> m_scriptOverride{};
     std::array<double, overrideCount> m_scriptValue{};
-    double m_cvMax = 100.0;
-    double m_cvMin = 0.0;
+    double m_cvMaxExternal = 100.0;
+    double m_cvMinExternal = 0.0;
     std::atomic<int> m_caseId{0};
     int m_previousCaseId = 0;
 
-    // Mode as the inputs report it; polled by the views.
+    // Mode flags as the inputs report them; polled by the views.
+    std::atomic<bool> m_manMode{false};
+    std::atomic<bool> m_pidMode{false};
     std::atomic<bool> m_qvlMode{false};
-    std::atomic<int> m_controlMode{MAN};
 
     // Watchdog (control thread).
     int m_wdIn = 0;
@@ -155,13 +305,131 @@ private:
     bool m_qvlOn = false;
     bool m_firstMove = true;
     bool m_trackCvIn = true;
+    // The thread's suspend state (command 13) and whether the previous QVL
+    // step was suspended, so each change is posted once.
+    bool m_suspended = false;
+    bool m_lastStepSuspended = false;
+    // The last CV_Out was refused as not finite: the refusal is reported once
+    // until a value is written again.
+    bool m_cvOutRefused = false;
     std::atomic<bool> m_propertyRefresh{false};
     std::array<std::atomic<bool>, 3> m_modelChanged{};
     std::atomic<double> m_mainDeadTimeRounded{0.0};
 
-    // Model scalars; the StartUp initialisation sets them before their first use.
+    // Per-cycle internal values (internal units).
+    double m_pvRawInt = 0.0;
+    double m_spRawInt = 0.0;
+    double m_pvInt = 0.0; // filtered
+    double m_spInt = 0.0; // filtered
+    double m_cvInt = 0.0;
+    double m_cvModel = 0.0; // model side: mirrored for a negative gain
+    PerModel<double> m_extInt{};
+    double m_pvPrevious = 0.0;
+    double m_spPrevious = 0.0;
+    double m_cvModelPrevious = 0.0;
+    PerModel<double> m_extPrevious{};
+    double m_dPV = 0.0;
+    double m_dSP = 0.0;
+    double m_dCV = 0.0;
+    PerModel<double> m_dExt{};
+    double m_dModelError = 0.0;
+    double m_cvMaxInt = 0.0;
+    double m_cvMinInt = 0.0;
+    CvLimits m_previousExternalLimits;
+    CvLimits m_previousInternalLimits;
+    // Raw internal PV / (normrate x cv factor), newest first.
+    std::array<double, pvHistoryLength> m_pvHistory{};
+    int m_pvHistoryCount = 0;
+    // dCV / cv factor, newest first.
+    std::array<double, dCVHistoryLength> m_dCVHistory{};
+    int m_dCVHistoryCount = 0;
+    std::array<std::array<double, extDelayLineLength>, extDelayLines> m_extDelayLine{};
+    // Offsets of the learning inputs: the candidates stored by every scaling
+    // and the ones a learning start captured from them.
+    double m_cvOffsetCandidate = 0.0;
+    PerModel<double> m_extOffsetCandidate{};
+    double m_cvLearningOffset = 0.0;
+    PerModel<double> m_extLearningOffset{};
+    int m_learningCounter = 0;
+    bool m_learningRunning = false;
+
+    // Models: update counts and gains of the control and learning
+    // coefficients, by ModelKind.
+    PerModel<std::uint32_t> m_controlUpdates{};
+    PerModel<std::uint32_t> m_learningUpdates{};
+    PerModel<double> m_controlGain{};
+    PerModel<double> m_learningGain{};
+    int m_initialModelIndex = 0;
+    // The model's learning window is open.
+    PerModel<bool> m_learnFlag{};
+    // phi' P phi of the current joint step.
+    double m_jointGainDenominator = 0.0;
+    // The counts of the stored models as far as the loop knows them. Shared
+    // with the answers of queued questions, which may come after the loop
+    // is gone.
+    using SavedUpdateCounts = std::array<std::atomic<std::uint32_t>, modelKindCount>;
+    std::shared_ptr<SavedUpdateCounts> m_savedUpdates = std::make_shared<SavedUpdateCounts>();
+    // Main and Ext1..Ext5: the next load keeps the learning model.
+    std::array<bool, 6> m_keepLearning{};
+
+    // Predictions (internal units unless said otherwise).
+    double m_predIncrement = 0.0;
+    double m_prediction = 0.0;
+    double m_modelError = 0.0;
+    double m_modelErrorPrevious = 0.0;
+    PerModel<double> m_controlPrediction{};
+    double m_normalisedControlError = 0.0;
+    std::atomic<double> m_engControlPrediction{0.0}; // engineering, above the PV minimum
+    PerModel<double> m_learningPrediction{};
+    double m_learningError = 0.0;
+    double m_learningErrorPrevious = 0.0;
+    double m_learningIncrement = 0.0;
+    double m_learningIncrementPrevious = 0.0;
+    double m_mainLearningPrediction = 0.0;
+    PerModel<double> m_extLearningPrediction{};
+    double m_normalisedLearningError = 0.0;
+    std::atomic<double> m_engLearningPrediction{0.0}; // engineering, above the PV minimum
+    double m_engLearningPredictionShare = 0.0;        // this cycle's part of it
+    PerModel<double> m_freeResponse{};
     double m_beta = startBeta;
+
+    // Normalisation; the StartUp initialisation computes it before its first
+    // use, until then the values are neutral.
     double m_normGain = 1.0;
+    double m_mainGainEstimate = 1.0;
+    double m_gainSign = 1.0;
+    double m_pvFactor = 1.0;
+    double m_cvFactor = 1.0;
+    double m_distGain = 1.0;
+    double m_distFactor = 1.0;
+    PerModel<double> m_extGainEstimate = PerModel<double>{1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0};
+    PerModel<double> m_extSign = PerModel<double>{1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0};
+    PerModel<double> m_extFactor = PerModel<double>{1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0};
+    InternalRange m_pvRangeInt;
+    InternalRange m_spRangeInt;
+    InternalRange m_cvRangeInt;
+    InternalRange m_pvIdRangeInt;
+    PerModel<InternalRange> m_extRangeInt{};
+    PerModel<InternalRange> m_extIdRangeInt{};
+    double m_factorsUpdateInterval = 0.0;
+    int m_rampLength = integralRampLength;
+
+    // The control move.
+    double m_cvFilteredPrevious = 0.0; // previous filtered model-side output
+    PerModel<double> m_extContribution{};
+    double m_distContribution = 0.0;
+    double m_distForced = 0.0;
+    double m_distFree = 0.0;
+    int m_distHoldCounter = distHoldCycles;
+    double m_spFiltInt = 0.0;
+    double m_integralTerm = 0.0;
+    int m_rampCounter = integralRampLength;
+    bool m_limitFlag = false;
+    // "spthreshold" and "cvthreshold" as fractions of their signal ranges,
+    // kept by the activation of edited tuning.
+    double m_spThresholdInternal = 0.0;
+    double m_cvThresholdInternal = 0.0;
+
     std::atomic<double> m_controlModelQuality{100.0};
     std::atomic<double> m_learningModelQuality{100.0};
 
@@ -175,17 +443,24 @@ private:
     std::atomic<double> m_errorDeviation{0.0};
 
     std::unique_ptr<Matrices> m_matrices;
-    // Step responses of the seven models (from the control coefficients,
-    // the learning coefficients and the estimates), read under the
-    // step-response mutex.
-    static constexpr int stepResponseLength = 200;
-    std::array<std::array<double, stepResponseLength>, 3 * modelKindCount> m_stepResponses{};
+    // Step responses of the seven models, by ModelKind: from the control
+    // coefficients, the learning coefficients and the estimates. Read under
+    // the step-response mutex.
+    enum StepResponseSource
+    {
+        ControlResponse = 0,
+        LearningResponse = 1,
+        EstimateResponse = 2,
+    };
+    using StepResponse = std::array<double, stepResponseLength>;
+    std::array<std::array<StepResponse, 3>, modelKindCount> m_stepResponses{};
 
     ProcessCase m_currentCase;
 
     // Thread and locks.
     std::promise<int> m_stop;
     std::unique_ptr<std::thread> m_thread;
+    std::atomic<std::thread::id> m_controlThreadId{};
     std::mutex m_tickMutex;
     std::mutex m_stepResponseMutex;
     std::mutex m_inputMutex;

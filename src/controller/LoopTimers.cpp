@@ -1,8 +1,7 @@
 #include "controller/LoopTimers.h"
 
-#include "core/AnyValue.h"
+#include "controller/LoopInputs.h"
 
-#include <climits>
 #include <cmath>
 
 std::int64_t NextDueTime(std::int64_t now, std::int64_t due, std::int64_t period)
@@ -24,12 +23,7 @@ std::int64_t ControlPeriodMs(double updateIntervalSeconds)
 
 int WatchdogInputValue(const wxAny& value)
 {
-    double number = 0.0;
-    if (value.IsNull() || !AnyToDouble(value, number))
-        return 0;
-    if (!std::isfinite(number) || number < INT_MIN || number > INT_MAX)
-        return 0;
-    return static_cast<int>(std::trunc(number));
+    return InputAsInteger(value);
 }
 
 int NextWatchdogOut(int pulseType, int previousOut, int watchdogIn)

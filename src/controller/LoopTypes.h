@@ -17,6 +17,11 @@ enum SignalIndex
 };
 inline constexpr int signalCount = 9;
 
+// The role name of each SignalIndex: "PV_In", "SP_In", "CV_In", "CV_Out",
+// "Ext1_In".."Ext5_In".
+inline constexpr const char* signalRoleNames[signalCount] = {"PV_In",   "SP_In",   "CV_In",   "CV_Out", "Ext1_In",
+                                                             "Ext2_In", "Ext3_In", "Ext4_In", "Ext5_In"};
+
 // The loop's operating mode as the plant's mode indications report it.
 enum ControlMode
 {
@@ -45,7 +50,8 @@ wxString ModelKindName(int kind);
 // One bound signal of a loop, in engineering units.
 struct SignalRecord
 {
-    wxString name; // the role name ("PV_In" .. "Ext5_In") once bound
+    wxString name;  // the role name ("PV_In" .. "Ext5_In") once bound
+    wxString units; // as the value store last reported them
     double value = 0.0;
     double minimum = 0.0;
     double maximum = 100.0;

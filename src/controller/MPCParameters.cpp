@@ -167,6 +167,14 @@ bool MPCParameters::Validate(bool modelsOnly) const
             continue;
         const ModelEstimate& m = model[index];
         errors += CheckModel(index, updateinterval, m.deadtime, m.timeconstant, m.slopeduration);
+        // A measured disturbance's gain divides by its step: a zero step has
+        // no gain to scale the signal by.
+        if (index != cvModel && !(std::isfinite(m.delta) && m.delta != 0.0))
+        {
+            LogError(wxString::Format("QVL-LoopID[%d]: Invalid '%s' Delta Parameter : '%s' (Delta <> 0)", loop,
+                                      ModelName(index), Fixed(m.delta)));
+            ++errors;
+        }
     }
 
     if (!modelsOnly)

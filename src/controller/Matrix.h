@@ -67,6 +67,9 @@ public:
     }
     double operator()(std::int32_t row, std::int32_t column) const { return Get(row, column); }
 
+    // The row-major elements, for loops that must not allocate.
+    double* Data() { return data_.data(); }
+    const double* Data() const { return data_.data(); }
     std::int32_t Rows() const { return R; }
     std::int32_t Columns() const { return C; }
 

@@ -5,14 +5,9 @@
 #include "core/MessageList.h"
 #include "core/MpcRates.h"
 #include "core/PowerRequest.h"
+#include "core/SettingsKeys.h"
 #include "platform/SleepInhibitor.h"
 
-#include <algorithm>
-
-namespace
-{
-constexpr long maxLoopsLimit = 64;
-}
 
 AppContext* AppContext::Get()
 {
@@ -27,8 +22,8 @@ AppContext::AppContext()
 {
     // Read here, on the thread that makes the context (the start-up), since
     // the settings store belongs to the GUI thread and these are asked from any.
-    simulationMode_ = config_->ReadBool("SimulationMode", true);
-    maxLoops_ = static_cast<unsigned>(std::clamp(config_->ReadLong("MaxLoops", maxLoopsLimit), 1L, maxLoopsLimit));
+    simulationMode_ = ReadSetting(*config_, SettingsKey::SimulationMode);
+    maxLoops_ = static_cast<unsigned>(ReadSetting(*config_, SettingsKey::MaxLoops));
 }
 
 AppContext::~AppContext()
@@ -40,7 +35,7 @@ AppContext::~AppContext()
     }
     if (powerRequest_) {
         powerRequest_->Release();
-        config_->Write("PowerMode", static_cast<long>(powerRequest_->GetMode()));
+        config_->Write(SettingsKey::PowerMode.name, static_cast<long>(powerRequest_->GetMode()));
         powerRequest_.reset();
     }
     folders_.reset();
@@ -51,7 +46,8 @@ AppContext::~AppContext()
 PowerRequest* AppContext::GetPowerRequest()
 {
     if (!powerRequest_)
-        powerRequest_ = std::make_unique<PowerRequest>(config_->ReadLong("PowerMode", 0), MakeSystemSleepInhibitor());
+        powerRequest_ = std::make_unique<PowerRequest>(ReadSetting(*config_, SettingsKey::PowerMode),
+                                                       MakeSystemSleepInhibitor());
     return powerRequest_.get();
 }
 

@@ -1,13 +1,26 @@
 #pragma once
 
-#include <wx/string.h>
-
-#include <cstddef>
+#include <filesystem>
+#include <optional>
 #include <string_view>
 
-// Replaces a file in one step: the bytes go to a temporary file in the same
-// folder, which is flushed to disk and then renamed over the old one, so a
-// crash or a full disk never leaves a half-written file behind. False when
-// any step failed; the old file is then untouched. Logs nothing: the caller
-// reports a failure in its own words.
+class wxString;
+class wxXmlDocument;
+
+// Replaces the file at `path` in one step: the bytes go to a new file beside
+// it, which is flushed to disk and then renamed over the old one, so a reader,
+// a crash or a full disk never meets a half-written file or no file at all.
+// Without a `mode` the file gets the permissions of the file it replaces, or
+// those of any new file (0666 less the umask); with one, exactly that mode,
+// and the bytes are never readable by more than the owner before it is set.
+// False when anything failed; the old file is then as it was and nothing new
+// is left behind. Nothing is logged: the caller says what went wrong in its
+// own words.
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                         std::optional<std::filesystem::perms> mode = std::nullopt);
+// The same for a path named the toolkit's way.
 bool WriteFileAtomically(const wxString& path, std::string_view bytes);
+
+// The document as `wxXmlDocument::Save` writes it with that indentation,
+// written as above.
+bool SaveXmlAtomically(const wxXmlDocument& document, const std::filesystem::path& path, int indent = 2);

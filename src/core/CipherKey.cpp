@@ -1,6 +1,7 @@
 #include "core/CipherKey.h"
 
 #include "core/Logger.h"
+#include "platform/FileWrite.h"
 #include "platform/SettingsFiles.h"
 
 #include <cctype>
@@ -68,21 +69,6 @@ std::string KeyText(const TeaCipher::Key& key)
     char text[kKeyTextLength + 2];
     std::snprintf(text, sizeof text, "%08x%08x%08x%08x\n", key[0], key[1], key[2], key[3]);
     return text;
-}
-
-bool WriteAll(int fd, const std::string& text)
-{
-    std::size_t written = 0;
-    while (written < text.size())
-    {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        written += static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 enum class ReadResult

@@ -1,5 +1,11 @@
 #include "core/ConfigManager.h"
 
+#include "core/AtomicFile.h"
+
+#include <wx/mstream.h>
+
+#include <string>
+
 ConfigManager::ConfigManager(const wxString& maker, const wxString& product)
     : ConfigManager(LocateSettingsFiles(maker, product))
 {
@@ -7,7 +13,8 @@ ConfigManager::ConfigManager(const wxString& maker, const wxString& product)
 
 ConfigManager::ConfigManager(const SettingsFiles& files)
     : wxFileConfig(wxString(), wxString(), files.user, files.machine,
-                   wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_GLOBAL_FILE)
+                   wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_GLOBAL_FILE),
+      userFile_(files.user)
 {
     // A stored text comes back exactly as written: "$HOME" in a value is a
     // user's text, not a request to expand the environment.
@@ -17,7 +24,26 @@ ConfigManager::ConfigManager(const SettingsFiles& files)
 
 bool ConfigManager::FlushAfter(bool written)
 {
+    changed_ = changed_ || written;
     return written && Flush();
+}
+
+// The toolkit's own flush replaces the file through wxTempFile, whose commit
+// removes the old file before it renames the new one into place: a crash
+// between the two would lose every setting.
+bool ConfigManager::Flush(bool /*currentOnly*/)
+{
+    if (!changed_ || userFile_.empty())
+        return true;
+    wxMemoryOutputStream text;
+    if (!Save(text, wxConvUTF8))
+        return false;
+    std::string bytes(text.GetLength(), '\0');
+    text.CopyTo(bytes.data(), bytes.size());
+    if (!WriteFileAtomically(userFile_, bytes))
+        return false;
+    changed_ = false;
+    return true;
 }
 
 bool ConfigManager::DoWriteString(const wxString& key, const wxString& value)

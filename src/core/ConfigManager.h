@@ -23,6 +23,8 @@ public:
     bool DeleteGroup(const wxString& key) override;
     bool RenameEntry(const wxString& oldName, const wxString& newName) override;
     bool RenameGroup(const wxString& oldName, const wxString& newName) override;
+    // Writes the user's file when a change is pending (core/AtomicFile.h).
+    bool Flush(bool currentOnly = false) override;
 
 protected:
     bool DoWriteString(const wxString& key, const wxString& value) override;
@@ -33,4 +35,7 @@ protected:
 
 private:
     bool FlushAfter(bool written);
+
+    wxString userFile_;
+    bool changed_ = false;
 };

@@ -1,6 +1,7 @@
 #include "core/Logger.h"
 
 #include "core/AppContext.h"
+#include "core/EnglishDateNames.h"
 #include "core/FolderRegistry.h"
 
 #include <cstdio>
@@ -46,9 +47,8 @@ void RenameIfPresent(const std::string& from, const std::string& to)
 std::string FormatCTime(std::time_t time)
 {
     // Fixed English names, as ctime has them: the process locale never enters.
-    static constexpr const char* days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-    static constexpr const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const auto* days = kEnglishDayAbbreviations;
+    const auto* months = kEnglishMonthAbbreviations;
     std::tm local{};
     localtime_r(&time, &local);
     char text[64];

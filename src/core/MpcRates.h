@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/SettingsKeys.h"
+
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -9,10 +11,10 @@ class wxConfigBase;
 // The four periods of a loop's control thread in milliseconds, with their defaults.
 struct MpcRateValues
 {
-    std::int32_t main = 50;
-    std::int32_t watchDog = 3000;
-    std::int32_t command = 2000;
-    std::int32_t script = 1000;
+    std::int32_t main = SettingsKey::MPCMainRate.defaultValue;
+    std::int32_t watchDog = SettingsKey::MPCWatchDogRate.defaultValue;
+    std::int32_t command = SettingsKey::MPCCommandRate.defaultValue;
+    std::int32_t script = SettingsKey::MPCScriptRate.defaultValue;
 };
 
 // The loop-thread rates: the defaults and the current values. Threads keep
@@ -40,7 +42,7 @@ public:
     } current;
 
     // Reads "MPCMainRate", "MPCWatchDogRate", "MPCCommandRate" and
-    // "MPCScriptRate", each with its default.
+    // "MPCScriptRate", each with its default and clamped to its range.
     explicit MpcRates(const wxConfigBase& config);
     MpcRates(const MpcRates&) = delete;
     MpcRates& operator=(const MpcRates&) = delete;

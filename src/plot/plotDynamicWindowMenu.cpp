@@ -2,8 +2,6 @@
 // pause and resume, and the picture saved as an image or SVG file.
 #include "plot/plotDynamicWindow.h"
 
-#include "plot/plotPlayPauseArt.h"
-
 #include <wx/artprov.h>
 #include <wx/colordlg.h>
 #include <wx/dcmemory.h>
@@ -44,9 +42,11 @@ void Append(wxMenu& menu, int id, const wxString& label, const wxBitmap& bitmap 
     menu.Append(item);
 }
 
+// The toolkit's icons and the program's own ("ART_PAUSE", drawn from the SVG
+// images it keeps; none before its art provider is installed).
 wxBitmap Art(const wxArtID& id)
 {
-    return wxArtProvider::GetBitmap(id, wxART_MENU);
+    return wxArtProvider::GetBitmap(id, wxART_MENU, menuIconSize);
 }
 
 bool SameColour(const wxColour& a, const wxColour& b)
@@ -127,7 +127,7 @@ std::unique_ptr<wxMenu> plotDynamicWindow::BuildContextMenu(const wxPoint& at)
             Append(*menu, idClear, _("Clear"), Art(wxART_CUT));
         if (menuFlags_ & menuPause)
             Append(*menu, idTogglePause, paused_ ? _("Resume") : _("Pause"),
-                   paused_ ? plotPlayBitmap(menuIconSize) : plotPauseBitmap(menuIconSize));
+                   Art(paused_ ? "ART_PLAY" : "ART_PAUSE"));
         Append(*menu, idSaveImage, _("Save image..."), Art(wxART_FILE_SAVE));
     }
     if (menu->GetMenuItemCount() == 0)

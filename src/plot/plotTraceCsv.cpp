@@ -1,13 +1,12 @@
 #include "plot/plotTraceCsv.h"
 
+#include "core/CsvText.h"
 #include "core/NumberText.h"
 #include "plot/plotCsv.h"
 #include "plot/plotMjd.h"
 #include "plot/plotTrendGeometry.h"
 
-#include <wx/file.h>
 #include <wx/intl.h>
-#include <wx/log.h>
 
 #include <algorithm>
 #include <charconv>
@@ -48,27 +47,14 @@ double CellValue(std::string cell)
     return value;
 }
 
-bool ReadWholeFile(const wxString& path, std::string& bytes)
-{
-    wxLogNull quiet; // the caller reports a failure in its own words
-    wxFile file;
-    if (!wxFile::Exists(path) || !file.Open(path, wxFile::read))
-        return false;
-    const wxFileOffset length = file.Length();
-    if (length < 0)
-        return false;
-    bytes.resize(std::size_t(length));
-    return length == 0 || file.Read(bytes.data(), bytes.size()) == ssize_t(length);
-}
-
 bool StartsWith(std::string_view text, std::string_view prefix)
 {
     return text.substr(0, prefix.size()) == prefix;
 }
 
-bool IsHeaderStart(const std::string& cell)
+bool IsHeaderStart(const wxString& cell)
 {
-    return wxString::FromUTF8(cell) == _("Index") || cell == "Index";
+    return cell == _("Index") || cell == "Index";
 }
 
 } // namespace
@@ -77,9 +63,9 @@ std::string plotTraceCsvText(const std::vector<const DynamicTrace*>& traces, std
                              char separator, wxChar decimalSeparator)
 {
     const wxChar wideSeparator = wxChar(separator);
-    std::string text = Utf8(plotCsvField(_("Index"), wideSeparator)) + separator + Utf8(plotCsvField(_("Time Stamp"), wideSeparator));
+    std::string text = Utf8(CsvQuote(_("Index"), wideSeparator)) + separator + Utf8(CsvQuote(_("Time Stamp"), wideSeparator));
     for (const DynamicTrace* trace : traces)
-        text += separator + Utf8(plotCsvField(trace->tag + "-" + trace->name, wideSeparator));
+        text += separator + Utf8(CsvQuote(trace->tag + "-" + trace->name, wideSeparator));
     text += '\n';
 
     // A decimal comma would split the cells of a comma-separated file.
@@ -128,30 +114,31 @@ plotTraceTable plotReadTraceCsv(const wxString& path, char separator)
     }
     if (StartsWith(text, plotUtf8Bom))
         text.remove_prefix(plotUtf8Bom.size());
-
-    plotCsvReader reader(text, separator);
-    std::vector<std::string> cells;
-    if (!reader.Next(cells) || cells.size() < 3 || !IsHeaderStart(cells[0])) {
+    // The splitter skips empty lines; the header must be the very first.
+    const auto lines = text.empty() || text.front() == '\n' || text.front() == '\r'
+        ? std::nullopt
+        : SplitCsvLines(DecodeCsvBytes(text), wxChar(separator));
+    if (!lines || lines->empty() || lines->front().size() < 3 || !IsHeaderStart(lines->front()[0])) {
         table.result = plotImportBadHeader;
         return table;
     }
-    const std::size_t columnCount = cells.size() - 2;
-    for (std::size_t c = 2; c < cells.size(); ++c)
-        table.columns.push_back(wxString::FromUTF8(cells[c]));
-
-    while (reader.Next(cells)) {
+    const std::vector<wxString>& header = lines->front();
+    table.columns.assign(header.begin() + 2, header.end());
+    const std::size_t columnCount = table.columns.size();
+    for (std::size_t row = 1; row < lines->size(); ++row) {
+        const std::vector<wxString>& cells = (*lines)[row];
         if (cells.size() < columnCount + 2)
-            continue; // empty or short lines carry nothing
+            continue; // short lines carry nothing
         double time;
-        if (!plotParseUtcTimeStamp(cells[1], time)) {
+        if (!plotParseUtcTimeStamp(cells[1].ToStdString(), time)) {
             table.result = plotImportBadTimeStamp;
             return table;
         }
         table.times.push_back(time);
         for (std::size_t c = 0; c < columnCount; ++c) {
-            const std::string& cell = cells[c + 2];
+            const wxString& cell = cells[c + 2];
             table.present.push_back(!cell.empty());
-            table.values.push_back(cell.empty() ? 0.0 : CellValue(cell));
+            table.values.push_back(cell.empty() ? 0.0 : CellValue(cell.ToStdString()));
         }
     }
     return table;

@@ -48,9 +48,10 @@ struct plotTraceTable
 // Reads a trace file. The result is plotImportCannotOpen when the file cannot
 // be read; plotImportBadHeader for a UTF-16 or UTF-32 byte-order mark, an
 // empty first line, fewer than three header cells or a first cell other than
-// the translated or the English "Index"; plotImportBadTimeStamp for a time
-// stamp that does not read. Empty lines and lines with fewer cells than the
-// header are skipped; a decimal comma is read as well as a point.
+// the translated or the English "Index", or a quoted cell that never closes;
+// plotImportBadTimeStamp for a time stamp that does not read. Empty lines and
+// lines with fewer cells than the header are skipped; a decimal comma is read
+// as well as a point.
 plotTraceTable plotReadTraceCsv(const wxString& path, char separator);
 
 // The tag a header cell names: the part before its first "-".

@@ -3,9 +3,12 @@
 #include "plot/plotNumberFormat.h"
 #include "plot/plotPixel.h"
 
+#include "core/CsvText.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <string>
 
 namespace {
 
@@ -147,7 +150,7 @@ bool plotWriteXYCsv(const wxString& path, const std::vector<double>& x, const st
                     const wxString& xName, const wxString& yName, wxChar separator, bool withBom,
                     wxChar decimalSeparator)
 {
-    wxString text = plotCsvField(xName, separator) + separator + plotCsvField(yName, separator) + "\n";
+    wxString text = CsvQuote(xName, separator) + separator + CsvQuote(yName, separator) + "\n";
     const std::size_t n = std::min(x.size(), y.size());
     for (std::size_t i = 0; i < n; ++i)
         text << NumberField(x[i], separator, decimalSeparator) << separator

@@ -5,12 +5,12 @@
 #include "core/AppContext.h"
 #include "core/AtomicFile.h"
 #include "core/FolderRegistry.h"
+#include "core/FormatC.h"
 #include "core/XmlValues.h"
 #include "simulator/SimLog.h"
 
-#include <wx/file.h>
+#include <wx/filefn.h>
 #include <wx/log.h>
-#include <wx/mstream.h>
 #include <wx/xml/xml.h>
 
 #include <cmath>
@@ -151,18 +151,6 @@ void WriteKey(wxXmlNode* parent, const Key& key, const wxString& comment, SimLoo
                 AddXmlValue(parent, key.name, *field, comment);
         },
         key.field(config));
-}
-
-// The document replaces the old file atomically (core/AtomicFile.h), so a
-// crash or a full disk never leaves a half-written loop file.
-bool SaveAtomically(const wxXmlDocument& document, const wxString& path)
-{
-    wxMemoryOutputStream buffer;
-    if (!document.Save(buffer, 2))
-        return false;
-    std::string bytes(buffer.GetLength(), '\0');
-    buffer.CopyTo(bytes.data(), bytes.size());
-    return WriteFileAtomically(path, bytes);
 }
 
 // Range checks are written so that a value that is not a number fails them.
@@ -343,5 +331,5 @@ bool SimLoop::WriteConfig(std::int32_t maxNumber) const
         WriteKey(mimo, key, wxString::FromUTF8(comment), values);
     }
     wxLogNull noMessageBoxes;
-    return SaveAtomically(document, wxString::FromUTF8(path.string()));
+    return SaveXmlAtomically(document, path);
 }

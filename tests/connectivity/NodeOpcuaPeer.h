@@ -1,9 +1,10 @@
 #pragma once
 
-#include "TestPeer.h"
+#include "PeerProcess.h"
 #include "TempDir.h"
+#include "TestPeer.h"
 
-#include <sys/types.h>
+#include <optional>
 
 // The node-opcua test peer (tests/peers/opcua/server.js) in a child process.
 // Its start waits for the peer's "READY" line and its end for the process to
@@ -29,8 +30,7 @@ private:
     TestCertificate certificate_;
     std::string user_;
     std::string password_;
-    pid_t pid_ = -1;
-    int stdin_ = -1;
+    std::optional<PeerProcess> process_;
     unsigned short port_ = 0;
     UA_UInt16 namespace_ = 0;
 };

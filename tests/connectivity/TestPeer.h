@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FreePort.h"
+#include "RandomSecret.h"
 #include "TestCertificates.h"
 
 #include <open62541/types.h>
@@ -39,8 +41,3 @@ enum class PeerKind
 // Starts a peer of that kind with a fresh certificate and credentials.
 std::unique_ptr<TestPeer> StartPeer(PeerKind kind);
 std::string PeerName(PeerKind kind);
-
-// A port on 127.0.0.1 that was free a moment ago.
-unsigned short FreeLoopbackPort();
-// A random text for passwords made in the tests.
-std::string RandomSecret();

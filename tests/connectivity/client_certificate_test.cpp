@@ -7,8 +7,6 @@
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/x509v3.h>
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <memory>
 
@@ -45,13 +43,6 @@ std::string NameEntry(X509* certificate, int nid)
     char text[256] = {};
     X509_NAME_get_text_by_NID(X509_get_subject_name(certificate), nid, text, sizeof text);
     return text;
-}
-
-unsigned Mode(const fs::path& path)
-{
-    struct stat info{};
-    stat(path.c_str(), &info);
-    return info.st_mode & 0777;
 }
 
 } // namespace
@@ -121,8 +112,8 @@ TEST(ClientCertificate, KeepsTheKeyPrivateAndLeavesTheMailCertificateAlone)
     WriteTestFile(folder / ClientKeyFile, std::string("old"), fs::perms::all);
 
     ASSERT_TRUE(CreateClientCertificate(folder.string(), StartUpParams()));
-    EXPECT_EQ(Mode(folder / ClientKeyFile), 0600u);
-    EXPECT_EQ(Mode(folder), 0700u);
+    EXPECT_EQ(FileMode(folder / ClientKeyFile), 0600u);
+    EXPECT_EQ(FileMode(folder), 0700u);
     EXPECT_EQ(ReadFileBytes(folder / "mail_cert.pem"), "the mail server's authority");
     EXPECT_EQ(CheckClientCertificate((folder / ClientCertificatePemFile).string()), CERTIFICATE_VALID);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 4); // no temporary left

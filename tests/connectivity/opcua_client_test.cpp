@@ -3,6 +3,7 @@
 #include "connectivity/opcua/OpcUaClient.h"
 
 #include "ClientHome.h"
+#include "CommaLocale.h"
 #include "UaTestServer.h"
 #include "connectivity/opcua/ClientCertificate.h"
 #include "connectivity/opcua/OpcUaLog.h"
@@ -119,6 +120,14 @@ TEST(OpcUaClient, TheStackLogsIntoOpcuaLogInTheLogFolder)
     // Below the level nothing is written.
     opcuaLog.Write(UA_LOGLEVEL_DEBUG, UA_LOGCATEGORY_USERLAND, "too detailed");
     EXPECT_EQ(ReadFileBytes(log).find("too detailed"), std::string::npos);
+
+    // The stack's numbers are written with a point in any locale.
+    {
+        const CommaLocale comma;
+        EXPECT_TRUE(comma.Active()) << "the de_DE.UTF-8 locale is not installed";
+        UA_LOG_WARNING(opcuaLog.Logger(), UA_LOGCATEGORY_USERLAND, "timeout after %.1f s", 2.5);
+    }
+    EXPECT_NE(ReadFileBytes(log).find("timeout after 2.5 s"), std::string::npos);
 }
 
 TEST(OpcUaClient, APasswordIsNeverSentInClear)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ManualClock.h"
 #include "SteppedTicks.h"
 #include "ScriptedPrompter.h"
 #include "controller/ControllerMPC.h"
@@ -50,8 +51,10 @@ public:
     Prompter& GetPrompter() override { return prompter_; }
 
     // Hands the value store a signal of a loop, as the signal tree does after
-    // each read of the loop's input group.
-    void Feed(int loop, const wxString& role, const wxAny& value)
+    // each read of the loop's input group, and lets the store take its next
+    // sample, so the filtered value (the signals are not filtered here)
+    // follows at once.
+    void Feed(int loop, const wxString& role, const wxAny& value, const wxString& units = wxString())
     {
         auto& tag = tags_[{loop, role}];
         if (!tag)
@@ -59,8 +62,11 @@ public:
         {
             std::lock_guard<std::mutex> lock(tag->mutex);
             tag->value = value;
+            tag->units = units;
         }
         filter_.Register(loop, tag.get());
+        storeClock_.Advance(std::chrono::seconds(1));
+        filter_.RunFilterPass();
     }
 
     // The writes of one role of one loop, as (time, integer value).
@@ -98,7 +104,8 @@ private:
     // Tags outlive the store's entries: the store is declared after them and
     // goes first.
     std::map<std::pair<int, wxString>, std::unique_ptr<TagData>> tags_;
-    Filter filter_;
+    ManualClock storeClock_;
+    Filter filter_{storeClock_};
     ScriptedPrompter prompter_;
     mutable std::mutex mutex_;
     std::vector<Write> writes_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FakeLoopHost.h"
+#include "LoopProbe.h"
 #include "ProgramLog.h"
 #include "SteppedTicks.h"
 #include "controller/ControllerMPC.h"
@@ -12,9 +13,20 @@
 #include <wx/debug.h>
 
 #include <memory>
+#include <ostream>
 #include <mutex>
 #include <string>
 #include <vector>
+
+// Matrices in failure messages: their elements, row by row.
+inline void PrintTo(const Matrix& m, std::ostream* out)
+{
+    *out << m.Rows() << "x" << m.Columns() << " {";
+    for (int i = 0; i < m.Rows(); ++i)
+        for (int j = 0; j < m.Columns(); ++j)
+            *out << (j == 0 ? (i == 0 ? " " : "; ") : ", ") << m(i, j);
+    *out << " }";
+}
 
 // Action-log rows as the list window would receive them.
 class RecordedActionLog final : public ActionLogTarget
@@ -63,6 +75,14 @@ protected:
     {
         loops.push_back(std::make_unique<ControllerMPC>(number, &host, "Loop under test", ticks));
         return *loops.back();
+    }
+    // A loop that is never started, with its numerical state open.
+    LoopProbe& AddProbe(int number)
+    {
+        auto probe = std::make_unique<LoopProbe>(number, &host, "Loop under test", ticks);
+        LoopProbe& added = *probe;
+        loops.push_back(std::move(probe));
+        return added;
     }
     // Adds and starts loops and waits until each thread waits for its first tick.
     void StartLoops(std::initializer_list<int> numbers)

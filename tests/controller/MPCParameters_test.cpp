@@ -119,6 +119,15 @@ TEST(MPCParameters, ValidationLogsEveryErrorAndCountsThem)
          true,
          {L + "Invalid 'CV-PV Model' Dead Time Parameter : '-1.000000' (Valid: 0 <= Dead Time)",
           L + "Invalid 'Ext2 Model' Parameter : '0.000000' (0.0 < Slope)"}},
+        // A measured disturbance's step scales its signal: a zero step is refused.
+        {"disabled Ext4 with step 0", [](MPCParameters& p) { p.model[4].delta = 0.0; }, true, {}},
+        {"enabled Ext4 with step 0",
+         [](MPCParameters& p) {
+             p.model[4].delta = 0.0;
+             p.extenabled[3] = true;
+         },
+         true,
+         {L + "Invalid 'Ext4 Model' Delta Parameter : '0.000000' (Delta <> 0)"}},
         {"pole 2, models only", [](MPCParameters& p) { p.laguerrepole = 2.0; }, true, {}},
         {"pole 2",
          [](MPCParameters& p) { p.laguerrepole = 2.0; },

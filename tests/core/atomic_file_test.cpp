@@ -3,24 +3,80 @@
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
+#include <wx/xml/xml.h>
 
-#include <filesystem>
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <vector>
 
-TEST(WriteFileAtomically, ReplacesTheWholeFileOrNothing)
+namespace
+{
+
+namespace fs = std::filesystem;
+
+// The names in a folder, sorted: a temporary file left behind shows here.
+std::vector<std::string> Names(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(AtomicFile, ANewFileGetsTheModeOfAnyNewFile)
 {
     TempDir folder;
-    const auto path = folder / "data.csv";
-    ASSERT_TRUE(WriteFileAtomically(path.string(), "first version, longer than the second\n"));
-    ASSERT_TRUE(WriteFileAtomically(path.string(), "second\n"));
-    EXPECT_EQ(ReadFileBytes(path), "second\n");
-    ASSERT_TRUE(WriteFileAtomically(path.string(), ""));
-    EXPECT_EQ(ReadFileBytes(path), "");
-
-    // No temporary file is left beside it.
-    int entries = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.Path()))
-        ++entries;
-    EXPECT_EQ(entries, 1);
-
-    EXPECT_FALSE(WriteFileAtomically((folder / "missing" / "data.csv").string(), "x"));
+    std::ofstream(folder / "reference") << "";
+    ASSERT_TRUE(WriteFileAtomically(folder / "loop.xml", "first"));
+    EXPECT_EQ(ReadFileBytes(folder / "loop.xml"), "first");
+    EXPECT_EQ(FileMode(folder / "loop.xml"), FileMode(folder / "reference"));
+    EXPECT_EQ(Names(folder.Path()), (std::vector<std::string>{"loop.xml", "reference"}));
 }
+
+TEST(AtomicFile, AReplacedFileKeepsItsModeUnlessOneIsAskedFor)
+{
+    TempDir folder;
+    const fs::path file = folder / "trend.csv";
+    WriteTestFile(file, "old content, longer than the new", fs::perms(0640));
+
+    ASSERT_TRUE(WriteFileAtomically(wxString::FromUTF8(file.string()), "new"));
+    EXPECT_EQ(ReadFileBytes(file), "new");
+    EXPECT_EQ(FileMode(file), 0640u);
+
+    ASSERT_TRUE(WriteFileAtomically(file, "key", fs::perms(0600)));
+    EXPECT_EQ(ReadFileBytes(file), "key");
+    EXPECT_EQ(FileMode(file), 0600u);
+    EXPECT_EQ(Names(folder.Path()), (std::vector<std::string>{"trend.csv"}));
+}
+
+TEST(AtomicFile, FailsAndLeavesNothingWhereTheFileCannotBeMade)
+{
+    TempDir folder;
+    EXPECT_FALSE(WriteFileAtomically(folder / "missing" / "a.csv", "x"));
+    EXPECT_FALSE(WriteFileAtomically(fs::path(), "x"));
+    EXPECT_FALSE(WriteFileAtomically(wxString(), "x"));
+    // A folder is not replaced by a file.
+    fs::create_directory(folder / "taken");
+    EXPECT_FALSE(WriteFileAtomically(folder / "taken", "x"));
+    EXPECT_TRUE(fs::is_directory(folder / "taken"));
+    EXPECT_EQ(Names(folder.Path()), (std::vector<std::string>{"taken"}));
+}
+
+TEST(AtomicFile, AnXmlDocumentIsWrittenAsItsOwnSaveWritesIt)
+{
+    TempDir folder;
+    wxXmlDocument document;
+    auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, "Loop");
+    root->AddChild(new wxXmlNode(root, wxXML_ELEMENT_NODE, wxString::FromUTF8("Beschreibung")));
+    root->GetChildren()->AddChild(new wxXmlNode(wxXML_TEXT_NODE, "", wxString::FromUTF8("Kühler 3")));
+    document.SetRoot(root);
+
+    ASSERT_TRUE(document.Save(wxString::FromUTF8((folder / "reference.xml").string()), 2));
+    ASSERT_TRUE(SaveXmlAtomically(document, folder / "loop.xml"));
+    EXPECT_EQ(ReadFileBytes(folder / "loop.xml"), ReadFileBytes(folder / "reference.xml"));
+    EXPECT_NE(ReadFileBytes(folder / "loop.xml").find("K\xC3\xBChler 3"), std::string::npos);
+}
+
+} // namespace

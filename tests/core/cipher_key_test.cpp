@@ -1,28 +1,18 @@
 #include "core/CipherKey.h"
 
+#include "ScopedEnv.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <string>
-
-#include <sys/stat.h>
 
 namespace
 {
 
 namespace fs = std::filesystem;
-
-unsigned ModeOf(const fs::path& file)
-{
-    struct stat status{};
-    if (::stat(file.c_str(), &status) != 0)
-        return 0;
-    return status.st_mode & 0777;
-}
 
 class CipherKeyTest : public testing::Test
 {
@@ -37,7 +27,7 @@ TEST_F(CipherKeyTest, MadeOnceAndKeptPrivate)
     const std::optional<TeaCipher::Key> first = LoadOrCreateCipherKey(folder_);
     ASSERT_TRUE(first);
     ASSERT_TRUE(fs::exists(file_));
-    EXPECT_EQ(ModeOf(file_), 0600u);
+    EXPECT_EQ(FileMode(file_), 0600u);
     EXPECT_NE(*first, TeaCipher::Key{});
 
     const std::optional<TeaCipher::Key> second = LoadOrCreateCipherKey(folder_);
@@ -62,7 +52,7 @@ TEST_F(CipherKeyTest, ReadsAKeptKeyAndTightensItsMode)
     const std::optional<TeaCipher::Key> key = LoadOrCreateCipherKey(folder_);
     ASSERT_TRUE(key);
     EXPECT_EQ(*key, (TeaCipher::Key{0x01234567, 0x89abcdef, 0xFEDCBA98, 0x76543210}));
-    EXPECT_EQ(ModeOf(file_), 0600u);
+    EXPECT_EQ(FileMode(file_), 0600u);
 }
 
 TEST_F(CipherKeyTest, ADamagedKeyIsNeitherUsedNorReplaced)
@@ -78,20 +68,13 @@ TEST_F(CipherKeyTest, ADamagedKeyIsNeitherUsedNorReplaced)
 
 TEST_F(CipherKeyTest, InstallationCipherKeepsItsKeyBesideTheSettings)
 {
-    const char* previous = std::getenv("XDG_CONFIG_HOME");
-    const std::optional<std::string> saved = previous ? std::optional<std::string>(previous) : std::nullopt;
-    setenv("XDG_CONFIG_HOME", folder_.c_str(), 1);
+    const ScopedEnv configHome("XDG_CONFIG_HOME", folder_.c_str());
 
     const std::optional<TeaCipher> writer = InstallationCipher();
     const std::optional<TeaCipher> reader = InstallationCipher();
     const fs::path keyFile = folder_ / "Dravik-Works" / kCipherKeyFileName;
     const bool exists = fs::exists(keyFile);
-    const unsigned mode = ModeOf(keyFile);
-
-    if (saved)
-        setenv("XDG_CONFIG_HOME", saved->c_str(), 1);
-    else
-        unsetenv("XDG_CONFIG_HOME");
+    const unsigned mode = FileMode(keyFile);
 
     ASSERT_TRUE(writer && reader);
     EXPECT_TRUE(exists);

@@ -6,7 +6,10 @@
 #include <wx/log.h>
 #include <wx/utils.h>
 
+#include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -91,4 +94,20 @@ TEST_F(ConfigFixture, AWriteThatCannotReachTheDiskReportsFailure)
     const wxLogNull quiet; // the toolkit logs the failed file creation itself
     ConfigManager config(SettingsFiles{wxString((folder / "blocked" / "user.conf").string()), files.machine});
     EXPECT_FALSE(config.Write("MPCMainRate", 100L));
+}
+
+TEST_F(ConfigFixture, TheUserFileIsReplacedWholeAndKeepsItsMode)
+{
+    ConfigManager config(files);
+    ASSERT_TRUE(config.Write("MPCMainRate", 100L));
+    std::filesystem::permissions(folder / "user.conf", std::filesystem::perms(0600),
+                                 std::filesystem::perm_options::replace);
+    ASSERT_TRUE(config.Write("PowerMode", 2L));
+
+    EXPECT_EQ(ReadFileBytes(folder / "user.conf"), "MPCMainRate=100\nPowerMode=2\n");
+    EXPECT_EQ(FileMode(folder / "user.conf"), 0600u);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"user.conf"});
 }

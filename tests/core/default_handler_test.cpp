@@ -43,6 +43,16 @@ protected:
         unsetenv("XDG_CURRENT_DESKTOP");
     }
 
+    // Ends the child. The child is the test program started afresh, with a
+    // fixture and folder of its own, and exiting skips the fixture's
+    // destructor: without this the child's folder would stay behind.
+    [[noreturn]] void ExitChild() const
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_.Path(), ignored);
+        std::exit(0);
+    }
+
     TempDir dir_;
 };
 
@@ -64,7 +74,7 @@ TEST_F(DefaultHandlerTest, NamesAnExistingProgramForTheThreeSchemes)
             const bool other = HasDefaultHandler("ftp://example.com");
             const bool bare = HasDefaultHandler("example.com");
             std::cerr << mail << web << secure << capitals << other << bare;
-            std::exit(0);
+            ExitChild();
         },
         testing::ExitedWithCode(0), "111000");
 }
@@ -77,7 +87,7 @@ TEST_F(DefaultHandlerTest, AMissingProgramOrNoHandlerGivesFalse)
         {
             UseTemporaryDesktop();
             std::cerr << HasDefaultHandler("mailto:support@example.com") << HasDefaultHandler("https://example.com");
-            std::exit(0);
+            ExitChild();
         },
         testing::ExitedWithCode(0), "00");
 }

@@ -10,12 +10,6 @@
 
 namespace
 {
-int ModeOf(const std::filesystem::path& path)
-{
-    struct stat info{};
-    return stat(path.c_str(), &info) == 0 ? static_cast<int>(info.st_mode & 07777) : -1;
-}
-
 struct FolderFixture : testing::Test
 {
     TempDir folder;
@@ -73,8 +67,8 @@ TEST_F(FolderFixture, CertificatesAreForTheOwnerAloneAndOtherFoldersReadableByAl
     EXPECT_TRUE(registry.AddFolder("Certificates", ""));
     EXPECT_TRUE(registry.AddFolder("Models", ""));
     umask(previous);
-    EXPECT_EQ(ModeOf(folder / "Certificates"), 0700);
-    EXPECT_EQ(ModeOf(folder / "Models"), 0755);
+    EXPECT_EQ(FileMode(folder / "Certificates"), 0700u);
+    EXPECT_EQ(FileMode(folder / "Models"), 0755u);
 }
 
 TEST_F(FolderFixture, AFolderThatCannotBeCreatedIsNotRegistered)

@@ -1,5 +1,6 @@
 #include "core/XmlValues.h"
 
+#include "CommaLocale.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -14,22 +15,6 @@
 
 namespace
 {
-
-// Switches the C locale to a decimal-comma one for the life of the object.
-class CommaLocale
-{
-public:
-    CommaLocale() : previous_(std::setlocale(LC_ALL, nullptr))
-    {
-        active_ = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
-    }
-    ~CommaLocale() { std::setlocale(LC_ALL, previous_.c_str()); }
-    bool Active() const { return active_; }
-
-private:
-    std::string previous_;
-    bool active_ = false;
-};
 
 wxString AttrText(const wxXmlNode& element, const wxString& name)
 {

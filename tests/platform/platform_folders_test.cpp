@@ -3,29 +3,11 @@
 #include "platform/SleepInhibitor.h"
 #include "platform/XdgFolders.h"
 
+#include "ScopedEnv.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
 #include <wx/utils.h>
-
-namespace
-{
-// Sets an environment variable for one scope and puts the old value back.
-class ScopedEnv
-{
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name), had_(wxGetEnv(name, &old_))
-    {
-        value ? wxSetEnv(name, value) : wxUnsetEnv(name);
-    }
-    ~ScopedEnv() { had_ ? wxSetEnv(name_, old_) : wxUnsetEnv(name_); }
-
-private:
-    const char* name_;
-    wxString old_;
-    bool had_;
-};
-}
 
 TEST(XdgFolders, VariablesThatAreUnsetEmptyOrRelativeFallBackToTheDefaults)
 {

@@ -1,3 +1,4 @@
+#include "core/CsvText.h"
 #include "plot/plotCsv.h"
 #include "plot/plotMjd.h"
 #include "plot/plotTraceCsv.h"
@@ -32,34 +33,7 @@ void WriteFile(const std::filesystem::path& path, const std::string& bytes)
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-std::vector<std::string> Records(std::string_view text, char separator)
-{
-    plotCsvReader reader(text, separator);
-    std::vector<std::string> fields, records;
-    while (reader.Next(fields)) {
-        std::string joined;
-        for (std::size_t i = 0; i < fields.size(); ++i)
-            joined += (i ? "|" : "") + fields[i];
-        records.push_back(joined);
-    }
-    return records;
-}
-
 } // namespace
-
-TEST(plotCsvReader, SplitsQuotedAndEscapedFields)
-{
-    EXPECT_EQ(Records("a;b;c\n1;2;3", ';'), (std::vector<std::string>{"a|b|c", "1|2|3"}));
-    EXPECT_EQ(Records("\"x;y\";\"say \"\"hi\"\"\";z\r\n", ';'), (std::vector<std::string>{"x;y|say \"hi\"|z"}));
-    EXPECT_EQ(Records("\"two\nlines\";b\n", ';'), (std::vector<std::string>{"two\nlines|b"}));
-    EXPECT_EQ(Records("a\\;b;c\\\\d\n", ';'), (std::vector<std::string>{"a;b|c\\d"}));
-    EXPECT_EQ(Records("a;;\n\n;b", ';'), (std::vector<std::string>{"a||", "", "|b"}));
-    EXPECT_EQ(Records("", ';'), (std::vector<std::string>{}));
-    // Every field that plotCsvField writes reads back as it was.
-    const wxString awkward = wxString::FromUTF8(" Flow; \"total\" \\ µ\n");
-    const std::string field = plotCsvField(awkward, ';').utf8_string();
-    EXPECT_EQ(Records(field + ";x", ';'), (std::vector<std::string>{awkward.utf8_string() + "|x"}));
-}
 
 TEST(plotTraceCsvText, RightAlignsTracesOfDifferentLengths)
 {
@@ -91,12 +65,11 @@ TEST(plotTraceCsvText, NumbersAsPrintfGWithADecimalThatCannotSplitCells)
     };
     for (const Case& c : cases) {
         const std::string text = plotTraceCsvText({trace.get()}, 1000, c.separator, c.decimal);
-        plotCsvReader reader(text, c.separator);
-        std::vector<std::string> fields;
+        const auto lines = SplitCsvLines(wxString::FromUTF8(text), c.separator);
+        ASSERT_TRUE(lines);
         std::string values;
-        reader.Next(fields); // header
-        while (reader.Next(fields))
-            values += (values.empty() ? "" : "|") + fields[2];
+        for (std::size_t row = 1; row < lines->size(); ++row)
+            values += (values.empty() ? "" : "|") + (*lines)[row][2].ToStdString();
         EXPECT_EQ(values, c.values) << c.separator << char(c.decimal);
     }
 }
@@ -139,6 +112,7 @@ TEST(plotReadTraceCsv, RefusesFilesItCannotUse)
         {"empty", "", plotImportBadHeader, 0},
         {"blank first line", "\nIndex;Time Stamp;PV-pv\n", plotImportBadHeader, 0},
         {"two cells", "Index;Time Stamp\n", plotImportBadHeader, 0},
+        {"open quote", header + "0;2023-02-25 12:00:01.000Z;\"2\n", plotImportBadHeader, 0},
         {"not index", "Row;Time Stamp;PV-pv\n", plotImportBadHeader, 0},
         {"month 13", header + "1;2023-02-25 12:00:00.000Z;1\n0;2023-13-25 12:00:01.000Z;2\n", plotImportBadTimeStamp, 1},
         {"short and empty lines", header + "1;2023-02-25 12:00:00.000Z\n\n0;2023-02-25 12:00:01.000Z;2", plotImportDone, 1},

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RecordedActionLog.h"
 #include "TempDir.h"
 #include "core/AppContext.h"
 #include "core/FolderRegistry.h"
@@ -33,28 +34,6 @@ private:
 
 // The whole program log of this test process so far.
 std::string ProcessLog();
-
-// Action-log rows posted while it is attached.
-class RecordedActionLog : public ActionLogTarget
-{
-public:
-    RecordedActionLog() { AppContext::Get()->GetMessageList()->SetActionLog(this); }
-    ~RecordedActionLog() override { AppContext::Get()->GetMessageList()->DetachActionLog(this); }
-    void QueueRow(const ActionLogRow& row) override
-    {
-        std::lock_guard lock(mutex_);
-        rows_.push_back(row);
-    }
-    std::vector<ActionLogRow> Rows() const
-    {
-        std::lock_guard lock(mutex_);
-        return rows_;
-    }
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<ActionLogRow> rows_;
-};
 
 // Drives the simulator thread one tick at a time: the thread waits in
 // WaitTick until the test grants a tick, and Tick returns once the thread has

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 // A fresh folder under the system's temporary folder, removed with everything
 // in it when the object goes. Tests use it as their data root and settings home.
@@ -22,3 +24,12 @@ private:
 
 // Reads a whole file as bytes; empty when it cannot be read.
 std::string ReadFileBytes(const std::filesystem::path& file);
+
+// The permission bits (07777) of a file or folder; 0 when it does not exist.
+unsigned FileMode(const std::filesystem::path& path);
+
+// Writes bytes to a file, replacing it, and gives it the mode (keys: 0600).
+// Throws when the file cannot be written.
+void WriteTestFile(const std::filesystem::path& file, const std::string& bytes, std::filesystem::perms mode);
+void WriteTestFile(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes,
+                   std::filesystem::perms mode);

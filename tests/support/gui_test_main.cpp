@@ -1,5 +1,6 @@
 // Main of the GUI test programs: a real wxApp on the display that scripts/with-xvfb
 // provides. Listing the tests needs no display, so the build can discover them anywhere.
+#include "FailOnAssert.h"
 #include "UserFolders.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +51,7 @@ int main(int argc, char** argv)
         return 1;
     wxTheApp->CallOnInit();
     wxInitAllImageHandlers();
+    FailTestsOnToolkitAsserts();
     const int result = RUN_ALL_TESTS();
     wxTheApp->OnExit();
     wxEntryCleanup();

@@ -1,4 +1,5 @@
 // Main of the headless test programs: wxBase is initialised, no display is needed.
+#include "FailOnAssert.h"
 #include "UserFolders.h"
 
 #include <gtest/gtest.h>
@@ -19,5 +20,6 @@ int main(int argc, char** argv)
     wxInitializer wx;
     if (!wx.IsOk())
         return 1;
+    FailTestsOnToolkitAsserts();
     return RUN_ALL_TESTS();
 }

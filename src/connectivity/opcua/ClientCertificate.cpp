@@ -1,5 +1,7 @@
 #include "connectivity/opcua/ClientCertificate.h"
 
+#include "core/AtomicFile.h"
+
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/x509.h>
@@ -7,11 +9,6 @@
 #include <wx/filename.h>
 #include <wx/utils.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <climits>
 #include <ctime>
 #include <filesystem>
@@ -179,30 +176,10 @@ std::string KeyPkcs8Der(EVP_PKEY* key, const wxString& passphrase)
     return written == 1 ? TakeBytes(memory.get()) : std::string();
 }
 
-// Writes a whole file under a temporary name in the same folder and renames it
-// into place, so a crash never leaves half a certificate or key behind.
-bool WriteFileAtomically(const std::filesystem::path& path, const std::string& bytes, mode_t mode)
+// Empty bytes mean that making them failed: nothing is written then.
+bool WriteMade(const std::filesystem::path& path, const std::string& bytes, std::filesystem::perms mode)
 {
-    if (bytes.empty())
-        return false;
-    std::string temporary = path.string() + ".XXXXXX";
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0)
-        return false;
-    bool ok = fchmod(fd, mode) == 0;
-    for (size_t done = 0; ok && done < bytes.size();) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        ok = n > 0;
-        done += n > 0 ? static_cast<size_t>(n) : 0;
-    }
-    ok = ok && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    ok = ok && std::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok)
-        std::remove(temporary.c_str());
-    return ok;
+    return !bytes.empty() && WriteFileAtomically(path, bytes, mode);
 }
 
 // The key's folder must not be readable by others, whatever created it.
@@ -254,9 +231,11 @@ bool CreateClientCertificate(const wxString& folder, const CertificateParams& pa
     KeepFolderPrivate(base);
     // Every file is attempted even after a failure, so that what can be
     // written is there; the result says whether all of them were.
-    bool ok = WriteFileAtomically(base / ClientCertificateFile, CertificateDer(certificate.get()), 0644);
-    ok = WriteFileAtomically(base / ClientCertificatePemFile, CertificatePem(certificate.get()), 0644) && ok;
-    ok = WriteFileAtomically(base / ClientKeyFile, KeyPkcs8Der(key.get(), params.passphrase), 0600) && ok;
+    constexpr auto readable = std::filesystem::perms(0644);
+    constexpr auto ownerOnly = std::filesystem::perms(0600);
+    bool ok = WriteMade(base / ClientCertificateFile, CertificateDer(certificate.get()), readable);
+    ok = WriteMade(base / ClientCertificatePemFile, CertificatePem(certificate.get()), readable) && ok;
+    ok = WriteMade(base / ClientKeyFile, KeyPkcs8Der(key.get(), params.passphrase), ownerOnly) && ok;
     return ok;
 }
 

@@ -2,11 +2,11 @@
 
 #include "core/AppContext.h"
 #include "core/FolderRegistry.h"
+#include "core/FormatC.h"
 
 #include <wx/datetime.h>
 #include <wx/filename.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -81,16 +81,8 @@ void OpcUaLog::LogCallback(void* context, UA_LogLevel level, UA_LogCategory cate
     auto* self = static_cast<OpcUaLog*>(context);
     if (level < self->GetLevel())
         return;
-    va_list copy;
-    va_copy(copy, arguments);
-    const int length = std::vsnprintf(nullptr, 0, message, copy);
-    va_end(copy);
-    if (length < 0)
-        return;
-    std::string text(static_cast<size_t>(length) + 1, '\0');
-    std::vsnprintf(text.data(), text.size(), message, arguments);
-    text.resize(static_cast<size_t>(length));
-    self->Write(level, category, wxString::FromUTF8(text));
+    // A log file is read back by tools too: numbers with "." in any locale.
+    self->Write(level, category, wxString::FromUTF8(FormatCV(message, arguments)));
 }
 
 void OpcUaLog::Write(UA_LogLevel level, UA_LogCategory category, const wxString& text)

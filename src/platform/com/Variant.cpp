@@ -59,3 +59,22 @@ std::optional<std::string> Variant::ToString() const
         return *value;
     return std::nullopt;
 }
+
+bool Variant::HasDefinedType() const
+{
+    return type_ <= VT_DECIMAL || (type_ >= VT_I1 && type_ <= VT_UINT);
+}
+
+HRESULT VariantCopy(Variant& destination, const Variant& source)
+{
+    if (!source.HasDefinedType())
+        return DISP_E_BADVARTYPE;
+    destination = source;
+    return S_OK;
+}
+
+HRESULT VariantClear(Variant& variant)
+{
+    variant = Variant();
+    return S_OK;
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/com/HResult.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -72,6 +74,12 @@ public:
 
     VARTYPE Type() const { return type_; }
     bool IsEmpty() const { return type_ == VT_EMPTY; }
+    // Rewrites only the type code, as storing into an OLE variant's type field
+    // does; the value stays. Some servers send 64-bit unsigned values under
+    // the undefined code 15, which readers set right this way.
+    void ChangeTypeCode(VARTYPE type) { type_ = type; }
+    // Whether the code is one OLE defines for a variant: 0..14 and 16..23.
+    bool HasDefinedType() const;
 
     // The value as a signed integer: for the signed integer types, VT_ERROR and
     // VT_BOOL (-1 or 0), and for unsigned values up to INT64_MAX; none otherwise.
@@ -93,3 +101,9 @@ private:
     VARTYPE type_ = VT_EMPTY;
     Value value_;
 };
+
+// The OLE copy and clear of a variant. A copy fails with DISP_E_BADVARTYPE,
+// leaving `destination` unchanged, when the source's type code is undefined.
+HRESULT VariantCopy(Variant& destination, const Variant& source);
+// Empties the variant; S_OK.
+HRESULT VariantClear(Variant& variant);

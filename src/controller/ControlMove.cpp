@@ -1,0 +1,177 @@
+// The control move: the output change that brings the PV's predicted change
+// over the horizon to a share of the control error, allowing for the Main
+// model's free response and for the measured and unmeasured disturbances.
+#include "controller/ControllerMPC.h"
+
+#include "controller/LoopInputs.h"
+#include "core/NumberText.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr int errorLevel = 2;
+
+wxString Fixed6(double value)
+{
+    return wxString::FromUTF8(FormatDouble(value, 6));
+}
+
+} // namespace
+
+double ControllerMPC::MirrorAndClamp(double modelSide) const
+{
+    double y = modelSide;
+    if (m_gainSign != 1.0)
+        y = m_cvFactor * MPC.normrate - y;
+    if (y > m_cvMaxInt)
+        y = m_cvMaxInt;
+    // Checked second, so the lower limit wins when the limits cross.
+    if (y < m_cvMinInt)
+        y = m_cvMinInt;
+    return y;
+}
+
+double ControllerMPC::SumOfExtContributions() const
+{
+    double sum = 0.0;
+    for (int ext = Ext1Model; ext <= Ext5Model; ++ext)
+        sum += m_extContribution[ext];
+    return sum;
+}
+
+bool ControllerMPC::ControlMoveSR()
+{
+    const double normrate = MPC.normrate;
+    const Matrix& SB = m_matrices->SB;
+    LaguerreModel& dist = Model(DistModel);
+
+    // A significant SP or Ext change restarts the Dist model: the model
+    // error it was following no longer says anything about the disturbance.
+    if (MPC.distenabled)
+    {
+        bool significant = std::fabs(m_dSP) > std::fabs(m_cvMaxInt * 0.01);
+        for (int ext = Ext1Model; ext <= Ext5Model; ++ext)
+        {
+            if (ExtEnabled(ext) && std::fabs(m_dExt[ext]) > std::fabs(normrate * 0.01 * m_extFactor[ext]))
+                significant = true;
+        }
+        if (significant)
+        {
+            m_distHoldCounter = 0;
+            dist.mLk_Control.Fill(0.0);
+        }
+    }
+
+    m_beta = MainBeta();
+    if (m_beta < betaFactor * m_normGain)
+    {
+        Log(wxString::Format("QVL-Loop[%d] SR process - Model not sutable for control: Beta=%s is too aggressive "
+                             "(Prediction Horizon=%d might be too short?)",
+                             m_index, Fixed6(m_beta), MPC.predictionhorizon),
+            errorLevel);
+        return false;
+    }
+
+    const double target = (m_spInt - m_pvInt) * MPC.controlrate;
+    const double free = FreeResponse(MainModel);
+    for (int ext = Ext1Model; ext <= Ext5Model; ++ext)
+    {
+        m_extContribution[ext] =
+            ExtEnabled(ext) ? Model(static_cast<ModelKind>(ext)).mCk_Control.Dot(SB) * m_dExt[ext] + m_freeResponse[ext]
+                            : 0.0;
+    }
+    m_distContribution =
+        MPC.distenabled
+            ? (dist.mCk_Control.Dot(SB) * m_modelError + m_freeResponse[DistModel]) * MPC.distgainfactor
+            : 0.0;
+    // The Dist term acts only for a while after a significant change.
+    if (m_distHoldCounter >= distHoldCycles)
+        m_distContribution = 0.0;
+    else
+        ++m_distHoldCounter;
+
+    const double need = target - free - m_distContribution - SumOfExtContributions();
+    const double c = ClampFilterFactor(MPC.cvintfilter);
+    const double y = (need / m_beta + m_cvModel) * (1.0 - c) + c * m_cvFilteredPrevious;
+    m_cvModel = y;
+    m_cvFilteredPrevious = y;
+    m_cvInt = MirrorAndClamp(y);
+    return true;
+}
+
+bool ControllerMPC::ControlMoveInt()
+{
+    const Matrix& SB = m_matrices->SB;
+    m_beta = MainBeta();
+    if (std::fabs(m_beta) < betaFactor * m_normGain)
+    {
+        Log(wxString::Format("QVL-Loop[%d] Integrating - Model not suitable for control: Beta=%s is too aggressive "
+                             "(Prediction Horizon = %d might be too short?)",
+                             m_index, Fixed6(m_beta), MPC.predictionhorizon),
+            errorLevel);
+        return false;
+    }
+
+    if (m_firstMove)
+    {
+        m_spPrevious = m_pvInt;
+        m_spFiltInt = m_pvInt;
+        m_cvFilteredPrevious = m_cvModel;
+    }
+    else
+    {
+        const double s = ClampFilterFactor(MPC.spintfilter);
+        m_spFiltInt = (1.0 - s) * m_spInt + s * m_spFiltInt;
+    }
+
+    const double target = (m_spFiltInt - m_pvInt) * MPC.controlrate;
+    const double free = FreeResponse(MainModel);
+    for (int ext = Ext1Model; ext <= Ext5Model; ++ext)
+    {
+        const auto kind = static_cast<ModelKind>(ext);
+        m_extContribution[ext] =
+            ExtEnabled(ext) ? Model(kind).mCk_Control.Dot(SB) * m_extInt[ext] + FreeResponse(kind) : 0.0;
+    }
+    if (MPC.distenabled)
+    {
+        m_distForced = Model(DistModel).mCk_Control.Dot(SB) * 3.0 * m_modelError * MPC.distgainfactor;
+        m_distFree = FreeResponse(DistModel) * 0.3 * MPC.distgainfactor;
+        m_distContribution = m_distForced + m_distFree;
+    }
+    else
+    {
+        m_distForced = 0.0;
+        m_distFree = 0.0;
+        m_distContribution = 0.0;
+    }
+
+    // The model error of an integrating process is prediction minus PV,
+    // hence the Dist term's sign.
+    const double d = (target - free - SumOfExtContributions() + m_distContribution) / m_beta;
+    if (m_firstMove)
+        m_integralTerm = m_cvModelPrevious - d; // the first output equals the last one
+
+    // After a limit hit or a setpoint step the integral restarts slowly.
+    const bool setpointStep = std::fabs(m_dSP) > std::fabs(m_spRangeInt.upper * m_spThresholdInternal) &&
+                              std::fabs(m_dSP) > 0.01;
+    if (m_integralTerm + d >= m_cvMaxInt || m_cvMinInt >= m_integralTerm + d || setpointStep)
+        m_rampCounter = m_rampLength;
+    else if (m_rampCounter > 0)
+        --m_rampCounter;
+    const double length = static_cast<double>(m_rampLength);
+    const double ramp = std::pow((length - m_rampCounter) / length, 10);
+    m_integralTerm = m_integralTerm + (m_spFiltInt - m_pvInt) * ramp * MPC.integralfactor;
+
+    const double c = ClampFilterFactor(MPC.cvintfilter);
+    const double y = (d + m_integralTerm) * (1.0 - c) + c * m_cvFilteredPrevious;
+    m_cvModel = y;
+    m_cvFilteredPrevious = y;
+    m_cvInt = MirrorAndClamp(y);
+
+    if (m_cvInt > m_cvMinInt && m_cvInt < m_cvMaxInt)
+        m_limitFlag = false;
+    else if (!m_firstMove && std::fabs(m_dSP) > std::fabs(m_cvMaxInt * 0.01))
+        m_limitFlag = true;
+    return true;
+}

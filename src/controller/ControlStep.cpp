@@ -1,0 +1,213 @@
+// One control step of a loop: read and scale the inputs, predict and advance
+// the models, and in QVL mode compute the move and write "CV_Out".
+#include "controller/ControllerMPC.h"
+
+#include "controller/LoopHost.h"
+
+#include <wx/translation.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr int infoLevel = 0;
+constexpr int errorLevel = 2;
+
+// Runs of the prediction and state advance that let an integrating
+// process's running prediction and states settle on the current signals.
+constexpr int integratingSettleRuns = 80;
+
+} // namespace
+
+void ControllerMPC::ControlStep()
+{
+    // The first step of the thread runs on the values that the start-up
+    // left; every later one reads the plant first.
+    if (!m_firstPass)
+    {
+        ReadInputs();
+        UpdateErrorStatistics();
+    }
+    const bool qvlMode = m_qvlMode.load(std::memory_order_relaxed);
+    m_trackCvIn = !qvlMode;
+
+    // A zero signal range is logged by the scaling; the step goes on with
+    // the internal values of the previous cycle.
+    Scale_Eng_values_to_MPC_Internal_values(false);
+    UpdateIncrements();
+    // Predictions use the states of the previous cycle; the states advance
+    // with this cycle's inputs afterwards.
+    UpdateControlPrediction();
+    UpdateModelQualities();
+    UpdateFreeResponses();
+    UpdateModelStates();
+    // Model learning joins here, once built: while any model learns, its
+    // recursive least-squares update runs after the states have advanced.
+    m_controlCycles.fetch_add(1, std::memory_order_relaxed);
+
+    if (!qvlMode)
+    {
+        m_firstMove = true;
+        m_qvlOn = false;
+        // Outside QVL mode "CV_Out" follows "CV_In", so that taking over
+        // later is bumpless. Not on the first step: its inputs were never
+        // read, and the plant may already be in QVL mode.
+        if (MPC.sendcvoutwhenoffline != 0 && !m_simulationMode && !m_firstPass)
+            FollowCvIn();
+        return;
+    }
+
+    m_qvlCycles.fetch_add(1, std::memory_order_relaxed);
+    if (!m_qvlOn)
+        TurnQvlOn();
+    // A change of "Case_ID" re-initialises the loop for the new process case
+    // here, once the initialisation modes are built; until then the case
+    // number is read but not acted on.
+
+    if (m_suspended)
+    {
+        if (!m_lastStepSuspended)
+            Post("QVL-WARNING", wxString::Format(_("LoopID[%d] - The QVL control is SUSPENDED (GUI command)"), m_index));
+        m_lastStepSuspended = true;
+        return;
+    }
+    if (m_lastStepSuspended)
+        Post("QVL-Info",
+             wxString::Format(_("LoopID[%d] - The QVL is enabled but it was previously suspended"), m_index));
+    m_lastStepSuspended = false;
+    if (m_controlAllowed)
+        MakeMove();
+}
+
+void ControllerMPC::TurnQvlOn()
+{
+    Log(wxString::Format("QVL-LoopID[%d]:--- QVL turned ON - Initialization BEGIN! ---", m_index), infoLevel);
+    InitInternalVariables();
+    ClearStateVectors();
+    ResetIncrements();
+    if (MPC.typeofprocess == 0)
+    {
+        m_cvModel = m_gainSign != 1.0 ? m_cvFactor * MPC.normrate - m_cvInt : m_cvInt;
+    }
+    else
+    {
+        m_cvModelPrevious = m_cvModel;
+        if (IsIntegrating())
+        {
+            for (int run = 0; run < integratingSettleRuns; ++run)
+            {
+                UpdateControlPrediction();
+                UpdateModelStates();
+            }
+        }
+    }
+    // The saved or initial models are loaded here once model loading is
+    // built; until then the models keep the coefficients they have.
+    m_firstMove = true;
+
+    m_beta = MainBeta();
+    if (m_beta > betaFactor * m_normGain)
+    {
+        Log(wxString::Format("QVL-LoopID[%d]: 'MPC_ctrl_thread' - QVL Model is good for Control!", m_index),
+            infoLevel);
+        Post("QVL-Info", wxString::Format(_("LoopID[%d] - Quorvel control turned ON - Initialization DONE!"), m_index));
+    }
+    else
+    {
+        Log(wxString::Format("QVL-LoopID[%d]: 'MPC_ctrl_thread' - QVL Control will Suspended! Model is too aggressive "
+                             "for control - Check QVL tuning (Prediction Horizon)",
+                             m_index),
+            errorLevel);
+        Post("QVL-ERROR", wxString::Format(_("LoopID[%d] - Quorvel control turned ON - Model too aggressive for "
+                                             "control (Check Prediction Horizon) - CONTROL SUSPENDED!"),
+                                           m_index));
+    }
+    m_qvlOn = true;
+    Log(wxString::Format("QVL-LoopID[%d]:--- QVL turned ON - Initialization END! ---", m_index), infoLevel);
+}
+
+void ControllerMPC::MakeMove()
+{
+    m_beta = MainBeta();
+    if (!(m_beta > betaFactor * m_normGain))
+    {
+        if (m_wasControlling)
+        {
+            Log(wxString::Format("QVL-LoopID[%d] - QVL Control Suspended! Model is not good for control! It's too "
+                                 "aggressive! (Check Prediction Horizon)",
+                                 m_index),
+                infoLevel);
+            Post("QVL-Info", wxString::Format(_("LoopID[%d] - QVL Control Suspended! Model is not good for control! "
+                                                "It's too aggressive! (Check Prediction Horizon)"),
+                                              m_index));
+        }
+        m_wasControlling = false;
+        return;
+    }
+
+    // What the move changes, kept so that a refused output leaves the loop
+    // as it was before the move.
+    const double cvInt = m_cvInt;
+    const double cvModel = m_cvModel;
+    const double cvFilteredPrevious = m_cvFilteredPrevious;
+    if (MPC.typeofprocess == 0)
+        ControlMoveSR();
+    else if (MPC.typeofprocess == 1)
+        ControlMoveInt();
+    m_firstMove = false;
+
+    const SignalRecord& cv = m_liveSignals[CV_In];
+    const double output = m_cvInt * cv.range / (m_cvFactor * MPC.normrate) + cv.minimum;
+    if (WriteCvOut(output))
+    {
+        m_wasControlling = true;
+        return;
+    }
+    m_cvInt = cvInt;
+    m_cvModel = cvModel;
+    m_cvFilteredPrevious = cvFilteredPrevious;
+    m_firstMove = true;
+}
+
+void ControllerMPC::FollowCvIn()
+{
+    double value = 0.0;
+    {
+        std::lock_guard<std::mutex> lock(m_signalMutex);
+        value = m_liveSignals[CV_In].value;
+    }
+    WriteCvOut(value);
+}
+
+// A value that is not a finite number would reach the plant as garbage: a
+// NaN passes both comparisons of the output clamp. Degenerate signals or
+// tuning (a zero range, a pole of 0) can produce one. The plant keeps the
+// last output, and QVL control stays off until an initialisation succeeds.
+bool ControllerMPC::WriteCvOut(double value)
+{
+    if (!std::isfinite(value))
+    {
+        m_controlAllowed = false;
+        if (!m_cvOutRefused)
+        {
+            Log(wxString::Format("QVL-LoopID[%d]: ERROR - CV_Out is not a finite number - no output written, the last "
+                                 "output stays; QVL control is not allowed until the loop is initialised again",
+                                 m_index),
+                errorLevel);
+            Post("QVL-ERROR", wxString::Format(_("LoopID[%d] - CV_Out is not a finite number! No output written - "
+                                                 "QVL control is not allowed (check the 'log.txt' file)"),
+                                               m_index));
+        }
+        m_cvOutRefused = true;
+        return false;
+    }
+    m_cvOutRefused = false;
+    {
+        std::lock_guard<std::mutex> lock(m_signalMutex);
+        m_liveSignals[CV_Out].value = value;
+    }
+    // A failed write is not retried here: the next step writes again.
+    if (m_owner != nullptr)
+        m_owner->SetTagValue(wxAny(value), m_index, "CV_Out");
+    return true;
+}

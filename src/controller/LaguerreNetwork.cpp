@@ -1,0 +1,73 @@
+#include "controller/LaguerreNetwork.h"
+
+#include <array>
+#include <cassert>
+#include <cmath>
+
+namespace {
+
+// The network order is fixed; the work arrays live on the stack.
+constexpr int maxOrder = 20;
+
+} // namespace
+
+void BuildLaguerreNetwork(double pole, Matrix& A, Matrix& B)
+{
+    const int n = A.Rows();
+    const double t1 = std::exp(-pole);
+    const double c = (t1 - 1.0) * 2.0 / pole;
+    const double t2 = 1.0 + c;
+    const double t3 = -t1 - c;
+    const double d = t1 * t2 + t3;
+    const double b0 = std::sqrt(2.0 * pole) * (1.0 - t1) / pole;
+
+    A.Fill(0.0);
+    A(0, 0) = t1;
+    for (int i = 1; i < n; ++i)
+    {
+        A(i, 0) = std::pow(-1.0, i) * std::pow(t2, i - 1) * d;
+        for (int j = 1; j <= i; ++j)
+            A(i, j) = A(i - 1, j - 1);
+    }
+    for (int i = 0; i < n; ++i)
+        B(i, 0) = b0 * std::pow(-t2, i);
+}
+
+void BuildPredictionSums(const Matrix& A, const Matrix& B, int horizon, Matrix& S, Matrix& SA, Matrix& SB)
+{
+    S.Assign(A.SumOfPowers(horizon - 1));
+    SA.Assign(S * A + A);
+    SB.Assign(S * B + B);
+    for (int i = 0; i < S.Rows(); ++i)
+        S(i, i) += 1.0;
+}
+
+void AdvanceLaguerreState(const Matrix& A, const Matrix& B, Matrix& L, double x)
+{
+    const int n = A.Rows();
+    assert(n <= maxOrder && L.Rows() == n && B.Rows() == n);
+    std::array<double, maxOrder> next{};
+    for (int i = 0; i < n; ++i)
+    {
+        double sum = 0.0;
+        for (int j = 0; j < n; ++j)
+            sum += A(i, j) * L(j, 0);
+        next[static_cast<std::size_t>(i)] = sum + B(i, 0) * x;
+    }
+    for (int i = 0; i < n; ++i)
+        L(i, 0) = next[static_cast<std::size_t>(i)];
+}
+
+double FreeResponseSum(const Matrix& c, const Matrix& SA, const Matrix& L)
+{
+    const int n = SA.Columns();
+    double total = 0.0;
+    for (int j = 0; j < n; ++j)
+    {
+        double column = 0.0;
+        for (int k = j; k < n; ++k)
+            column += c(0, k) * SA(k, j);
+        total += column * L(j, 0);
+    }
+    return total;
+}

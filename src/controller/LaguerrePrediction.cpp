@@ -1,0 +1,239 @@
+// The loop's Laguerre models in each control cycle: the network and the
+// horizon sums, the state advance, the control and learning predictions with
+// their filtered errors, the free responses and Beta.
+#include "controller/ControllerMPC.h"
+
+#include "controller/LaguerreNetwork.h"
+#include "controller/LoopInputs.h"
+
+namespace {
+
+constexpr int infoLevel = 0;
+constexpr int errorLevel = 2;
+
+constexpr ModelKind extModels[] = {Ext1Model, Ext2Model, Ext3Model, Ext4Model, Ext5Model};
+
+} // namespace
+
+bool ControllerMPC::CalcMatrixAB()
+{
+    if (m_matrices == nullptr)
+    {
+        Log(wxString::Format("QVL-LoopID[%d]: FAILED : Memory was not allocated for Matrix A or B", m_index),
+            errorLevel);
+        return false;
+    }
+    BuildLaguerreNetwork(MPC.laguerrepole, m_matrices->A, m_matrices->B);
+    Log(wxString::Format("QVL-LoopID[%d]: Matrix A and B Calculation - Success", m_index), infoLevel);
+    return true;
+}
+
+bool ControllerMPC::CalcMatrixSASB()
+{
+    if (m_matrices == nullptr)
+    {
+        Log(wxString::Format("QVL-LoopID[%d]: FAILED : Memory was not allocated for Matrix SA or SB", m_index),
+            errorLevel);
+        return false;
+    }
+    Matrices& m = *m_matrices;
+    BuildPredictionSums(m.A, m.B, MPC.predictionhorizon, m.S, m.SA, m.SB);
+    Log(wxString::Format("QVL-LoopID[%d]: Matrix SA and SB calculation - Success", m_index), infoLevel);
+    return true;
+}
+
+void ControllerMPC::AdvanceState(ModelKind kind, Matrix LaguerreModel::*state, double x)
+{
+    AdvanceLaguerreState(m_matrices->A, m_matrices->B, Model(kind).*state, x);
+}
+
+void ControllerMPC::UpdateModelStates()
+{
+    // Every input is taken before the previous Ext values move on: the
+    // integrating Ext models are driven by the value of the last cycle.
+    const bool integrating = IsIntegrating();
+    const double mainControlInput = !integrating ? m_dCV : (m_limitFlag ? m_cvInt : m_cvModel);
+    const double mainPredictionInput = !integrating ? m_dCV : m_cvInt;
+    const double distInput = !integrating ? m_dModelError : m_modelError;
+    PerModel<double> extInput{};
+    for (ModelKind ext : extModels)
+        extInput[ext] = !integrating ? m_dExt[ext] : m_extPrevious[ext];
+
+    m_extPrevious = m_extInt;
+
+    AdvanceState(MainModel, &LaguerreModel::mLk_Control, mainControlInput);
+    AdvanceState(MainModel, &LaguerreModel::mLk_Prediction, mainPredictionInput);
+    // The Dist state follows the model error even while Dist is disabled,
+    // so enabling it later starts from a settled state.
+    AdvanceState(DistModel, &LaguerreModel::mLk_Control, distInput);
+    for (ModelKind ext : extModels)
+    {
+        if (ExtEnabled(ext))
+            AdvanceState(ext, &LaguerreModel::mLk_Control, extInput[ext]);
+    }
+}
+
+void ControllerMPC::UpdateControlPrediction()
+{
+    const auto predict = [this](ModelKind kind, bool used) {
+        const LaguerreModel& model = Model(kind);
+        return used ? model.mCk_Control.Dot(model.mLk_Control) : 0.0;
+    };
+    const LaguerreModel& main = Model(MainModel);
+    m_controlPrediction[MainModel] = main.mCk_Control.Dot(main.mLk_Prediction);
+    m_controlPrediction[DistModel] = predict(DistModel, MPC.distenabled);
+    for (ModelKind ext : extModels)
+        m_controlPrediction[ext] = predict(ext, ExtEnabled(ext));
+
+    double sum = m_controlPrediction[MainModel];
+    for (ModelKind ext : extModels)
+        sum += m_controlPrediction[ext];
+    if (IsIntegrating())
+        sum += m_controlPrediction[DistModel];
+
+    const double b = ClampFilterFactor(MPC.pvintfilter);
+    m_predIncrement = (1.0 - b) * sum + b * m_predIncrement;
+    m_prediction = m_prediction + m_predIncrement;
+
+    // The two process types keep opposite signs of the model error; the
+    // moves rely on it.
+    const double o = ClampFilterFactor(MPC.modelerrorfilter);
+    const double raw = IsIntegrating() ? m_prediction - m_pvInt : m_pvInt - m_prediction;
+    m_modelError = (1.0 - o) * raw + o * m_modelError;
+
+    m_normalisedControlError = m_modelError / (m_cvFactor * MPC.normrate);
+    m_engControlPrediction = m_prediction * m_liveSignals[PV_In].range / (m_pvFactor * MPC.normrate);
+}
+
+void ControllerMPC::UpdateLearningPrediction(bool includeDist)
+{
+    const double b = ClampFilterFactor(MPC.pvintfilter);
+    const double o = ClampFilterFactor(MPC.modelerrorfilter);
+    const double toEngineering = m_liveSignals[PV_In].range / (m_pvFactor * MPC.normrate);
+    const bool integrating = IsIntegrating();
+    // Integrating models learn on their own learning states, self-regulating
+    // ones in the joint regression on the control states.
+    const auto predict = [this, integrating](ModelKind kind, bool used) {
+        const LaguerreModel& model = Model(kind);
+        return used ? model.mCk_Learning.Dot(integrating ? model.mLk_Learning : model.mLk_Control) : 0.0;
+    };
+
+    m_learningPrediction[MainModel] = predict(MainModel, true);
+    for (ModelKind ext : extModels)
+        m_learningPrediction[ext] = predict(ext, ExtEnabled(ext));
+    m_learningPrediction[DistModel] = predict(DistModel, MPC.distenabled && (includeDist || !integrating));
+
+    double sum = m_learningPrediction[MainModel];
+    for (ModelKind ext : extModels)
+        sum += m_learningPrediction[ext];
+
+    m_learningErrorPrevious = m_learningError;
+    m_learningIncrementPrevious = m_learningIncrement;
+    if (integrating)
+    {
+        m_mainLearningPrediction += m_learningPrediction[MainModel];
+        m_learningIncrement = sum;
+        m_learningError = (1.0 - o) * (m_dPV - sum) + o * m_learningError;
+        double running = m_mainLearningPrediction;
+        for (ModelKind ext : extModels)
+        {
+            if (ExtEnabled(ext))
+                m_extLearningPrediction[ext] += m_learningPrediction[ext];
+            running += m_extLearningPrediction[ext];
+        }
+        m_engLearningPrediction = running * toEngineering;
+    }
+    else
+    {
+        m_learningIncrement = (1.0 - b) * sum + b * m_learningIncrement;
+        m_learningError = (1.0 - o) * (m_dPV - m_learningIncrement) + o * m_learningError;
+        m_engLearningPredictionShare = sum * toEngineering;
+        m_engLearningPrediction = m_engLearningPrediction.load(std::memory_order_relaxed) + m_engLearningPredictionShare;
+    }
+    m_normalisedLearningError = m_learningError / (m_cvFactor * MPC.normrate);
+}
+
+void ControllerMPC::AdvanceLearningStates(int n)
+{
+    for (int i = 0; i < n; ++i)
+    {
+        AdvanceState(MainModel, &LaguerreModel::mLk_Learning, m_cvInt - m_cvLearningOffset);
+        for (ModelKind ext : extModels)
+        {
+            if (ExtEnabled(ext))
+                AdvanceState(ext, &LaguerreModel::mLk_Learning, m_extInt[ext] - m_extLearningOffset[ext]);
+        }
+        if (MPC.distenabled)
+            AdvanceState(DistModel, &LaguerreModel::mLk_Learning, m_modelError);
+    }
+}
+
+double ControllerMPC::FreeResponse(ModelKind kind) const
+{
+    if (m_matrices == nullptr)
+        return 0.0;
+    const LaguerreModel& model = Model(kind);
+    return FreeResponseSum(model.mCk_Control, m_matrices->SA, model.mLk_Control);
+}
+
+void ControllerMPC::UpdateFreeResponses()
+{
+    m_freeResponse.fill(0.0);
+    if (MPC.distenabled)
+        m_freeResponse[DistModel] = FreeResponse(DistModel);
+    for (ModelKind ext : extModels)
+    {
+        if (ExtEnabled(ext))
+            m_freeResponse[ext] = FreeResponse(ext);
+    }
+}
+
+double ControllerMPC::MainBeta() const
+{
+    return Model(MainModel).mCk_Control.Dot(m_matrices->SB);
+}
+
+void ControllerMPC::InitInternalVariables()
+{
+    m_cvModel = m_gainSign != 1.0 ? m_cvFactor * MPC.normrate - m_cvInt : m_cvInt;
+    m_cvModelPrevious = m_cvModel;
+    m_pvPrevious = m_pvInt;
+    m_spPrevious = m_spInt;
+    m_extPrevious = m_extInt;
+
+    m_prediction = m_pvInt;
+    m_mainLearningPrediction = m_pvInt;
+    const double engineering = m_pvInt * m_liveSignals[PV_In].range / (m_pvFactor * MPC.normrate);
+    m_engControlPrediction = engineering;
+    m_engLearningPrediction = engineering;
+    m_engLearningPredictionShare = 0.0;
+    m_predIncrement = 0.0;
+    m_learningIncrement = 0.0;
+    m_learningIncrementPrevious = 0.0;
+    m_modelError = 0.0;
+    m_modelErrorPrevious = 0.0;
+    m_learningError = 0.0;
+    m_learningErrorPrevious = 0.0;
+    m_normalisedControlError = 0.0;
+    m_normalisedLearningError = 0.0;
+
+    m_learningPrediction.fill(0.0);
+    m_extLearningPrediction.fill(0.0);
+    m_controlModelQuality = 100.0;
+    m_learningModelQuality = 100.0;
+    m_learningCounter = MPC.LearningCounterMax;
+    m_learningRunning = false;
+    m_wasControlling = true;
+    Log(wxString::Format("QVL-LoopID[%d]: 'Intialized Internal variables", m_index), infoLevel);
+}
+
+void ControllerMPC::ClearStateVectors()
+{
+    for (LaguerreModel& model : m_matrices->models)
+        model.mLk_Control.Fill(0.0);
+    LaguerreModel& main = Model(MainModel);
+    main.mLk_Learning.Fill(0.0);
+    main.mLk_Prediction.Fill(0.0);
+    main.mLk_Step.Fill(0.0);
+    Log(wxString::Format("QVL-LoopID[%d]: State Vectors are CLEARED for all enabled models", m_index), infoLevel);
+}

@@ -1,0 +1,190 @@
+#include "controller/SavedModels.h"
+
+#include "core/NumberText.h"
+#include "core/XmlValues.h"
+
+#include <wx/arrstr.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/mstream.h>
+#include <wx/wfstream.h>
+#include <wx/xml/xml.h>
+
+#include <charconv>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+constexpr int coefficientCount = 20;
+const char* const storedNames[modelKindCount] = {"CV", "Ext1", "Ext2", "Ext3", "Ext4", "Ext5", "Dist"};
+
+// True when the whole item is one number; white space and a sign may lead,
+// as for the reading itself.
+bool ReadsCompletely(std::string_view item)
+{
+    while (!item.empty() && (item.front() == ' ' || item.front() == '\t'))
+        item.remove_prefix(1);
+    if (!item.empty() && item.front() == '+')
+        item.remove_prefix(1);
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(item.data(), item.data() + item.size(), value);
+    return error == std::errc() && end == item.data() + item.size();
+}
+
+// One mutex per file path, for the life of the process: there are at most a
+// few dozen loops.
+std::mutex& MutexOf(const wxString& path)
+{
+    static std::mutex registryMutex;
+    static std::map<wxString, std::unique_ptr<std::mutex>> mutexes;
+    std::lock_guard<std::mutex> lock(registryMutex);
+    auto& mutex = mutexes[wxFileName(path).GetFullPath()];
+    if (!mutex)
+        mutex = std::make_unique<std::mutex>();
+    return *mutex;
+}
+
+// The document goes to a temporary file in the same folder, which is flushed
+// and renamed over the old one, so a crash or a full disk never leaves a
+// half-written file.
+bool ReplaceFile(const wxXmlDocument& document, const wxString& path)
+{
+    wxMemoryOutputStream buffer;
+    if (!document.Save(buffer, 2))
+        return false;
+    std::vector<char> bytes(buffer.GetLength());
+    buffer.CopyTo(bytes.data(), bytes.size());
+    wxTempFile file;
+    if (!file.Open(path))
+        return false;
+    if (!file.Write(bytes.data(), bytes.size()) || !file.Flush())
+    {
+        file.Discard();
+        return false;
+    }
+    return file.Commit();
+}
+
+} // namespace
+
+wxString JoinCoefficients(const double* values)
+{
+    wxArrayString items;
+    for (int i = 0; i < coefficientCount; ++i)
+        items.Add(wxString::FromUTF8(FormatDouble(values[i])));
+    return wxJoin(items, '|', '\\');
+}
+
+wxString JoinCoefficients(const std::array<double, 20>& values)
+{
+    return JoinCoefficients(values.data());
+}
+
+bool SplitCoefficients(const wxString& text, double* values)
+{
+    const wxArrayString items = wxSplit(text, '|', '\\');
+    if (items.size() != static_cast<std::size_t>(coefficientCount))
+        return false;
+    bool complete = true;
+    for (int i = 0; i < coefficientCount; ++i)
+    {
+        const std::string item = items[static_cast<std::size_t>(i)].utf8_string();
+        if (!ParseLeadingDouble(item, values[i]) || !ReadsCompletely(item))
+            complete = false;
+    }
+    return complete;
+}
+
+ModelKind ModelKindFromName(const wxString& name)
+{
+    for (int kind = MainModel; kind < DistModel; ++kind)
+        if (name == storedNames[kind] || name == ModelKindName(kind))
+            return static_cast<ModelKind>(kind);
+    return DistModel;
+}
+
+wxString SavedModelsPath(const wxString& folder, int loop)
+{
+    return wxFileName(folder, wxString::Format("LP%02d_SavedModels.xml", loop)).GetFullPath();
+}
+
+SavedModelsFileLock::SavedModelsFileLock(const wxString& path) : mutex_(&MutexOf(path))
+{
+    static_cast<std::mutex*>(mutex_)->lock();
+}
+
+SavedModelsFileLock::~SavedModelsFileLock()
+{
+    static_cast<std::mutex*>(mutex_)->unlock();
+}
+
+SavedModelMap ReadSavedModelsFileLocked(const wxString& path)
+{
+    SavedModelMap models;
+    if (!wxFileName::FileExists(path))
+        return models;
+    wxLogNull quiet; // a malformed file is an empty one, without a message
+    wxXmlDocument document;
+    if (!document.Load(path) || document.GetRoot() == nullptr || document.GetRoot()->GetName() != "Models")
+        return models;
+    for (const wxXmlNode* element = document.GetRoot()->GetChildren(); element != nullptr;
+         element = element->GetNext())
+    {
+        if (element->GetType() != wxXML_ELEMENT_NODE || element->GetName() != "Model")
+            continue;
+        int index = 0;
+        XmlAttr::Get(element, "index", index, 0);
+        if (index < MainModel || index > DistModel)
+            continue;
+        SavedModel model;
+        int updates = 0;
+        XmlAttr::Get(element, "updates", updates, 0);
+        model.updates = updates;
+        if (!SplitCoefficients(XmlAttr::GetText(element, "values"), model.values.data()))
+            continue;
+        models[index] = model;
+    }
+    return models;
+}
+
+bool WriteSavedModelsFileLocked(const wxString& path, int loop, const wxString& description,
+                                const SavedModelMap& models)
+{
+    auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, "Models");
+    XmlAttr::Set(root, "loop", loop);
+    XmlAttr::Set(root, "description", description);
+    wxXmlNode* last = nullptr;
+    for (const auto& [index, model] : models)
+    {
+        auto* element = new wxXmlNode(wxXML_ELEMENT_NODE, "Model");
+        XmlAttr::Set(element, "index", index);
+        XmlAttr::Set(element, "name", storedNames[index >= MainModel && index <= DistModel ? index : DistModel]);
+        XmlAttr::Set(element, "updates", static_cast<int>(model.updates));
+        XmlAttr::Set(element, "values", JoinCoefficients(model.values));
+        if (last == nullptr)
+            root->AddChild(element);
+        else
+            root->InsertChildAfter(element, last);
+        last = element;
+    }
+    wxXmlDocument document;
+    document.SetVersion("1.0");
+    document.SetFileEncoding("UTF-8");
+    document.SetRoot(root);
+    wxLogNull quiet; // the caller reports the failure in its own words
+    return ReplaceFile(document, path);
+}
+
+SavedModelMap ReadSavedModelsFile(const wxString& path)
+{
+    SavedModelsFileLock lock(path);
+    return ReadSavedModelsFileLocked(path);
+}
+
+bool WriteSavedModelsFile(const wxString& path, int loop, const wxString& description, const SavedModelMap& models)
+{
+    SavedModelsFileLock lock(path);
+    return WriteSavedModelsFileLocked(path, loop, description, models);
+}

@@ -1,0 +1,70 @@
+#include "widgets/WindowGeometry.h"
+
+#include "core/AppContext.h"
+#include "core/ConfigManager.h"
+
+#include <wx/display.h>
+#include <wx/window.h>
+
+#include <array>
+
+namespace
+{
+constexpr std::array<const char*, 4> parts = {"Left", "Top", "Width", "Height"};
+}
+
+bool ReadWindowRect(const wxConfigBase& store, const wxString& prefix, wxRect& rect)
+{
+    std::array<long, 4> values{};
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        if (!store.Read(prefix + parts[i], &values[i]))
+            return false;
+    rect = wxRect(static_cast<int>(values[0]), static_cast<int>(values[1]), static_cast<int>(values[2]),
+                  static_cast<int>(values[3]));
+    return true;
+}
+
+bool WriteWindowRect(wxConfigBase& store, const wxString& prefix, const wxRect& rect)
+{
+    const std::array<long, 4> values = {rect.x, rect.y, rect.width, rect.height};
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        if (!store.Write(prefix + parts[i], values[i]))
+            return false;
+    return true;
+}
+
+bool ReadWindowRect(const wxString& prefix, wxRect& rect)
+{
+    return ReadWindowRect(*AppContext::Get()->GetConfig(), prefix, rect);
+}
+
+bool WriteWindowRect(const wxString& prefix, const wxRect& rect)
+{
+    return WriteWindowRect(*AppContext::Get()->GetConfig(), prefix, rect);
+}
+
+bool LiesOnPresentDisplay(const wxRect& rect)
+{
+    for (unsigned i = 0; i < wxDisplay::GetCount(); ++i)
+        if (wxDisplay(i).GetGeometry().Intersects(rect))
+            return true;
+    return false;
+}
+
+bool RestoreWindowRect(wxWindow& window, const wxString& prefix)
+{
+    wxRect rect;
+    // A rectangle from a display that is gone (an unplugged monitor, a
+    // smaller remote session) would open the window where nobody sees it.
+    if (ReadWindowRect(prefix, rect) && LiesOnPresentDisplay(rect)) {
+        window.SetSize(rect);
+        return true;
+    }
+    window.Centre(wxBOTH);
+    return false;
+}
+
+bool StoreWindowRect(const wxWindow& window, const wxString& prefix)
+{
+    return WriteWindowRect(prefix, wxRect(window.GetPosition(), window.GetSize()));
+}

@@ -1,0 +1,193 @@
+#pragma once
+
+// A loop whose numerical state is open to the tests and to the control-step
+// benchmark: they set up a cycle by hand (tuning, ranges, models) and call
+// its pieces one by one, on the calling thread, without starting the loop.
+
+#include "controller/ControllerMPC.h"
+
+class LoopProbe : public ControllerMPC
+{
+public:
+    using ControllerMPC::ControllerMPC;
+    using PerModelValues = PerModel<double>;
+
+    // Parameters, signals, status.
+    using ControllerMPC::MPC;
+    using ControllerMPC::m_liveSignals;
+    using ControllerMPC::m_simulationMode;
+    using ControllerMPC::m_firstPass;
+    using ControllerMPC::m_firstMove;
+    using ControllerMPC::m_trackCvIn;
+    using ControllerMPC::m_controlAllowed;
+    using ControllerMPC::m_wasControlling;
+    using ControllerMPC::m_qvlOn;
+    using ControllerMPC::m_suspended;
+    using ControllerMPC::m_qvlMode;
+    using ControllerMPC::m_manMode;
+    using ControllerMPC::m_pidMode;
+    using ControllerMPC::m_learningCounter;
+    using ControllerMPC::m_cvMaxExternal;
+    using ControllerMPC::m_cvMinExternal;
+    using ControllerMPC::m_caseId;
+    using ControllerMPC::m_errorSamples;
+    using ControllerMPC::m_errorMean;
+    using ControllerMPC::m_errorDeviation;
+    using ControllerMPC::m_controlModelQuality;
+    using ControllerMPC::m_learningModelQuality;
+
+    // Internal values.
+    using ControllerMPC::m_pvRawInt;
+    using ControllerMPC::m_spRawInt;
+    using ControllerMPC::m_pvInt;
+    using ControllerMPC::m_spInt;
+    using ControllerMPC::m_cvInt;
+    using ControllerMPC::m_cvModel;
+    using ControllerMPC::m_extInt;
+    using ControllerMPC::m_pvPrevious;
+    using ControllerMPC::m_spPrevious;
+    using ControllerMPC::m_cvModelPrevious;
+    using ControllerMPC::m_extPrevious;
+    using ControllerMPC::m_dPV;
+    using ControllerMPC::m_dSP;
+    using ControllerMPC::m_dCV;
+    using ControllerMPC::m_dExt;
+    using ControllerMPC::m_dModelError;
+    using ControllerMPC::m_cvMaxInt;
+    using ControllerMPC::m_cvMinInt;
+    using ControllerMPC::m_pvHistory;
+    using ControllerMPC::m_pvHistoryCount;
+    using ControllerMPC::m_dCVHistory;
+    using ControllerMPC::m_dCVHistoryCount;
+    using ControllerMPC::m_cvOffsetCandidate;
+    using ControllerMPC::m_extOffsetCandidate;
+    using ControllerMPC::m_cvLearningOffset;
+    using ControllerMPC::m_extLearningOffset;
+
+    // Predictions.
+    using ControllerMPC::m_prediction;
+    using ControllerMPC::m_predIncrement;
+    using ControllerMPC::m_modelError;
+    using ControllerMPC::m_controlPrediction;
+    using ControllerMPC::m_normalisedControlError;
+    using ControllerMPC::m_engControlPrediction;
+    using ControllerMPC::m_learningPrediction;
+    using ControllerMPC::m_learningError;
+    using ControllerMPC::m_learningIncrement;
+    using ControllerMPC::m_mainLearningPrediction;
+    using ControllerMPC::m_extLearningPrediction;
+    using ControllerMPC::m_normalisedLearningError;
+    using ControllerMPC::m_engLearningPrediction;
+    using ControllerMPC::m_freeResponse;
+    using ControllerMPC::m_beta;
+
+    // Normalisation.
+    using ControllerMPC::m_normGain;
+    using ControllerMPC::m_mainGainEstimate;
+    using ControllerMPC::m_gainSign;
+    using ControllerMPC::m_pvFactor;
+    using ControllerMPC::m_cvFactor;
+    using ControllerMPC::m_distGain;
+    using ControllerMPC::m_distFactor;
+    using ControllerMPC::m_extGainEstimate;
+    using ControllerMPC::m_extSign;
+    using ControllerMPC::m_extFactor;
+    using ControllerMPC::m_pvRangeInt;
+    using ControllerMPC::m_spRangeInt;
+    using ControllerMPC::m_cvRangeInt;
+    using ControllerMPC::m_pvIdRangeInt;
+    using ControllerMPC::m_extRangeInt;
+    using ControllerMPC::m_extIdRangeInt;
+    using ControllerMPC::m_spThresholdInternal;
+
+    // The move.
+    using ControllerMPC::m_cvFilteredPrevious;
+    using ControllerMPC::m_extContribution;
+    using ControllerMPC::m_distContribution;
+    using ControllerMPC::m_distForced;
+    using ControllerMPC::m_distFree;
+    using ControllerMPC::m_distHoldCounter;
+    using ControllerMPC::m_spFiltInt;
+    using ControllerMPC::m_integralTerm;
+    using ControllerMPC::m_rampCounter;
+    using ControllerMPC::m_limitFlag;
+
+    // Models.
+    using ControllerMPC::m_controlUpdates;
+    using ControllerMPC::m_learningUpdates;
+    using ControllerMPC::m_controlGain;
+    using ControllerMPC::m_learningGain;
+    using ControllerMPC::m_initialModelIndex;
+    using ControllerMPC::m_savedUpdates;
+    using ControllerMPC::m_keepLearning;
+    using ControllerMPC::m_learnFlag;
+    using ControllerMPC::UpdateJointModels;
+    using ControllerMPC::LoadModels;
+    using ControllerMPC::LoadModel;
+    using ControllerMPC::ReadSavedUpdateCounts;
+
+    using ControllerMPC::m_stepResponses;
+    using ControllerMPC::ControlResponse;
+    using ControllerMPC::LearningResponse;
+    using ControllerMPC::EstimateResponse;
+
+    // Operations.
+    using ControllerMPC::ReadInputs;
+    using ControllerMPC::UpdateErrorStatistics;
+    using ControllerMPC::Scale_Eng_values_to_MPC_Internal_values;
+    using ControllerMPC::UpdateIncrements;
+    using ControllerMPC::ResetIncrements;
+    using ControllerMPC::CalcMatrixAB;
+    using ControllerMPC::CalcMatrixSASB;
+    using ControllerMPC::UpdateModelStates;
+    using ControllerMPC::UpdateControlPrediction;
+    using ControllerMPC::UpdateLearningPrediction;
+    using ControllerMPC::AdvanceLearningStates;
+    using ControllerMPC::FreeResponse;
+    using ControllerMPC::UpdateFreeResponses;
+    using ControllerMPC::CalcNormalizationFactors;
+    using ControllerMPC::ModelStepResponse;
+    using ControllerMPC::CoefficientStepResponse;
+    using ControllerMPC::UpdateModelQualities;
+    using ControllerMPC::ControlMoveSR;
+    using ControllerMPC::ControlMoveInt;
+    using ControllerMPC::ControlStep;
+    using ControllerMPC::InitInternalVariables;
+    using ControllerMPC::ClearStateVectors;
+
+    LaguerreModel& Model(ModelKind kind) { return ControllerMPC::Model(kind); }
+    Matrix& A() { return m_matrices->A; }
+    Matrix& B() { return m_matrices->B; }
+    Matrix& S() { return m_matrices->S; }
+    Matrix& SA() { return m_matrices->SA; }
+    Matrix& SB() { return m_matrices->SB; }
+    Matrix& JointCovariance() { return m_matrices->jointCovariance; }
+
+    using ControllerMPC::MakeMove;
+    using ControllerMPC::TurnQvlOn;
+
+    // The network and the factors for the active tuning, as a start-up
+    // builds them.
+    void BuildNetworkAndFactors()
+    {
+        CalcMatrixAB();
+        CalcMatrixSASB();
+        CalcNormalizationFactors();
+    }
+    // PV and CV factors 1 (a Main gain estimate equal to the self-regulating
+    // norm gain), so that on the default ranges 0..100 an internal value is
+    // the engineering one x normrate / 100.
+    void UseUnitFactors()
+    {
+        MPC.model[0].delta = 10.0;
+        MPC.model[0].deltapv = 15.0;
+        BuildNetworkAndFactors();
+    }
+    // Sets the live engineering values of PV, SP and CV.
+    void SetSignals(double pv, double sp, double cv)
+    {
+        m_liveSignals[PV_In].value = pv;
+        m_liveSignals[SP_In].value = sp;
+        m_liveSignals[CV_In].value = cv;
+    }
+};
