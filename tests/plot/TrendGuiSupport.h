@@ -71,42 +71,14 @@ protected:
     }
 };
 
-// A trend window filling a shown frame of the given client size.
-class ShownTrend
+// A recording trend window of the given capacity in a shown frame.
+class ShownTrend : public ShownPlotWindow<RecordingTrendWindow>
 {
 public:
     explicit ShownTrend(std::uint64_t capacity = 1000, wxSize clientSize = wxSize(800, 500))
-        : frame_(new wxFrame(nullptr, wxID_ANY, "Trend"))
-        , trend_(new RecordingTrendWindow(frame_, wxID_ANY, capacity))
+        : ShownPlotWindow(clientSize, capacity)
     {
-        frame_->SetClientSize(clientSize);
-        frame_->Show();
-        Settle();
     }
-    ~ShownTrend()
-    {
-        frame_->Destroy();
-        Settle();
-    }
-    ShownTrend(const ShownTrend&) = delete;
-    ShownTrend& operator=(const ShownTrend&) = delete;
-
-    RecordingTrendWindow& operator*() const { return *trend_; }
-    RecordingTrendWindow* operator->() const { return trend_; }
-    wxFrame* Frame() const { return frame_; }
-
-    // Renders at the window's client size, as a paint would, so that the plot
-    // area, title box and legend boxes are those of the screen.
-    void RenderAsScreen() const
-    {
-        wxBitmap bitmap(trend_->GetClientSize());
-        wxMemoryDC dc(bitmap);
-        trend_->Render(dc);
-    }
-
-private:
-    wxFrame* frame_;
-    RecordingTrendWindow* trend_;
 };
 
 // Answers the modal dialogs that open while it lives, in order; each answer
