@@ -9,17 +9,17 @@ constexpr std::uint64_t maxDecimatedPoints = 1000;
 
 } // namespace
 
-DynamicTrace::DynamicTrace(std::uint64_t capacity, const wxString& name_, const wxString& tag_,
-                           const wxColour& colour_, bool visible_, double minimum_, double maximum_,
-                           const wxString& units_, const wxString& source_)
-    : name(name_)
-    , tag(tag_)
-    , source(source_)
-    , units(units_)
-    , colour(colour_)
-    , visible(visible_)
-    , minimum(minimum_)
-    , maximum(maximum_)
+DynamicTrace::DynamicTrace(std::uint64_t capacity, const wxString& traceName, const wxString& traceTag,
+                           const wxColour& traceColour, bool shown, double low, double high,
+                           const wxString& traceUnits, const wxString& traceSource)
+    : name(traceName)
+    , tag(traceTag)
+    , source(traceSource)
+    , units(traceUnits)
+    , colour(traceColour)
+    , visible(shown)
+    , minimum(low)
+    , maximum(high)
     , buffer_(capacity)
 {
     decimated_.reserve(maxDecimatedPoints);
