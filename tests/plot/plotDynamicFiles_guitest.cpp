@@ -1,6 +1,8 @@
 #include "TrendGuiSupport.h"
 
+#include "CommaLocale.h"
 #include "TempDir.h"
+#include "plot/plotNumberFormat.h"
 #include "plot/plotTraceCsv.h"
 
 #include <cmath>
@@ -173,4 +175,26 @@ TEST(plotDynamicFiles, SamplesThatWaitedBeforeAnImportComeFirst)
     ASSERT_EQ(f.trend->ImportCsv(f.Path("saved.csv"), ';', false), plotImportDone);
     EXPECT_FALSE(f.trend->IsPaused());
     EXPECT_EQ(Values(*f.sp), (std::vector<double>{100, 101, 10, 11, 12, 13, 14}));
+}
+
+// The files' numbers follow the separator rule and the shown decimal
+// separator, never the C library's locale, and read back in any of them.
+TEST(plotDynamicFiles, RoundTripsUnderADecimalCommaLocale)
+{
+    FileTrend f;
+    CommaLocale comma;
+    if (!comma.Active())
+        GTEST_SKIP() << "no decimal-comma locale installed";
+    const std::vector<double> cv = Values(*f.cv);
+    const std::string decimal = wxString(plotDecimalSeparator()).ToStdString();
+    ASSERT_TRUE(f.trend->ExportCsv(f.Path("semicolon.csv"), 2, ';', false));
+    EXPECT_EQ(Lines(ReadFileBytes(f.folder / "semicolon.csv")).back(), "0;2023-02-25 12:00:00.000Z;1" + decimal + "25");
+    ASSERT_TRUE(f.trend->ExportCsv(f.Path("comma.csv"), 2, ',', false));
+    EXPECT_EQ(Lines(ReadFileBytes(f.folder / "comma.csv")).back(), "0,2023-02-25 12:00:00.000Z,1.25");
+    WriteFile(f.folder / "german.csv", "Index;Time Stamp;CV_In-Output\n0;2023-02-25 12:00:00.000Z;1,25\n");
+    for (const auto& [file, separator] :
+         {std::pair{"semicolon.csv", ';'}, std::pair{"comma.csv", ','}, std::pair{"german.csv", ';'}}) {
+        ASSERT_EQ(f.trend->ImportCsv(f.Path(file), separator, false), plotImportDone) << file;
+        EXPECT_EQ(f.cv->Get(f.cv->GetSize() - 1).value, cv.back()) << file;
+    }
 }
