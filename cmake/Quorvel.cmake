@@ -56,11 +56,17 @@ function(quorvel_tests label)
   endif()
 endfunction()
 
-# quorvel_bench(name SOURCES file... DEPS target...)
+# quorvel_bench(name [OWN_MAIN] SOURCES file... DEPS target...)
+#   OWN_MAIN: the sources bring their own main (a benchmark that needs a running
+#   wxApp, for instance); otherwise Google Benchmark's main is linked.
 function(quorvel_bench name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "OWN_MAIN" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE benchmark::benchmark_main ${ARG_DEPS})
+  if(ARG_OWN_MAIN)
+    target_link_libraries(${name} PRIVATE benchmark::benchmark ${ARG_DEPS})
+  else()
+    target_link_libraries(${name} PRIVATE benchmark::benchmark_main ${ARG_DEPS})
+  endif()
 endfunction()
 
 # quorvel_embed_files(target FUNCTION name FILES file...)

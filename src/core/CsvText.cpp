@@ -1,6 +1,8 @@
 #include "core/CsvText.h"
 
 #include <cstdint>
+#include <cstdio>
+#include <memory>
 
 namespace
 {
@@ -197,6 +199,19 @@ wxString CsvUnquote(const wxString& text)
         inner = text.length() == 1 ? wxString() : text.Mid(1, text.length() - 2);
     inner.Replace("\"\"", "\"");
     return inner;
+}
+
+bool ReadWholeFile(const wxString& path, std::string& bytes)
+{
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.fn_str(), "rb"), &std::fclose);
+    if (!file)
+        return false;
+    char chunk[16384];
+    std::size_t read = 0;
+    while ((read = std::fread(chunk, 1, sizeof chunk, file.get())) > 0)
+        bytes.append(chunk, read);
+    // A folder opens, but reading it fails.
+    return !std::ferror(file.get());
 }
 
 wxString DecodeCsvBytes(std::string_view bytes)

@@ -24,6 +24,10 @@ wxString CsvQuote(const wxString& text, wxChar separator);
 // gives the empty text), and then every pair of double quotes becomes one.
 wxString CsvUnquote(const wxString& text);
 
+// The bytes of a whole file, appended to `bytes`; false when the file cannot
+// be opened or read (a folder, for one).
+bool ReadWholeFile(const wxString& path, std::string& bytes);
+
 // Decodes file bytes as UTF-8; from the first byte sequence that is not valid
 // UTF-8 on, the rest is taken as ISO 8859-1, so a file saved in Latin-1 by
 // another program still reads.

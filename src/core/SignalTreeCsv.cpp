@@ -100,19 +100,6 @@ std::unique_ptr<TagData> MakeTag(const std::vector<wxString>& fields)
     return tag;
 }
 
-bool ReadWholeFile(const wxString& path, std::string& bytes)
-{
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.fn_str(), "rb"), &std::fclose);
-    if (!file)
-        return false;
-    char chunk[16384];
-    std::size_t read = 0;
-    while ((read = std::fread(chunk, 1, sizeof chunk, file.get())) > 0)
-        bytes.append(chunk, read);
-    // A folder opens, but reading it fails.
-    return !std::ferror(file.get());
-}
-
 } // namespace
 
 std::vector<CsvGroupRef> SignalTreeCsvContent::Refs() const

@@ -120,7 +120,9 @@ void plotAxis::Draw(wxDC& dc, const wxColour& colour, bool showZoomBar)
     const plotValueRange visible = ZoomedRange();
     visibleMin_ = visible.min;
     visibleMax_ = visible.max;
-    const int precision = plotLabelPrecision(visibleMax_ - visibleMin_, kind_);
+    const double span = MapsLabels() ? labelValueMap_(visibleMax_) - labelValueMap_(visibleMin_)
+                                     : visibleMax_ - visibleMin_;
+    const int precision = plotLabelPrecision(span, kind_);
     if (tickMode_ != 0)
         DrawTicks(dc, colour, plot, axisPixel, tickLength, gap, precision);
 }
@@ -228,8 +230,15 @@ void plotAxis::DrawTicks(wxDC& dc, const wxColour& colour, const wxRect& plot, i
     }
 }
 
+bool plotAxis::MapsLabels() const
+{
+    return labelValueMap_ && plotIsTimeKind(kind_);
+}
+
 wxString plotAxis::FormatLabel(double value, int precision) const
 {
+    if (MapsLabels())
+        value = labelValueMap_(value);
     return plotFormatAxisLabel(kind_, value, precision, utcLabels_, plotDecimalSeparator());
 }
 

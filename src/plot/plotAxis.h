@@ -9,6 +9,8 @@
 #include <wx/object.h>
 #include <wx/string.h>
 
+#include <functional>
+
 class plotBaseWindow;
 
 // One axis of a plot window: its range from the data and a pair of fixed
@@ -36,6 +38,11 @@ public:
     void Draw(wxDC& dc, const wxColour& colour, bool showZoomBar);
 
     wxString FormatLabel(double value, int precision) const;
+    // For the date and time kinds, the value a tick's label shows instead of
+    // the tick's own value (the trend window's time axis holds sample
+    // positions and labels them with the samples' times); NaN leaves the
+    // label empty. An empty function labels the values themselves.
+    void SetLabelValueMap(std::function<double(double)> map) { labelValueMap_ = std::move(map); }
     wxString FormatDate(double value, const wxString& format) const;
     wxString FormatTime(double value, int kind, int precision) const;
 
@@ -91,6 +98,7 @@ private:
     void DrawTicks(wxDC& dc, const wxColour& colour, const wxRect& plot, int axisPixel, int tickLength, int gap,
                    int precision);
     double TickPixel(double value, const wxRect& plot) const;
+    bool MapsLabels() const;
 
     bool utcLabels_;
     bool autoMin_ = true;
@@ -110,6 +118,7 @@ private:
     wxColour colour_;
     wxFont nameFont_;
     wxFont labelFont_;
+    std::function<double(double)> labelValueMap_;
 
     wxDECLARE_DYNAMIC_CLASS_NO_COPY(plotAxis);
 };

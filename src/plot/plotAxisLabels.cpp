@@ -6,30 +6,9 @@
 
 #include <cmath>
 
-namespace {
-
-// The Modified Julian Date of 1970-01-01 00:00 UTC.
-constexpr double unixEpochMjd = 40587.0;
-constexpr double millisecondsPerDay = 86400000.0;
-// About 285,000 years either side of 1970: well inside wxLongLong and the toolkit's dates.
-constexpr double maxMilliseconds = 9.0e18;
-
-} // namespace
-
-wxDateTime plotMjdToDateTime(double mjd, bool utc)
-{
-    const double milliseconds = std::round((mjd - unixEpochMjd) * millisecondsPerDay);
-    if (!std::isfinite(milliseconds) || std::fabs(milliseconds) > maxMilliseconds)
-        return wxDateTime();
-    wxDateTime instant(wxLongLong(static_cast<wxLongLong_t>(milliseconds)));
-    if (utc)
-        instant.MakeTimezone(wxDateTime::UTC);
-    return instant;
-}
-
 wxString plotFormatAxisDate(double mjd, bool utc, const wxString& format)
 {
-    const wxDateTime instant = plotMjdToDateTime(mjd, utc);
+    const wxDateTime instant = MjdToDateTime(mjd, utc);
     if (!instant.IsValid())
         return wxString();
     return instant.Format(format.empty() ? wxString("%x") : format);
@@ -37,7 +16,7 @@ wxString plotFormatAxisDate(double mjd, bool utc, const wxString& format)
 
 wxString plotFormatAxisTime(double mjd, bool utc, int kind, int precision, wxChar decimalSeparator)
 {
-    const wxDateTime instant = plotMjdToDateTime(mjd, utc);
+    const wxDateTime instant = MjdToDateTime(mjd, utc);
     if (!instant.IsValid())
         return wxString();
     wxString text;

@@ -1,16 +1,12 @@
 #pragma once
 
+#include "plot/plotMjd.h"
+
 #include <wx/datetime.h>
 #include <wx/string.h>
 
 // Tick-label texts of the axis kinds (see plotAxisKind). Date and time kinds
 // take their value as a Modified Julian Date (days since 1858-11-17 00:00 UTC).
-
-// The instant of a Modified Julian Date, to the nearest millisecond; invalid
-// when the value is not finite or outside the toolkit's range. With utc the
-// date-time is shifted so that formatting it in local time shows the clock
-// of Coordinated Universal Time.
-wxDateTime plotMjdToDateTime(double mjd, bool utc);
 
 // The date in the given strftime-style format, or the locale's short date form
 // when the format is empty. Empty for an invalid date.

@@ -3,6 +3,7 @@
 #include "plot/plotAxis.h"
 #include "plot/plotDrawing.h"
 #include "plot/plotPixel.h"
+#include "plot/plotZoomGestures.h"
 
 #include <wx/dcmemory.h>
 #include <wx/dcsvg.h>
@@ -323,4 +324,94 @@ void plotBaseWindow::DrawRubberBand(wxDC& dc)
     dc.SetPen(pen);
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
     dc.DrawRectangle(wxRect(dragStart_, dragCurrent_));
+}
+
+void plotBaseWindow::BeginRubberBand(const wxPoint& at)
+{
+    plotAxis* horizontal = GetAxis(0);
+    if (!horizontal || !horizontal->ZoomWindow().IsActive())
+        return;
+    dragging_ = true;
+    dragStart_ = dragCurrent_ = at;
+    if (!HasCapture())
+        CaptureMouse();
+}
+
+void plotBaseWindow::TrackRubberBand(const wxPoint& at)
+{
+    if (!dragging_)
+        return;
+    // The band is drawn by the paint handler, which works the same under
+    // every display server.
+    dragCurrent_ = at;
+    Refresh(false);
+}
+
+bool plotBaseWindow::EndRubberBand()
+{
+    if (!dragging_)
+        return false;
+    dragging_ = false;
+    if (HasCapture())
+        ReleaseMouse();
+    return true;
+}
+
+bool plotBaseWindow::ZoomToRubberBand(const wxPoint& release)
+{
+    plotAxis* horizontal = GetAxis(0);
+    plotAxis* vertical = GetAxis(1);
+    if (!horizontal || !vertical)
+        return false;
+    plotZoomWindow& xZoom = horizontal->ZoomWindow();
+    plotZoomWindow& yZoom = vertical->ZoomWindow();
+    const auto windowOf = [](const plotZoomWindow& zoom, double& start, double& end) {
+        start = zoom.IsActive() ? zoom.StoredStart() : 0.0;
+        end = zoom.IsActive() ? zoom.StoredEnd() : 1.0;
+    };
+    double xs, xe, ys, ye;
+    windowOf(xZoom, xs, xe);
+    windowOf(yZoom, ys, ye);
+    const auto zoom = plotRubberBandZoom(dragStart_, release, GetPlotRect(), xs, xe, ys, ye);
+    if (!zoom)
+        return false;
+    xZoom.Set(zoom->xStart, zoom->xEnd);
+    yZoom.Set(zoom->yStart, zoom->yEnd);
+    return true;
+}
+
+bool plotBaseWindow::WheelScrollOrZoom(const wxMouseEvent& event)
+{
+    plotAxis* horizontal = GetAxis(0);
+    plotAxis* vertical = GetAxis(1);
+    if (!horizontal || !vertical)
+        return false;
+    const plotZoomWindow& xZoom = horizontal->ZoomWindow();
+    const plotZoomWindow& yZoom = vertical->ZoomWindow();
+    const wxPoint mouse = event.GetPosition();
+    const wxRect& plot = GetPlotRect();
+    if ((!xZoom.IsActive() && !yZoom.IsActive()) || !plotWheelInPlot(mouse, plot))
+        return false;
+    const bool forward = event.GetWheelRotation() > 0;
+    switch (event.GetModifiers()) {
+    case wxMOD_NONE:
+        ScrollZoom(forward ? 2 : 1, wxHORIZONTAL);
+        break;
+    case wxMOD_SHIFT:
+        ScrollZoom(forward ? 2 : 1, wxVERTICAL);
+        break;
+    case wxMOD_CONTROL: {
+        const double f = plotWheelFractionX(mouse, plot);
+        ZoomStep(forward ? 1 : 2, xZoom.GetStart() + f * (xZoom.GetEnd() - xZoom.GetStart()), wxHORIZONTAL);
+        break;
+    }
+    case wxMOD_CONTROL | wxMOD_SHIFT: {
+        const double f = plotWheelFractionY(mouse, plot);
+        ZoomStep(forward ? 1 : 2, yZoom.GetStart() + f * (yZoom.GetEnd() - yZoom.GetStart()), wxVERTICAL);
+        break;
+    }
+    default:
+        break;
+    }
+    return true;
 }

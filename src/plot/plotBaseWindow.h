@@ -82,13 +82,32 @@ protected:
 
     // Recomputes the plot rectangle from the DC's size and the margins.
     void ComputePlotRect(wxDC& dc);
+    // For windows that lay out their plot area themselves.
+    void SetPlotRect(const wxRect& rect) { plotRect_ = rect; }
     // Draws the title centred in the top margin.
     void DrawTitle(wxDC& dc);
     // The rubber band of a mouse zoom in progress, drawn over the rendered plot.
     void DrawRubberBand(wxDC& dc);
 
+    // Mouse gestures shared by the plot windows. A rubber band starts on a
+    // left press while the horizontal axis's zoom window is on and captures
+    // the mouse until it ends.
+    void BeginRubberBand(const wxPoint& at);
+    void TrackRubberBand(const wxPoint& at);
+    // Ends dragging and releases the mouse; false when no band was dragged.
+    bool EndRubberBand();
+    // Zooms axes 0 and 1 to the band from the drag start to `release`, clipped
+    // to the plot area; false, and nothing changed, when it is too small.
+    bool ZoomToRubberBand(const wxPoint& release);
+    // The wheel over the plot area: no modifier scrolls the horizontal axis,
+    // Shift the vertical one, Ctrl zooms the horizontal axis and Ctrl+Shift
+    // the vertical one about the point under the mouse. False when the wheel
+    // does not act here (no zoom window on, or outside the plot area).
+    bool WheelScrollOrZoom(const wxMouseEvent& event);
+
     wxWindow* GetOwnerWindow() const { return owner_; }
     std::vector<plotAxis*>& Axes() { return axes_; }
+    const std::vector<plotAxis*>& Axes() const { return axes_; }
 
     bool dragging_ = false;
     wxPoint dragStart_;

@@ -2,7 +2,6 @@
 
 #include "plot/plotAxis.h"
 #include "plot/plotLayerXY.h"
-#include "plot/plotZoomGestures.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/dcmemory.h>
@@ -214,55 +213,28 @@ void plotStaticWindow::OnPaint(wxPaintEvent&)
 
 void plotStaticWindow::OnLeftDown(wxMouseEvent& event)
 {
-    if (GetAxis(0)->ZoomWindow().IsActive()) {
-        dragging_ = true;
-        dragStart_ = dragCurrent_ = event.GetPosition();
-        if (!HasCapture())
-            CaptureMouse();
-    }
+    BeginRubberBand(event.GetPosition());
     event.Skip();
 }
 
 void plotStaticWindow::OnMotion(wxMouseEvent& event)
 {
-    // Rubber band and read-out are drawn by the paint handler, which works the
-    // same under every display server; so is the mouse position it uses, kept
+    // The read-out is drawn by the paint handler, at the mouse position kept
     // from the events rather than asked of the display server.
     lastMouse_ = event.GetPosition();
-    if (dragging_)
-        dragCurrent_ = event.GetPosition();
-    if (dragging_ || showCursorInfo_)
+    TrackRubberBand(event.GetPosition());
+    if (showCursorInfo_)
         Refresh(false);
     event.Skip();
 }
 
 void plotStaticWindow::OnLeftUp(wxMouseEvent& event)
 {
-    if (dragging_) {
-        dragging_ = false;
-        if (HasCapture())
-            ReleaseMouse();
-        ApplyRubberBand(event.GetPosition());
+    if (EndRubberBand()) {
+        ZoomToRubberBand(event.GetPosition());
+        Refresh();
     }
     event.Skip();
-}
-
-void plotStaticWindow::ApplyRubberBand(const wxPoint& release)
-{
-    plotZoomWindow& xZoom = GetAxis(0)->ZoomWindow();
-    plotZoomWindow& yZoom = GetAxis(1)->ZoomWindow();
-    const auto windowOf = [](const plotZoomWindow& zoom, double& s, double& e) {
-        s = zoom.IsActive() ? zoom.StoredStart() : 0.0;
-        e = zoom.IsActive() ? zoom.StoredEnd() : 1.0;
-    };
-    double xs, xe, ys, ye;
-    windowOf(xZoom, xs, xe);
-    windowOf(yZoom, ys, ye);
-    if (const auto zoom = plotRubberBandZoom(dragStart_, release, GetPlotRect(), xs, xe, ys, ye)) {
-        xZoom.Set(zoom->xStart, zoom->xEnd);
-        yZoom.Set(zoom->yStart, zoom->yEnd);
-    }
-    Refresh();
 }
 
 void plotStaticWindow::OnRightDown(wxMouseEvent& event)
@@ -283,33 +255,6 @@ void plotStaticWindow::OnCaptureLost(wxMouseCaptureLostEvent& event)
 
 void plotStaticWindow::OnWheel(wxMouseEvent& event)
 {
-    const plotZoomWindow& xZoom = GetAxis(0)->ZoomWindow();
-    const plotZoomWindow& yZoom = GetAxis(1)->ZoomWindow();
-    const wxPoint mouse = event.GetPosition();
-    const wxRect& plot = GetPlotRect();
-    if ((!xZoom.IsActive() && !yZoom.IsActive()) || !plotWheelInPlot(mouse, plot)) {
+    if (!WheelScrollOrZoom(event))
         event.Skip();
-        return;
-    }
-    const bool forward = event.GetWheelRotation() > 0;
-    switch (event.GetModifiers()) {
-    case wxMOD_NONE:
-        ScrollZoom(forward ? 2 : 1, wxHORIZONTAL);
-        break;
-    case wxMOD_SHIFT:
-        ScrollZoom(forward ? 2 : 1, wxVERTICAL);
-        break;
-    case wxMOD_CONTROL: {
-        const double f = plotWheelFractionX(mouse, plot);
-        ZoomStep(forward ? 1 : 2, xZoom.GetStart() + f * (xZoom.GetEnd() - xZoom.GetStart()), wxHORIZONTAL);
-        break;
-    }
-    case wxMOD_CONTROL | wxMOD_SHIFT: {
-        const double f = plotWheelFractionY(mouse, plot);
-        ZoomStep(forward ? 1 : 2, yZoom.GetStart() + f * (yZoom.GetEnd() - yZoom.GetStart()), wxVERTICAL);
-        break;
-    }
-    default:
-        break;
-    }
 }

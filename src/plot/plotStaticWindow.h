@@ -56,7 +56,6 @@ private:
     void OnMotion(wxMouseEvent& event);
     void OnCaptureLost(wxMouseCaptureLostEvent& event);
     void OnWheel(wxMouseEvent& event);
-    void ApplyRubberBand(const wxPoint& release);
 
     bool showCursorInfo_ = false;
     double cursorBoxX_ = 0.8, cursorBoxY_ = 0.1;

@@ -3,7 +3,7 @@
 #include "plot/plotNumberFormat.h"
 #include "plot/plotPixel.h"
 
-#include "core/AtomicFile.h"
+#include "core/CsvText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -146,33 +146,18 @@ wxRect plotBarRect(const plotBarGeometry& bars, int centreX, int bottom, int hei
     return wxRect(left, bottom - height, bars.width, height);
 }
 
-wxString plotCsvField(const wxString& text, wxChar separator)
-{
-    if (text.empty())
-        return text;
-    const bool needsQuotes = text[0] == ' ' || text.Last() == ' ' || text.Find(separator) != wxNOT_FOUND
-        || text.Find('"') != wxNOT_FOUND || text.Find('\n') != wxNOT_FOUND || text.Find('\r') != wxNOT_FOUND;
-    if (!needsQuotes)
-        return text;
-    wxString quoted = text;
-    quoted.Replace("\"", "\"\"");
-    return "\"" + quoted + "\"";
-}
-
 bool plotWriteXYCsv(const wxString& path, const std::vector<double>& x, const std::vector<double>& y,
                     const wxString& xName, const wxString& yName, wxChar separator, bool withBom,
                     wxChar decimalSeparator)
 {
-    wxString text = plotCsvField(xName, separator) + separator + plotCsvField(yName, separator) + "\n";
+    wxString text = CsvQuote(xName, separator) + separator + CsvQuote(yName, separator) + "\n";
     const std::size_t n = std::min(x.size(), y.size());
     for (std::size_t i = 0; i < n; ++i)
         text << NumberField(x[i], separator, decimalSeparator) << separator
              << NumberField(y[i], separator, decimalSeparator) << "\n";
 
-    std::string bytes = withBom ? "\xEF\xBB\xBF" : "";
     const wxScopedCharBuffer utf8 = text.utf8_str();
-    bytes.append(utf8.data(), utf8.length());
-    return WriteFileAtomically(path, bytes); // the caller reports a failure in its own words
+    return plotWriteCsvFile(path, std::string_view(utf8.data(), utf8.length()), withBom);
 }
 
 bool plotClipSegment(double& x0, double& y0, double& x1, double& y1, const wxRect& box, bool* startClipped,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "plot/plotCsv.h"
+
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
@@ -65,10 +67,6 @@ plotBarGeometry plotComputeBarGeometry(int plotWidth, double zoomFactor, std::si
 // The rectangle of one bar whose point maps to pixel column centreX and whose
 // height above the bottom edge is height pixels (negative below it).
 wxRect plotBarRect(const plotBarGeometry& bars, int centreX, int bottom, int height);
-
-// A CSV header field: quoted (inner quotes doubled) when it starts or ends
-// with a blank or holds the separator, a quote or a line break.
-wxString plotCsvField(const wxString& text, wxChar separator);
 
 // Writes a header line and one "x<sep>y" line per point, numbers in their
 // shortest form with the given decimal separator (a number holding the field

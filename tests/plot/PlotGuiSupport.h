@@ -13,6 +13,7 @@
 #include <wx/image.h>
 
 #include <cstdlib>
+#include <utility>
 
 inline void Settle()
 {
@@ -20,32 +21,36 @@ inline void Settle()
         wxTheApp->Yield(true);
 }
 
-// A static plot window filling a shown frame of the given client size.
-class ShownPlot
+// A plot window of type Window filling a shown frame of the given client
+// size; the arguments after parent and id go to the window's constructor.
+template <class Window>
+class ShownPlotWindow
 {
 public:
-    explicit ShownPlot(wxSize clientSize = wxSize(600, 400))
+    template <class... Args>
+    explicit ShownPlotWindow(wxSize clientSize, Args&&... args)
         : frame_(new wxFrame(nullptr, wxID_ANY, "Plot"))
-        , plot_(new plotStaticWindow(frame_))
+        , plot_(new Window(frame_, wxID_ANY, std::forward<Args>(args)...))
     {
         frame_->SetClientSize(clientSize);
         frame_->Show();
         Settle();
     }
-    ~ShownPlot()
+    ~ShownPlotWindow()
     {
         frame_->Destroy();
         Settle();
     }
-    ShownPlot(const ShownPlot&) = delete;
-    ShownPlot& operator=(const ShownPlot&) = delete;
+    ShownPlotWindow(const ShownPlotWindow&) = delete;
+    ShownPlotWindow& operator=(const ShownPlotWindow&) = delete;
 
-    plotStaticWindow& operator*() const { return *plot_; }
-    plotStaticWindow* operator->() const { return plot_; }
+    Window& operator*() const { return *plot_; }
+    Window* operator->() const { return plot_; }
     wxFrame* Frame() const { return frame_; }
 
     // Renders at the window's client size, as a paint would, so that the plot
-    // rectangle the mouse handlers use is that of the screen.
+    // rectangle (and what else the last render leaves for the mouse handlers)
+    // is that of the screen.
     void RenderAsScreen() const
     {
         wxBitmap bitmap(plot_->GetClientSize());
@@ -55,7 +60,17 @@ public:
 
 private:
     wxFrame* frame_;
-    plotStaticWindow* plot_;
+    Window* plot_;
+};
+
+// A static plot window in a shown frame.
+class ShownPlot : public ShownPlotWindow<plotStaticWindow>
+{
+public:
+    explicit ShownPlot(wxSize clientSize = wxSize(600, 400))
+        : ShownPlotWindow(clientSize)
+    {
+    }
 };
 
 inline wxImage RenderImage(plotBaseWindow& window, wxSize size)

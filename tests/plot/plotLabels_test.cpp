@@ -70,5 +70,5 @@ TEST(plotFormatAxisLabel, DatesRoundToTheMillisecondAndInvalidDatesGiveNoText)
     EXPECT_FALSE(plotFormatAxisDate(noonMjd, true, wxString()).empty());
     EXPECT_EQ(plotFormatAxisLabel(plotAxisDateTime, std::nan(""), 0, true, '.'), " ");
     EXPECT_EQ(plotFormatAxisDate(1e300, true, wxString()), "");
-    EXPECT_FALSE(plotMjdToDateTime(std::numeric_limits<double>::infinity(), false).IsValid());
+    EXPECT_FALSE(MjdToDateTime(std::numeric_limits<double>::infinity(), false).IsValid());
 }

@@ -1,5 +1,7 @@
 #include "plot/plotXYMath.h"
 
+#include "core/CsvText.h"
+
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -123,14 +125,16 @@ TEST(plotClipSegment, KeepsTheVisiblePartAtItsSlope)
     EXPECT_FALSE(plotClipSegment(p, q, r, s, box));
 }
 
-TEST(plotCsvField, QuotesOnlyWhereAReaderWouldStumble)
+// The header fields of the plot library's CSV files.
+TEST(plotCsvHeaders, QuotedOnlyWhereAReaderWouldStumble)
 {
     struct Case { const char* name; const char* field; };
     const Case cases[] = {{"Time", "Time"},       {"", ""},                {" lead", "\" lead\""},
                           {"trail ", "\"trail \""}, {"a;b", "\"a;b\""},      {"say \"hi\"", "\"say \"\"hi\"\"\""},
-                          {"two\nlines", "\"two\nlines\""}, {"a,b", "a,b"}};
+                          {"two\nlines", "\"two\nlines\""}, {"a,b", "a,b"},
+                          {"C:\\data", "\"C:\\data\""}};
     for (const Case& c : cases)
-        EXPECT_EQ(plotCsvField(wxString::FromUTF8(c.name), ';'), wxString::FromUTF8(c.field)) << c.name;
+        EXPECT_EQ(CsvQuote(wxString::FromUTF8(c.name), ';'), wxString::FromUTF8(c.field)) << c.name;
 }
 
 TEST(plotWriteXYCsv, WritesHeaderAndShortestNumbers)

@@ -1,0 +1,106 @@
+// The trend window's trace files: export to CSV and import from it.
+#include "plot/plotDynamicWindow.h"
+
+#include "plot/plotCsv.h"
+#include "plot/plotNumberFormat.h"
+#include "plot/plotTraceCsv.h"
+
+#include <wx/msgdlg.h>
+
+#include <cmath>
+
+namespace {
+
+// A separator the files can use: one plain character that is not part of the
+// quoting, escaping or line structure.
+bool UsableSeparator(wxChar separator)
+{
+    return separator > 0 && separator < 128 && separator != '"' && separator != '\\' && separator != '\n'
+        && separator != '\r';
+}
+
+} // namespace
+
+bool plotDynamicWindow::ExportCsv(const wxString& path, int traceIndex, wxChar separator, bool withBom)
+{
+    if (traces_.empty() || (traceIndex >= 0 && std::size_t(traceIndex) >= traces_.size())
+        || !UsableSeparator(separator))
+        return false;
+    std::vector<const DynamicTrace*> exported;
+    if (traceIndex >= 0)
+        exported.push_back(traces_[std::size_t(traceIndex)].get());
+    else
+        for (const auto& trace : traces_)
+            exported.push_back(trace.get());
+
+    const bool wasLive = !paused_;
+    PauseAll();
+    const std::string text = plotTraceCsvText(exported, capacity_, char(separator), plotDecimalSeparator());
+    const bool written = plotWriteCsvFile(path, text, withBom);
+    if (wasLive)
+        ResumeAll();
+    return written;
+}
+
+int plotDynamicWindow::ImportCsv(const wxString& path, wxChar separator, bool append)
+{
+    if (path.empty())
+        return plotImportNoPath;
+    if (!UsableSeparator(separator))
+        return plotImportBadHeader;
+    const plotTraceTable table = plotReadTraceCsv(path, char(separator));
+    if (table.result != plotImportDone)
+        return table.result;
+
+    std::vector<wxString> tags;
+    for (const auto& trace : traces_)
+        tags.push_back(trace->tag);
+    const std::vector<int> match = plotMatchColumns(table.columns, tags);
+    wxString unknown;
+    for (std::size_t c = 0; c < match.size(); ++c)
+        if (match[c] < 0)
+            unknown << plotColumnTag(table.columns[c]) << "\n";
+    if (!unknown.empty()) {
+        unknown.RemoveLast();
+        wxMessageDialog question(this,
+                                 wxString::Format(_("The imported file has information for the following "
+                                                    "non-existent tags:\n%s\nDo you want to continue importing?"),
+                                                  unknown),
+                                 _("Missing output tags"), wxYES_NO | wxICON_QUESTION);
+        if (question.ShowModal() != wxID_YES)
+            return plotImportDeclined;
+    }
+
+    PauseAll();
+    if (!append)
+        for (const auto& trace : traces_)
+            trace->Clear();
+    std::vector<bool> fed(traces_.size(), false);
+    for (const int trace : match)
+        if (trace >= 0)
+            fed[std::size_t(trace)] = true;
+    const std::size_t columns = table.columns.size();
+    for (std::size_t row = 0; row < table.RowCount(); ++row) {
+        const double time = table.times[row];
+        for (std::size_t c = 0; c < columns; ++c)
+            if (match[c] >= 0 && table.present[row * columns + c])
+                traces_[std::size_t(match[c])]->AddPoint({table.values[row * columns + c], time});
+        // A trace the file has nothing for keeps in step with the others through gaps.
+        for (std::size_t t = 0; t < traces_.size(); ++t)
+            if (!fed[t])
+                traces_[t]->AddPoint({std::nan(""), time});
+    }
+    ResumeAll();
+    Refresh();
+    return plotImportDone;
+}
+
+int plotDynamicWindow::ImportJson(const wxString& path, bool)
+{
+    return path.empty() ? plotImportNoPath : plotImportCannotOpen;
+}
+
+int plotDynamicWindow::ImportXml(const wxString& path, bool)
+{
+    return path.empty() ? plotImportNoPath : plotImportCannotOpen;
+}

@@ -1,0 +1,166 @@
+#include "plot/plotTraceCsv.h"
+
+#include "core/CsvText.h"
+#include "core/NumberText.h"
+#include "plot/plotCsv.h"
+#include "plot/plotMjd.h"
+#include "plot/plotTrendGeometry.h"
+
+#include <wx/intl.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+std::string Utf8(const wxString& text)
+{
+    const wxScopedCharBuffer utf8 = text.utf8_str();
+    return std::string(utf8.data(), utf8.length());
+}
+
+std::string ValueText(double value, char decimalSeparator)
+{
+    std::string text = FormatDouble(value, -1);
+    if (decimalSeparator != '.')
+        std::replace(text.begin(), text.end(), '.', decimalSeparator);
+    return text;
+}
+
+// A data cell: a number with '.' or ',' as decimal point; NaN when it is none.
+double CellValue(std::string cell)
+{
+    std::replace(cell.begin(), cell.end(), ',', '.');
+    std::string_view text = cell;
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    double value = std::numeric_limits<double>::quiet_NaN();
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (result.ec != std::errc() || result.ptr != text.data() + text.size())
+        return std::numeric_limits<double>::quiet_NaN();
+    return value;
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix)
+{
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+bool IsHeaderStart(const wxString& cell)
+{
+    return cell == _("Index") || cell == "Index";
+}
+
+} // namespace
+
+std::string plotTraceCsvText(const std::vector<const DynamicTrace*>& traces, std::uint64_t capacity,
+                             char separator, wxChar decimalSeparator)
+{
+    const wxChar wideSeparator = wxChar(separator);
+    std::string text = Utf8(CsvQuote(_("Index"), wideSeparator)) + separator + Utf8(CsvQuote(_("Time Stamp"), wideSeparator));
+    for (const DynamicTrace* trace : traces)
+        text += separator + Utf8(CsvQuote(trace->tag + "-" + trace->name, wideSeparator));
+    text += '\n';
+
+    // A decimal comma would split the cells of a comma-separated file.
+    const char decimal = separator == ',' || decimalSeparator > 127 ? '.' : char(decimalSeparator);
+    std::uint64_t longest = 0;
+    for (const DynamicTrace* trace : traces)
+        longest = std::max(longest, trace->GetSize());
+    const std::int64_t firstRow = std::int64_t(capacity) - std::int64_t(longest);
+    for (std::int64_t row = firstRow; row < std::int64_t(capacity); ++row) {
+        std::string line = std::to_string(std::int64_t(capacity) - 1 - row);
+        std::string cells;
+        bool timed = false;
+        for (const DynamicTrace* trace : traces) {
+            cells += separator;
+            // Row positions are those of the trend, one less than the drawn position.
+            const auto index = plotSampleIndexAt(capacity, trace->GetSize(), row + 1);
+            if (!index)
+                continue;
+            const plotDynamicPoint& point = trace->Get(*index);
+            if (!timed) {
+                line += separator + plotFormatUtcTimeStamp(point.time);
+                timed = true;
+            }
+            cells += ValueText(point.value, decimal);
+        }
+        text += line;
+        text += cells;
+        text += '\n';
+    }
+    return text;
+}
+
+plotTraceTable plotReadTraceCsv(const wxString& path, char separator)
+{
+    plotTraceTable table;
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes)) {
+        table.result = plotImportCannotOpen;
+        return table;
+    }
+    std::string_view text = bytes;
+    if (StartsWith(text, std::string_view("\xFF\xFE\0\0", 4)) || StartsWith(text, std::string_view("\0\0\xFE\xFF", 4))
+        || StartsWith(text, "\xFF\xFE") || StartsWith(text, "\xFE\xFF")) {
+        table.result = plotImportBadHeader;
+        return table;
+    }
+    if (StartsWith(text, plotUtf8Bom))
+        text.remove_prefix(plotUtf8Bom.size());
+    // The splitter skips empty lines; the header must be the very first.
+    const auto lines = text.empty() || text.front() == '\n' || text.front() == '\r'
+        ? std::nullopt
+        : SplitCsvLines(DecodeCsvBytes(text), wxChar(separator));
+    if (!lines || lines->empty() || lines->front().size() < 3 || !IsHeaderStart(lines->front()[0])) {
+        table.result = plotImportBadHeader;
+        return table;
+    }
+    const std::vector<wxString>& header = lines->front();
+    table.columns.assign(header.begin() + 2, header.end());
+    const std::size_t columnCount = table.columns.size();
+    for (std::size_t row = 1; row < lines->size(); ++row) {
+        const std::vector<wxString>& cells = (*lines)[row];
+        if (cells.size() < columnCount + 2)
+            continue; // short lines carry nothing
+        double time;
+        if (!plotParseUtcTimeStamp(cells[1].ToStdString(), time)) {
+            table.result = plotImportBadTimeStamp;
+            return table;
+        }
+        table.times.push_back(time);
+        for (std::size_t c = 0; c < columnCount; ++c) {
+            const wxString& cell = cells[c + 2];
+            table.present.push_back(!cell.empty());
+            table.values.push_back(cell.empty() ? 0.0 : CellValue(cell.ToStdString()));
+        }
+    }
+    return table;
+}
+
+wxString plotColumnTag(const wxString& column)
+{
+    return column.BeforeFirst('-');
+}
+
+std::vector<int> plotMatchColumns(const std::vector<wxString>& columns, const std::vector<wxString>& tags)
+{
+    std::vector<int> match(columns.size(), -1);
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        const wxString tag = plotColumnTag(columns[c]);
+        auto found = std::find(tags.begin(), tags.end(), tag);
+        if (found == tags.end())
+            found = std::find_if(tags.begin(), tags.end(), [&](const wxString& candidate) {
+                return candidate.Find('-') != wxNOT_FOUND && columns[c].StartsWith(candidate + "-");
+            });
+        if (found != tags.end())
+            match[c] = int(found - tags.begin());
+    }
+    return match;
+}

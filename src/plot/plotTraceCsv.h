@@ -1,0 +1,62 @@
+#pragma once
+
+#include "plot/plotDynamicTrace.h"
+
+#include <wx/string.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Trace files, apart from any window: one column per trace, right-aligned like
+// the trend (the newest samples of every trace share the last line), times as
+// UTC text, numbers free of the process locale.
+
+enum plotImportResult
+{
+    plotImportDone = 0,
+    plotImportNoPath = 1,
+    plotImportCannotOpen = 2,
+    plotImportBadHeader = 3,
+    plotImportBadTimeStamp = 4,
+    plotImportDeclined = 5
+};
+
+// The whole text of a trace file for these traces: the header line, then one
+// line per row position, oldest first, with the Index counting samples back
+// from the newest. Values are written as "%g" with decimalSeparator, except
+// that a comma-separated file always takes '.'.
+std::string plotTraceCsvText(const std::vector<const DynamicTrace*>& traces, std::uint64_t capacity,
+                             char separator, wxChar decimalSeparator);
+
+// A trace file as read, before it touches any trace.
+struct plotTraceTable
+{
+    plotImportResult result = plotImportDone;
+    // The header cells after the time stamp, as they stand.
+    std::vector<wxString> columns;
+    // One time per data line.
+    std::vector<double> times;
+    // Data lines x columns, row by row; `present` tells the cells that held a
+    // value. A cell that is not a number holds NaN.
+    std::vector<double> values;
+    std::vector<unsigned char> present;
+
+    std::size_t RowCount() const { return times.size(); }
+};
+
+// Reads a trace file. The result is plotImportCannotOpen when the file cannot
+// be read; plotImportBadHeader for a UTF-16 or UTF-32 byte-order mark, an
+// empty first line, fewer than three header cells or a first cell other than
+// the translated or the English "Index", or a quoted cell that never closes;
+// plotImportBadTimeStamp for a time stamp that does not read. Empty lines and
+// lines with fewer cells than the header are skipped; a decimal comma is read
+// as well as a point.
+plotTraceTable plotReadTraceCsv(const wxString& path, char separator);
+
+// The tag a header cell names: the part before its first "-".
+wxString plotColumnTag(const wxString& column);
+// For every column the index of the trace that receives it, -1 for none: the
+// first trace, in list order, whose tag equals the column's tag, else the
+// first whose tag followed by "-" begins the column (a tag holding a "-").
+std::vector<int> plotMatchColumns(const std::vector<wxString>& columns, const std::vector<wxString>& tags);

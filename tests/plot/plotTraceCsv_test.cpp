@@ -1,0 +1,141 @@
+#include "core/CsvText.h"
+#include "plot/plotCsv.h"
+#include "plot/plotMjd.h"
+#include "plot/plotTraceCsv.h"
+
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <limits>
+#include <memory>
+
+namespace {
+
+constexpr double millisecond = 1.0 / 86400000.0;
+// 2023-02-25 12:00:00.000 UTC.
+constexpr double noonMjd = 60000.5;
+
+std::unique_ptr<DynamicTrace> Trace(const wxString& tag, const wxString& name, std::vector<double> values,
+                                    std::uint64_t capacity = 1000)
+{
+    auto trace = std::make_unique<DynamicTrace>(capacity, name, tag, wxColour(0, 0, 255), true, 0.0, 1.0,
+                                                wxString(), wxString());
+    // The newest sample is at noon, one sample per second before it.
+    for (std::size_t i = 0; i < values.size(); ++i)
+        trace->AddPoint({values[i], noonMjd - double(values.size() - 1 - i) * 1000 * millisecond});
+    return trace;
+}
+
+void WriteFile(const std::filesystem::path& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+} // namespace
+
+TEST(plotTraceCsvText, RightAlignsTracesOfDifferentLengths)
+{
+    const auto shorter = Trace("SP_In", "Setpoint", {1, 2, 3});
+    const auto longer = Trace("PV_In", "Flow; total", {10, 20, 30, 40, 50});
+    const auto empty = Trace("CV_In", "Output", {});
+    const std::string text = plotTraceCsvText({shorter.get(), longer.get(), empty.get()}, 1000, ';', '.');
+    EXPECT_EQ(text,
+              "Index;Time Stamp;SP_In-Setpoint;\"PV_In-Flow; total\";CV_In-Output\n"
+              "4;2023-02-25 11:59:56.000Z;;10;\n"
+              "3;2023-02-25 11:59:57.000Z;;20;\n"
+              "2;2023-02-25 11:59:58.000Z;1;30;\n"
+              "1;2023-02-25 11:59:59.000Z;2;40;\n"
+              "0;2023-02-25 12:00:00.000Z;3;50;\n");
+
+    const auto blank = Trace("", "x", {});
+    const auto leading = Trace(" lead", "y", {});
+    EXPECT_EQ(plotTraceCsvText({blank.get(), leading.get()}, 1000, '\t', '.'), "Index\tTime Stamp\t-x\t\" lead-y\"\n");
+}
+
+TEST(plotTraceCsvText, NumbersAsPrintfGWithADecimalThatCannotSplitCells)
+{
+    const auto trace = Trace("V", "v", {1234567, 0.5, -2.25e-7, std::numeric_limits<double>::quiet_NaN()});
+    struct Case { char separator; wxChar decimal; const char* values; };
+    const Case cases[] = {
+        {';', ',', "1,23457e+06|0,5|-2,25e-07|nan"},
+        {';', '.', "1.23457e+06|0.5|-2.25e-07|nan"},
+        {',', ',', "1.23457e+06|0.5|-2.25e-07|nan"}, // a comma-separated file keeps the point
+    };
+    for (const Case& c : cases) {
+        const std::string text = plotTraceCsvText({trace.get()}, 1000, c.separator, c.decimal);
+        const auto lines = SplitCsvLines(wxString::FromUTF8(text), c.separator);
+        ASSERT_TRUE(lines);
+        std::string values;
+        for (std::size_t row = 1; row < lines->size(); ++row)
+            values += (values.empty() ? "" : "|") + (*lines)[row][2].ToStdString();
+        EXPECT_EQ(values, c.values) << c.separator << char(c.decimal);
+    }
+}
+
+TEST(plotReadTraceCsv, RoundTripsWhatItWrites)
+{
+    TempDir folder;
+    const auto a = Trace("PV_In", "Flow; total", {1.5, -2, 3});
+    const auto b = Trace("Loop-SP", "Set \"point\"", {7, 8, 9, 10});
+    struct Case { char separator; wxChar decimal; bool bom; bool lastLineEnd; };
+    const Case cases[] = {{';', ',', true, true}, {',', ',', false, false}, {'\t', '.', true, false}};
+    for (const Case& c : cases) {
+        std::string text = plotTraceCsvText({a.get(), b.get()}, 1000, c.separator, c.decimal);
+        if (!c.lastLineEnd)
+            text.pop_back();
+        const auto path = folder / "traces.csv";
+        ASSERT_TRUE(plotWriteCsvFile(path.string(), text, c.bom));
+        EXPECT_EQ(ReadFileBytes(path).rfind("\xEF\xBB\xBF", 0) == 0, c.bom);
+
+        const plotTraceTable table = plotReadTraceCsv(path.string(), c.separator);
+        ASSERT_EQ(table.result, plotImportDone) << c.separator;
+        EXPECT_EQ(table.columns, (std::vector<wxString>{"PV_In-Flow; total", "Loop-SP-Set \"point\""}));
+        ASSERT_EQ(table.RowCount(), 4u);
+        EXPECT_EQ(table.present, (std::vector<unsigned char>{0, 1, 1, 1, 1, 1, 1, 1}));
+        EXPECT_EQ(table.values, (std::vector<double>{0, 7, 1.5, 8, -2, 9, 3, 10}));
+        EXPECT_EQ(*plotUnixMillisecondsFromMjd(table.times.back()), *plotUnixMillisecondsFromMjd(noonMjd));
+        EXPECT_EQ(*plotUnixMillisecondsFromMjd(table.times.front()),
+                  *plotUnixMillisecondsFromMjd(noonMjd) - 3000);
+    }
+}
+
+TEST(plotReadTraceCsv, RefusesFilesItCannotUse)
+{
+    TempDir folder;
+    struct Case { const char* name; std::string bytes; plotImportResult result; std::size_t rows; };
+    const std::string header = "Index;Time Stamp;PV-pv\n";
+    const Case cases[] = {
+        {"utf16", std::string("\xFF\xFEI\0n\0", 6), plotImportBadHeader, 0},
+        {"utf32", std::string("\xFF\xFE\0\0I\0\0\0", 8), plotImportBadHeader, 0},
+        {"empty", "", plotImportBadHeader, 0},
+        {"blank first line", "\nIndex;Time Stamp;PV-pv\n", plotImportBadHeader, 0},
+        {"two cells", "Index;Time Stamp\n", plotImportBadHeader, 0},
+        {"open quote", header + "0;2023-02-25 12:00:01.000Z;\"2\n", plotImportBadHeader, 0},
+        {"not index", "Row;Time Stamp;PV-pv\n", plotImportBadHeader, 0},
+        {"month 13", header + "1;2023-02-25 12:00:00.000Z;1\n0;2023-13-25 12:00:01.000Z;2\n", plotImportBadTimeStamp, 1},
+        {"short and empty lines", header + "1;2023-02-25 12:00:00.000Z\n\n0;2023-02-25 12:00:01.000Z;2", plotImportDone, 1},
+        {"not a number", header + "0;2023-02-25 12:00:01.000Z;high\n", plotImportDone, 1},
+    };
+    for (const Case& c : cases) {
+        const auto path = folder / "in.csv";
+        WriteFile(path, c.bytes);
+        const plotTraceTable table = plotReadTraceCsv(path.string(), ';');
+        EXPECT_EQ(table.result, c.result) << c.name;
+        EXPECT_EQ(table.RowCount(), c.rows) << c.name;
+    }
+    WriteFile(folder / "nan.csv", header + "0;2023-02-25 12:00:01.000Z; high \n");
+    EXPECT_TRUE(std::isnan(plotReadTraceCsv((folder / "nan.csv").string(), ';').values.at(0)));
+    EXPECT_EQ(plotReadTraceCsv((folder / "missing.csv").string(), ';').result, plotImportCannotOpen);
+    EXPECT_EQ(plotReadTraceCsv(folder.Path().string(), ';').result, plotImportCannotOpen);
+}
+
+TEST(plotMatchColumns, MatchesTagsBeforeTheFirstDash)
+{
+    const std::vector<wxString> tags{"PV_In", "SP_In", "PV_In", "Loop-CV"};
+    const std::vector<wxString> columns{"PV_In-Flow", "SP_In", "Loop-CV-Output", "Ext1_In-Ext", "-x"};
+    EXPECT_EQ(plotMatchColumns(columns, tags), (std::vector<int>{0, 1, 3, -1, -1}));
+    EXPECT_EQ(plotColumnTag("Ext1_In-Ext-1"), "Ext1_In");
+    EXPECT_EQ(plotMatchColumns({"-x"}, {""}), (std::vector<int>{0}));
+}
