@@ -1,12 +1,14 @@
 #include "platform/CredentialStore.h"
 
 #include "ScopedEnv.h"
+#include "SecretServicePeer.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 namespace
 {
@@ -73,14 +75,37 @@ TEST(UserCredentialStore, WithoutASessionBusUsesThePrivateFileInTheSettingsFolde
     EXPECT_EQ(store->Find("EmailPassword").value_or("missing"), "secret");
 }
 
-TEST(SecretServiceCredentialStore, KeepsAndRemovesASecretWhenTheDesktopOffersTheService)
+// One private keyring session for the whole suite: GLib keeps a process's
+// session-bus connection once made, so a second bus in the same process would
+// not be seen.
+class DesktopKeyring : public testing::Test
 {
-    if (!SecretServiceAvailable())
-        GTEST_SKIP() << "no Secret Service on a session bus here; the file form is tested instead";
+protected:
+    static void SetUpTestSuite() { session_ = std::make_unique<SecretServicePeer>(); }
+    static void TearDownTestSuite() { session_.reset(); }
+
+private:
+    static inline std::unique_ptr<SecretServicePeer> session_;
+};
+
+TEST_F(DesktopKeyring, KeepsAndRemovesASecret)
+{
+    ASSERT_TRUE(SecretServiceAvailable());
     const auto store = MakeSecretServiceCredentialStore("Quorvel-test");
     ASSERT_NE(store, nullptr);
     ASSERT_TRUE(store->Save("EmailPassword", "secret"));
     EXPECT_EQ(store->Find("EmailPassword").value_or("missing"), "secret");
     EXPECT_TRUE(store->Remove("EmailPassword"));
     EXPECT_FALSE(store->Find("EmailPassword").has_value());
+}
+
+TEST_F(DesktopKeyring, IsWhereTheUserStoreKeepsSecretsWithNoFileBesideIt)
+{
+    TempDir folder;
+    const ScopedEnv config("XDG_CONFIG_HOME", folder.Path().c_str());
+    const auto store = MakeUserCredentialStore("Dravik-Works", "Quorvel-test");
+    ASSERT_TRUE(store->Save("EmailPassword", "secret"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "Dravik-Works")) << "no private file next to a keyring";
+    EXPECT_EQ(MakeUserCredentialStore("Dravik-Works", "Quorvel-test")->Find("EmailPassword").value_or("missing"), "secret");
+    EXPECT_TRUE(store->Remove("EmailPassword"));
 }
