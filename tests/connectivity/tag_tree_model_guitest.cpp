@@ -1,21 +1,15 @@
+#include "../widgets/WindowShots.h"
 #include "SignalTreeFixture.h"
-#include "TempDir.h"
 
 #include "connectivity/ui/DataViewTextRenderer.h"
 #include "connectivity/ui/TagTreeModel.h"
 #include "connectivity/ui/TreeDataView.h"
 
 #include <gtest/gtest.h>
-#include <wx/app.h>
-#include <wx/dcclient.h>
-#include <wx/dcmemory.h>
-#include <wx/frame.h>
 #include <wx/numformatter.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -252,15 +246,8 @@ protected:
     }
     ~ShownTree() override
     {
-        delete frame;
-        wxTheApp->ProcessPendingEvents();
-    }
-
-    static void Settle()
-    {
-        wxTheApp->ProcessPendingEvents();
-        for (int i = 0; i < 10; ++i)
-            wxTheApp->Yield(true);
+        frame->Destroy();
+        Settle();
     }
 
     std::shared_ptr<SignalTree> tree = std::make_shared<SignalTree>();
@@ -286,16 +273,7 @@ TEST_F(ShownTree, ShowsServerGroupsAndTags)
     tree->Delete(extra);
     Settle();
 
-    wxBitmap shot(900, 300);
-    {
-        wxClientDC source(frame);
-        wxMemoryDC target(shot);
-        target.Blit(0, 0, 900, 300, &source, 0, 0);
-    }
-    TempDir folder;
-    const char* keep = std::getenv("QUORVEL_SHOTS");
-    const std::filesystem::path file = (keep ? std::filesystem::path(keep) : folder.Path()) / "signal_tree.png";
-    EXPECT_TRUE(shot.SaveFile(file.string(), wxBITMAP_TYPE_PNG));
+    EXPECT_TRUE(CaptureClient(frame).SaveFile(ShotPath("signal_tree.png").string(), wxBITMAP_TYPE_PNG));
 }
 
 TEST_F(ShownTree, UnitsEditorTakesAtMostTenCharacters)
