@@ -74,6 +74,16 @@ protected:
     std::vector<std::string> events;
 };
 
+// One character at a time, as a person types: the toolkit refuses a whole
+// insertion that would pass the limit, but takes keystrokes until it is reached.
+void TypeInto(wxTextCtrl* editor, const wxString& text)
+{
+    editor->SetInsertionPointEnd();
+    for (const wxUniChar c : text)
+        editor->WriteText(wxString(c));
+    Settle();
+}
+
 wxString Decimal(const char* whole, const char* fraction)
 {
     return wxString(whole) + wxNumberFormatter::GetDecimalSeparator() + fraction;
@@ -282,12 +292,28 @@ TEST_F(ShownTree, UnitsEditorTakesAtMostTenCharacters)
     wxWindow* editor = units->CreateEditorCtrl(view->GetMainWindow(), wxRect(0, 0, 100, 20), wxVariant("m"));
     auto* text = wxDynamicCast(editor, wxTextCtrl);
     ASSERT_NE(text, nullptr);
-    text->SetInsertionPointEnd();
-    text->WriteText("0123456789abcdef");
-    Settle();
-    EXPECT_LE(text->GetValue().length(), 10u);
+    TypeInto(text, "0123456789abcdef");
+    EXPECT_EQ(text->GetValue(), "m012345678");
     wxVariant value;
     EXPECT_TRUE(units->GetValueFromEditorCtrl(editor, value));
     EXPECT_EQ(value.GetString(), text->GetValue());
     editor->Destroy();
+}
+
+TEST_F(ShownTree, EditingUnitsInPlaceStoresAtMostTenCharacters)
+{
+    const TreeNode* group = tree->GetRoot()->GetChildren()[0].get();
+    TreeNode* pvNode = group->GetChildren()[0].get();
+    // What the control does when a cell of the column is activated for editing.
+    const wxDataViewItem item = TreeModel::ItemOf(pvNode);
+    ASSERT_TRUE(units->StartEditing(item, view->GetItemRect(item, view->GetColumn(5))));
+    Settle();
+    auto* editor = wxDynamicCast(units->GetEditorCtrl(), wxTextCtrl);
+    ASSERT_NE(editor, nullptr);
+    editor->Clear();
+    TypeInto(editor, "kilogram per hour");
+    EXPECT_TRUE(units->FinishEditing());
+    Settle();
+    std::lock_guard lock(pvNode->AsTag()->mutex);
+    EXPECT_EQ(pvNode->AsTag()->units, "kilogram p");
 }
