@@ -251,9 +251,8 @@ void LoadGroups(const wxXmlNode* serverElement, SignalTree& tree, unsigned maxLo
         if (child->GetType() != wxXML_ELEMENT_NODE || child->GetName() != "Group")
             continue;
         std::unique_ptr<GroupData> group = LoadGroup(child);
-        const int loop = ParseGroupName(group->GetName());
-        if (loop > 0 && unsigned(loop) > maxLoops)
-            WarnBeyondMaxLoops(group->GetName(), loop, maxLoops);
+        if (IsBeyondMaxLoops(group->GetName(), maxLoops))
+            WarnBeyondMaxLoops(group->GetName(), ParseGroupName(group->GetName()), maxLoops);
         TreeNode* groupNode = tree.AddContainer(tree.GetRoot(), std::move(group));
         for (const wxXmlNode* tag = child->GetChildren(); tag; tag = tag->GetNext())
         {

@@ -317,3 +317,17 @@ TEST_F(ShownTree, EditingUnitsInPlaceStoresAtMostTenCharacters)
     std::lock_guard lock(pvNode->AsTag()->mutex);
     EXPECT_EQ(pvNode->AsTag()->units, "kilogram p");
 }
+
+TEST_F(ShownTree, ClearedTreeIsShownAgainFromTheModel)
+{
+    tree->Clear();
+    Settle();
+    TreeNode* in = AddGroup(*tree, "LP3_In", true);
+    AddTag(*tree, in, "PV_In");
+    view->Expand(TreeModel::ItemOf(in));
+    Settle();
+    const wxDataViewItem root = TreeModel::ItemOf(tree->GetRoot());
+    EXPECT_EQ(view->GetCellText(root, 0), "Plant server");
+    EXPECT_EQ(view->GetCellText(TreeModel::ItemOf(in), 0), wxString::FromUTF8("\xE2\x86\x93 LP3_In"));
+    EXPECT_TRUE(view->IsExpanded(TreeModel::ItemOf(in)));
+}
