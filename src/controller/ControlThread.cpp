@@ -79,6 +79,7 @@ void ControllerMPC::MPC_ctrl_thread(std::future<int> stop)
                 ControlStep();
         }
         m_firstPass = false;
+        PublishPolledState();
     }
 }
 

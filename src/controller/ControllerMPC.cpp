@@ -5,6 +5,7 @@
 #include "core/AppContext.h"
 #include "core/Logger.h"
 #include "core/MessageList.h"
+#include "scripting/ScriptingHandle.h"
 
 #include <wx/debug.h>
 #include <wx/translation.h>
@@ -63,6 +64,14 @@ ControllerMPC::~ControllerMPC()
     Post("QVL-Info", wxString::Format(_("LoopID[%d]: Removing - OK!"), m_index));
     m_matrices.reset();
     Log(wxString::Format("QVL-LoopID[%d]: 'Deleted all QVL matrices", m_index), infoLevel);
+    if (m_scriptHandle != nullptr)
+    {
+        // What the engines' Unload does: a handle frees its code through the
+        // engine that made it, which it keeps alive, so the loop needs no
+        // engine of its own (nor to link one).
+        m_scriptHandle->ReleaseCode();
+        delete m_scriptHandle;
+    }
 }
 
 // The active values until the first copy of the edited set. A loop added on
@@ -135,6 +144,8 @@ void ControllerMPC::Start()
         "----------------",
         infoLevel);
 
+    // The views read the published copy from now on.
+    PublishPolledState();
     m_thread = std::make_unique<std::thread>(&ControllerMPC::MPC_ctrl_thread, this, m_stop.get_future());
     const int error = RaiseToTimeCritical(*m_thread);
     if (error == 0)

@@ -18,10 +18,13 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 class Filter;
 class LoopHost;
 class MpcRates;
+class ScriptingHandle;
+class wxPropertyGrid;
 
 // The model-predictive loop of a "QVL" diagram block. It reads its plant
 // signals from its application's value store, keeps seven Laguerre models of
@@ -83,9 +86,9 @@ public:
     static void EstimateStepResponse(double* out, double interval, double deadTime, double tau, double finalValue);
     // Fills the view arrays of one model (ModelKind 0..6; any other kind does
     // nothing): the responses of its control and learning coefficients and
-    // of its estimates. GUI thread only: it takes the tick mutex for the
-    // computation, so the control thread cannot change the network or the
-    // coefficients under it, and must never be called from inside a tick.
+    // of its estimates. GUI thread only. It computes from the network and
+    // coefficients that the control thread last published, so it never
+    // waits for a control step.
     void ComputeStepResponses(int kind);
 
     // The loop's saved-models file in the "Models" folder.
@@ -105,6 +108,144 @@ public:
     void AskKeepLearningModels();
     bool SavedModelExists(int kind) const;
     std::uint32_t GetSavedUpdates(int kind) const;
+
+    // ---- State accessors and setters, loop XML, parameter files, property page ----
+    // The views, the frame's timer, the trending pages and the script runner
+    // poll these on the GUI thread. None waits for a control step: values
+    // the control thread owns are read from a copy that it publishes at the
+    // end of every tick (before Start, from the state itself), so a value may
+    // be one tick old.
+
+    // The active tuning.
+    double GetUpdateInterval() const;
+    int GetProcessType() const;
+    double GetLaguerrePole() const;
+    int GetPredictionHorizon() const;
+    double GetControlRate() const;
+    double GetNormRate() const;
+    double GetIntegralFactor() const;
+    double GetPvFilter() const;
+    double GetSpFilter() const;
+    double GetCvFilter() const;
+    double GetModelErrorFilter() const;
+    bool UseExternalCvLimits() const;
+    bool IsLearningEnabled() const;
+    bool UseSavedModel() const;
+    bool UseLearningModel() const;
+    // Engineering units.
+    double GetSpLearningThreshold() const;
+    double GetCvLearningThreshold() const;
+    // Percent of the signal range.
+    double GetExtLearningThreshold() const;
+    double GetDistGainFactor() const;
+    bool IsDistEnabled() const;
+    bool IsExt1Enabled() const { return ActiveExtEnabled(1); }
+    bool IsExt2Enabled() const { return ActiveExtEnabled(2); }
+    bool IsExt3Enabled() const { return ActiveExtEnabled(3); }
+    bool IsExt4Enabled() const { return ActiveExtEnabled(4); }
+    bool IsExt5Enabled() const { return ActiveExtEnabled(5); }
+    // Updates; Ext4 and Ext5 have no delay line and no getter.
+    double GetExt1SignalDelay() const { return ActiveSignalDelay(1); }
+    double GetExt2SignalDelay() const { return ActiveSignalDelay(2); }
+    double GetExt3SignalDelay() const { return ActiveSignalDelay(3); }
+    // Seconds.
+    double GetMainDeadTime() const { return ActiveDeadTime(0); }
+    double GetExt1DeadTime() const { return ActiveDeadTime(1); }
+    double GetExt2DeadTime() const { return ActiveDeadTime(2); }
+    double GetExt3DeadTime() const { return ActiveDeadTime(3); }
+    double GetExt4DeadTime() const { return ActiveDeadTime(4); }
+    double GetExt5DeadTime() const { return ActiveDeadTime(5); }
+    double GetDistDeadTime() const;
+    double GetMainTau() const { return ActiveTau(0); }
+    double GetExt1Tau() const { return ActiveTau(1); }
+    double GetExt2Tau() const { return ActiveTau(2); }
+    double GetExt3Tau() const { return ActiveTau(3); }
+    double GetExt4Tau() const { return ActiveTau(4); }
+    double GetExt5Tau() const { return ActiveTau(5); }
+    double GetDistTau() const;
+
+    // Model state by ModelKind; any other kind gives 0. The gains of Main and
+    // Ext1..Ext5 carry their model's sign once more, Dist's is as stored.
+    double GetControlModelGain(int kind) const;
+    double GetLearningModelGain(int kind) const;
+    double GetMainGain() const { return GetControlModelGain(MainModel); }
+    double GetExt1Gain() const { return GetControlModelGain(Ext1Model); }
+    double GetExt2Gain() const { return GetControlModelGain(Ext2Model); }
+    double GetExt3Gain() const { return GetControlModelGain(Ext3Model); }
+    double GetExt4Gain() const { return GetControlModelGain(Ext4Model); }
+    double GetExt5Gain() const { return GetControlModelGain(Ext5Model); }
+    std::uint32_t GetControlModelUpdates(int kind) const;
+    std::uint32_t GetLearningModelUpdates(int kind) const;
+    // 0..100, as the last control step computed them.
+    double GetControlModelQuality() const { return m_controlModelQuality.load(std::memory_order_relaxed); }
+    double GetLearningModelQuality() const { return m_learningModelQuality.load(std::memory_order_relaxed); }
+    // Engineering units; the trending pages sample them.
+    double GetControlModelPrediction() const { return m_engControlPrediction.load(std::memory_order_relaxed); }
+    double GetLearningModelPrediction() const { return m_engLearningPrediction.load(std::memory_order_relaxed); }
+    // True once the start-up initialisation ran: nothing clears the marks.
+    bool HasModelChanges() const;
+    // The 200-sample responses of one model's control and learning
+    // coefficients and of its estimates; false with three empty vectors for
+    // a kind outside 0..6.
+    bool GetStepResponses(int kind, std::vector<double>& control, std::vector<double>& learning,
+                          std::vector<double>& estimate);
+
+    // Live signals by SignalIndex (another index gives 0 and leaves the
+    // outputs alone). With a name, it receives the record's name.
+    double GetSignalValue(int index, wxString* name = nullptr) const;
+    void GetSignalRange(int index, double& minimum, double& maximum) const;
+    // The CV limits in effect: the plant's or the script's.
+    double GetCvMax() const;
+    double GetCvMin() const;
+
+    // Share of the control cycles spent in QVL control, 0..1; 0 before any.
+    double GetUsage() const;
+    // Both cycle counters to 0, counting from now.
+    void ResetUsage();
+    // The start of the usage count, in the locale's date and time forms.
+    wxString GetStartDateText() const;
+    double GetStandardDeviation() const { return m_errorDeviation.load(std::memory_order_relaxed); }
+    // Starts the control-error statistics afresh from the present error
+    // SP - PV, which it returns.
+    double ResetStandardDeviation();
+
+    // The loop's script. Setting a different text raises the changed flag,
+    // which the script runner takes before it runs the script.
+    wxString GetScript() const { return m_script; }
+    void SetScript(const wxString& text);
+    bool TakeScriptChanged();
+    // The compiled script, owned by the loop from now on; storing another
+    // neither deletes nor compares the previous one (the runner does that).
+    ScriptingHandle* GetScriptHandle() const { return m_scriptHandle; }
+    void SetScriptHandle(ScriptingHandle* handle) { m_scriptHandle = handle; }
+
+    // The loop's element of the project file: identity, the edited tuning,
+    // the model estimates and the script.
+    void SaveXml(wxXmlNode* element) const override;
+    // Writes the edited tuning to a parameter export file.
+    bool ExportParameters(const wxString& path) const;
+
+    // Binds the engineering and identification ranges of one signal role
+    // ("PV_In" .. "Ext5_In"; any other name is ignored). The loop takes them
+    // at its next start-up or NewScaling. A PV range also retunes the PV
+    // change rows of the page the loop last filled.
+    void SetSignalRange(const wxString& role, double minimum, double maximum, double idMinimum, double idMaximum);
+    // The page's windows live in controller/ui, which installs how the PV
+    // range reaches the page's rows before it fills a page.
+    using PvRangeToPage = void (*)(wxPropertyGrid* grid, double minimum, double maximum);
+    static void SetPvRangeToPage(PvRangeToPage update);
+    // What the property page shows, read together under the tick lock.
+    struct PageValues
+    {
+        MPCParameters tuning{1};
+        int caseId = 0;
+        std::array<SignalRecord, signalCount> signals;
+    };
+    PageValues GetPageValues();
+    // After a case change: clears the request and gives the case number and
+    // the channel enables it brought; false when no refresh is pending.
+    bool TakeCaseRefresh(int& caseId, std::array<bool, 5>& extEnabled);
+    // ---- end of the accessors block ----
 
     // Algorithm constants.
     static constexpr double betaFactor = 0.1;         // QVL control needs m_beta > betaFactor x m_normGain
@@ -233,7 +374,6 @@ protected:
     // Normalisation, model gains, step responses and qualities
     // (NormalizationFactors.cpp, StepResponses.cpp).
     void CalcNormalizationFactors();
-    void ModelStepResponse(double* out, ModelKind kind, bool learning, double multiplier);
     void CoefficientStepResponse(double* out, const double* coefficients, double multiplier) const;
     void UpdateModelQualities();
 
@@ -247,6 +387,70 @@ protected:
 
     void Log(const wxString& text, int level) const;
     void Post(const wxString& category, const wxString& text) const;
+
+    // ---- The polled copy of the control thread's values (LoopAccessors.cpp) ----
+    struct PolledState
+    {
+        double updateinterval = 0.0;
+        int typeofprocess = 0;
+        double laguerrepole = 0.0;
+        int predictionhorizon = 0;
+        double controlrate = 0.0;
+        double normrate = 0.0;
+        double integralfactor = 0.0;
+        double pvintfilter = 0.0;
+        double spintfilter = 0.0;
+        double cvintfilter = 0.0;
+        double modelerrorfilter = 0.0;
+        bool useopccvlimits = false;
+        bool enablelearning = false;
+        bool usesavedmodel = false;
+        bool uselearningmodel = false;
+        double spthreshold = 0.0;
+        double cvthreshold = 0.0;
+        double extthreshold = 0.0;
+        double distgainfactor = 0.0;
+        bool distenabled = false;
+        std::array<bool, 5> extenabled{};
+        std::array<int, 5> extsignaldelay{};
+        std::array<double, 6> deadtime{}; // CV, Ext1..Ext5
+        std::array<double, 6> timeconstant{};
+        double udistdt = 0.0;
+        double udisttau = 0.0;
+        // By ModelKind, signed as the getters return them.
+        PerModel<double> controlGain{};
+        PerModel<double> learningGain{};
+        PerModel<std::uint32_t> controlUpdates{};
+        PerModel<std::uint32_t> learningUpdates{};
+    };
+    // What the network, the coefficients and the factors give the step
+    // responses, so that a view computes them without the tick lock.
+    struct StepResponseInputs
+    {
+        Matrix A{laguerreOrder, laguerreOrder};
+        Matrix B{laguerreOrder, 1};
+        PerModel<Matrix> control = MakeCoefficientRows();
+        PerModel<Matrix> learning = MakeCoefficientRows();
+        double normGain = 1.0;
+        double gainSign = 1.0;
+        PerModel<double> extSign{};
+        double updateinterval = 0.0;
+        PerModel<double> deadtime{}; // by ModelKind; Dist from "udistdt"
+        PerModel<double> timeconstant{};
+
+        static PerModel<Matrix> MakeCoefficientRows();
+    };
+    PolledState MakePolledState() const;
+    void MakeStepResponseInputs(StepResponseInputs& inputs) const;
+    // The control thread at the end of each tick, and the GUI thread after
+    // it changed the working state under the tick lock.
+    void PublishPolledState();
+    // The published copy once the thread runs, else the state itself.
+    PolledState ReadPolledState() const;
+    bool ActiveExtEnabled(int ext) const;
+    double ActiveSignalDelay(int ext) const;
+    double ActiveDeadTime(int model) const;
+    double ActiveTau(int model) const;
 
     // Links, fixed after construction.
     LoopHost* m_owner;
@@ -457,12 +661,24 @@ protected:
 
     ProcessCase m_currentCase;
 
+    // Polled copies (view mutex, a leaf: nothing else is taken under it).
+    mutable std::mutex m_viewMutex;
+    PolledState m_polled;
+    StepResponseInputs m_stepInputs;
+
+    // Script (GUI thread).
+    wxString m_script;
+    bool m_scriptChanged = false;
+    ScriptingHandle* m_scriptHandle = nullptr;
+
     // Thread and locks.
     std::promise<int> m_stop;
     std::unique_ptr<std::thread> m_thread;
     std::atomic<std::thread::id> m_controlThreadId{};
-    std::mutex m_tickMutex;
+    // Mutable: the project save reads the edited set under it.
+    mutable std::mutex m_tickMutex;
     std::mutex m_stepResponseMutex;
-    std::mutex m_inputMutex;
-    std::mutex m_signalMutex;
+    // Mutable: the accessors take them for a read.
+    mutable std::mutex m_inputMutex;
+    mutable std::mutex m_signalMutex;
 };

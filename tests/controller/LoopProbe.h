@@ -146,7 +146,6 @@ public:
     using ControllerMPC::FreeResponse;
     using ControllerMPC::UpdateFreeResponses;
     using ControllerMPC::CalcNormalizationFactors;
-    using ControllerMPC::ModelStepResponse;
     using ControllerMPC::CoefficientStepResponse;
     using ControllerMPC::UpdateModelQualities;
     using ControllerMPC::ControlMoveSR;
@@ -165,6 +164,17 @@ public:
 
     using ControllerMPC::MakeMove;
     using ControllerMPC::TurnQvlOn;
+
+    // What the accessors, the loop's files and its page read and write.
+    using ControllerMPC::MPC_Temp;
+    using ControllerMPC::m_controlCycles;
+    using ControllerMPC::m_qvlCycles;
+    using ControllerMPC::m_communicationOk;
+    using ControllerMPC::m_modelChanged;
+    using ControllerMPC::m_configuredSignals;
+    using ControllerMPC::m_propertyRefresh;
+    using ControllerMPC::m_tickMutex;
+    using ControllerMPC::PublishPolledState;
 
     // The network and the factors for the active tuning, as a start-up
     // builds them.
