@@ -366,3 +366,107 @@ TEST_F(LoopExport, LoopExportsItsEditedSet)
     EXPECT_TRUE(read.LoadFromConfigFile(wxString::FromUTF8(path.string())));
     EXPECT_EQ(read.updateinterval, 2.0);
 }
+
+namespace {
+
+std::string ElementText(const ControllerMPC& loop)
+{
+    wxXmlDocument document;
+    loop.SaveXml(NewLoopElement(document));
+    return DocumentText(document);
+}
+
+void WriteExportFile(const std::filesystem::path& path, const std::string& keys)
+{
+    WriteTestFile(path, "<!--QVL Controller Exported Configuration-->\n<MPCController>" + keys + "</MPCController>",
+                  std::filesystem::perms(0644));
+}
+
+} // namespace
+
+using LoopFiles = LoopFixture;
+
+TEST_F(LoopFiles, EmptyElementGivesTheDefaultsActiveAndNoScript)
+{
+    LoopProbe& loop = AddProbe(3);
+    wxXmlDocument document;
+    log.Mark();
+    loop.LoadXml(NewLoopElement(document));
+    EXPECT_EQ(loop.GetUpdateInterval(), 0.5); // the starting value was 1.0
+    EXPECT_EQ(loop.GetNormRate(), 5.0);
+    EXPECT_EQ(ExportText(loop.MPC_Temp), ExportText(MPCParameters(3)));
+    EXPECT_EQ(log.Texts().front(), "QVL-LoopID[3]: Validation of the tuning parameters - Success");
+    EXPECT_TRUE(loop.GetScript().empty());
+    EXPECT_FALSE(loop.TakeScriptChanged());
+}
+
+// A project saved with edits that were not deployed runs with them when
+// it is opened again, script and all.
+TEST_F(LoopFiles, SavedLoopComesBackWithItsEditsAndScript)
+{
+    LoopProbe& saved = AddProbe(5);
+    saved.MPC_Temp = NonDefaultSet(5);
+    saved.SetDescription("Feed water");
+    saved.SetScript("if PV > 80 then\r\n  Command = 3 -- \\n stays\r\nend");
+    const std::string text = ElementText(saved);
+
+    LoopProbe& opened = AddProbe(5);
+    wxMemoryInputStream in(text.data(), text.size());
+    wxXmlDocument document;
+    ASSERT_TRUE(document.Load(in));
+    opened.LoadXml(document.GetRoot());
+
+    EXPECT_EQ(ElementText(opened), text);
+    EXPECT_EQ(opened.GetDescription(), "Feed water");
+    EXPECT_EQ(opened.GetScript(), saved.GetScript());
+    EXPECT_TRUE(opened.TakeScriptChanged());
+    EXPECT_EQ(opened.GetUpdateInterval(), 0.75);
+    EXPECT_EQ(opened.MPC.LearningCounterMax, 180); // not in the project file
+    EXPECT_TRUE(opened.IsExt4Enabled());
+}
+
+TEST_F(LoopFiles, ScriptOfAnOlderProjectIsTakenAndFlagged)
+{
+    LoopProbe& loop = AddProbe(2);
+    loop.SetScript("old");
+    loop.TakeScriptChanged();
+    const std::string text = "<Button index=\"2\" type=\"QVL\"><Script><![CDATA[a\\nb]]></Script></Button>";
+    wxMemoryInputStream in(text.data(), text.size());
+    wxXmlDocument document;
+    ASSERT_TRUE(document.Load(in));
+    loop.LoadXml(document.GetRoot());
+    EXPECT_EQ(loop.GetScript(), "a\nb");
+    EXPECT_TRUE(loop.TakeScriptChanged());
+}
+
+TEST_F(LoopFiles, ImportMakesTheFileActiveUnlessItWasRefused)
+{
+    TempDir folder;
+    LoopProbe& loop = AddProbe(3);
+    const wxString refused = wxString::FromUTF8((folder / "refused.cfg").string());
+    WriteTestFile(folder / "refused.cfg", "<!-- QVL Controller Exported Configuration --><MPCController/>",
+                  std::filesystem::perms(0644));
+    EXPECT_FALSE(loop.ImportParameters(refused));
+    EXPECT_EQ(loop.GetUpdateInterval(), 1.0);
+    EXPECT_EQ(ExportText(loop.MPC_Temp), ExportText(MPCParameters(3)));
+
+    WriteExportFile(folder / "valid.cfg", "<UpdateRate Value=\"0.8\"/><LearningCounterMax Value=\"300\"/>");
+    EXPECT_TRUE(loop.ImportParameters(wxString::FromUTF8((folder / "valid.cfg").string())));
+    EXPECT_EQ(loop.GetUpdateInterval(), 0.8);
+    EXPECT_EQ(loop.MPC.LearningCounterMax, 300);
+
+    // Saved and opened again, the learning period is the default once more.
+    const std::string text = ElementText(loop);
+    wxMemoryInputStream in(text.data(), text.size());
+    wxXmlDocument document;
+    ASSERT_TRUE(document.Load(in));
+    loop.LoadXml(document.GetRoot());
+    EXPECT_EQ(loop.MPC.LearningCounterMax, 180);
+    EXPECT_EQ(loop.GetUpdateInterval(), 0.8);
+
+    // Values that fail the validation are active all the same.
+    WriteExportFile(folder / "invalid.cfg", "<MPC_ControlRate Value=\"1.8\"/>");
+    EXPECT_FALSE(loop.ImportParameters(wxString::FromUTF8((folder / "invalid.cfg").string())));
+    EXPECT_EQ(loop.GetControlRate(), 1.8);
+    EXPECT_EQ(loop.GetUpdateInterval(), 0.5);
+}
