@@ -259,6 +259,9 @@ protected:
     // Least-squares slope of the count newest values (position 0 the
     // newest); true when |slope| <= maxSlope. Needs at least 9 values.
     bool CheckPvSlope(int count, const double* values, double& slope, double maxSlope);
+    // ModelGain of a model's learning coefficients with the model's input
+    // factor and sign (Dist: its factor with the Main sign).
+    double LearningModelGain(ModelKind kind) const;
     // ----- end of model learning -----
 
     // Model loading (ModelLoading.cpp).

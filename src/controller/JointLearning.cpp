@@ -126,9 +126,7 @@ void ControllerMPC::UpdateJointModels()
             continue;
         StoreJointCoefficients(kind, first[kind]);
         LaguerreModel& model = Model(kind);
-        m_learningGain[kind] = kind == MainModel
-                                   ? ModelGain(model.mCk_Learning, m_cvFactor, m_pvFactor, m_gainSign)
-                                   : ModelGain(model.mCk_Learning, m_extFactor[kind], m_pvFactor, m_extSign[kind]);
+        m_learningGain[kind] = LearningModelGain(kind);
         countUpdate(kind);
         m_learnFlag[kind] = true;
         if (MPC.uselearningmodel)
@@ -142,7 +140,7 @@ void ControllerMPC::UpdateJointModels()
     {
         m_learnFlag[DistModel] = true;
         StoreJointCoefficients(DistModel, first[DistModel]);
-        m_learningGain[DistModel] = ModelGain(Model(DistModel).mCk_Learning, m_distFactor, m_pvFactor, m_gainSign);
+        m_learningGain[DistModel] = LearningModelGain(DistModel);
         countUpdate(DistModel);
     }
     if (m_learningRunning)

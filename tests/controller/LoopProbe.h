@@ -99,6 +99,7 @@ public:
     using ControllerMPC::m_extRangeInt;
     using ControllerMPC::m_extIdRangeInt;
     using ControllerMPC::m_spThresholdInternal;
+    using ControllerMPC::m_cvThresholdInternal;
 
     // The move.
     using ControllerMPC::m_cvFilteredPrevious;
@@ -141,6 +142,9 @@ public:
     using ControllerMPC::UpdateModelCovariance;
     using ControllerMPC::CheckPvSlope;
     Matrix& ModelGainVector() { return m_matrices->modelGain; }
+    // Lets the calling thread act as the loop's control thread, whose
+    // questions are queued rather than asked.
+    void ActAsControlThread() { m_controlThreadId = std::this_thread::get_id(); }
 
     using ControllerMPC::m_stepResponses;
     using ControllerMPC::ControlResponse;
