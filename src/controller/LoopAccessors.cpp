@@ -151,6 +151,11 @@ double ControllerMPC::GetCvLearningThreshold() const { return ReadPolledState().
 double ControllerMPC::GetExtLearningThreshold() const { return ReadPolledState().extthreshold; }
 double ControllerMPC::GetDistGainFactor() const { return ReadPolledState().distgainfactor; }
 bool ControllerMPC::IsDistEnabled() const { return ReadPolledState().distenabled; }
+bool ControllerMPC::IsExtSignalEnabled(int index) const
+{
+    return index >= Ext1_In && index <= Ext5_In && ActiveExtEnabled(index - Ext1_In + 1);
+}
+
 double ControllerMPC::GetDistDeadTime() const { return ReadPolledState().udistdt; }
 double ControllerMPC::GetDistTau() const { return ReadPolledState().udisttau; }
 

@@ -177,3 +177,21 @@ TEST_F(LoopAccessors, PolledValuesNeverWaitForTheTickLock)
     polled.wait();
     EXPECT_EQ(loop.GetUpdateInterval(), 1.0);
 }
+
+TEST_F(LoopAccessors, LearningRangeFlagsAndChannelEnables)
+{
+    LoopProbe& loop = AddProbe(1);
+    EXPECT_FALSE(loop.IsPvOutsideLearningRange());
+    loop.m_outsideLearningRange[0] = true;
+    loop.m_outsideLearningRange[4] = true;
+    EXPECT_TRUE(loop.IsPvOutsideLearningRange());
+    EXPECT_FALSE(loop.IsExt3OutsideLearningRange());
+    EXPECT_TRUE(loop.IsExt4OutsideLearningRange());
+
+    loop.MPC.extenabled = {false, true, false, false, true};
+    EXPECT_TRUE(loop.IsExtSignalEnabled(Ext2_In));
+    EXPECT_TRUE(loop.IsExtSignalEnabled(Ext5_In));
+    EXPECT_FALSE(loop.IsExtSignalEnabled(Ext1_In));
+    EXPECT_FALSE(loop.IsExtSignalEnabled(PV_In));
+    EXPECT_FALSE(loop.IsExtSignalEnabled(9));
+}

@@ -99,6 +99,7 @@ public:
     using ControllerMPC::m_extRangeInt;
     using ControllerMPC::m_extIdRangeInt;
     using ControllerMPC::m_spThresholdInternal;
+    using ControllerMPC::m_cvThresholdInternal;
 
     // The move.
     using ControllerMPC::m_cvFilteredPrevious;
@@ -125,6 +126,25 @@ public:
     using ControllerMPC::LoadModels;
     using ControllerMPC::LoadModel;
     using ControllerMPC::ReadSavedUpdateCounts;
+
+    // Learning.
+    using ControllerMPC::m_stopCounter;
+    using ControllerMPC::m_learningStopped;
+    using ControllerMPC::m_startCheckPending;
+    using ControllerMPC::m_outsideLearningRange;
+    using ControllerMPC::m_outsideRangeLogged;
+    using ControllerMPC::m_learningRunning;
+    using ControllerMPC::outsideAny;
+    using ControllerMPC::UpdateLearning;
+    using ControllerMPC::ResetCovariance;
+    using ControllerMPC::ClearLearningStates;
+    using ControllerMPC::UpdateIntegratingModels;
+    using ControllerMPC::UpdateModelCovariance;
+    using ControllerMPC::CheckPvSlope;
+    Matrix& ModelGainVector() { return m_matrices->modelGain; }
+    // Lets the calling thread act as the loop's control thread, whose
+    // questions are queued rather than asked.
+    void ActAsControlThread() { m_controlThreadId = std::this_thread::get_id(); }
 
     using ControllerMPC::m_stepResponses;
     using ControllerMPC::ControlResponse;
