@@ -137,4 +137,32 @@ BENCHMARK(ControlStepAllModels)
                             return sorted[static_cast<std::size_t>(0.99 * static_cast<double>(sorted.size() - 1))];
                         });
 
+// The joint learning step alone, with all seven models in its 140 slots.
+void JointLearningStep(benchmark::State& state)
+{
+    IsolateUserFolders();
+    static wxInitializer wx;
+    wxSetAssertHandler(nullptr);
+
+    BenchHost host;
+    LoopProbe loop(2, &host, "Benchmark loop");
+    loop.MPC.distenabled = true;
+    loop.MPC.extenabled.fill(true);
+    loop.MPC.modelnumberforlearning = MainModel;
+    loop.BuildNetworkAndFactors();
+    for (int kind = MainModel; kind <= DistModel; ++kind)
+        for (int j = 0; j < laguerreOrder; ++j)
+            loop.Model(static_cast<ModelKind>(kind)).mLk_Control(j, 0) = 0.01 * (kind + 1) / (j + 1);
+    Matrix& P = loop.JointCovariance();
+    for (int i = 0; i < P.Rows(); ++i)
+        P(i, i) = ControllerMPC::startCovariance;
+    loop.m_dPV = 0.01;
+    for (auto _ : state)
+    {
+        loop.UpdateJointModels();
+        benchmark::DoNotOptimize(P.Data());
+    }
+}
+BENCHMARK(JointLearningStep)->Repetitions(30)->ReportAggregatesOnly(true);
+
 } // namespace

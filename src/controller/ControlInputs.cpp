@@ -44,9 +44,15 @@ void ControllerMPC::SetScriptSignalValue(int index, double value)
 {
     if (index < 0 || index >= signalCount)
         return;
-    std::lock_guard<std::mutex> lock(m_inputMutex);
-    m_scriptValue[static_cast<std::size_t>(index)] = value;
-    m_scriptOverride[static_cast<std::size_t>(index)] = true;
+    {
+        std::lock_guard<std::mutex> lock(m_inputMutex);
+        m_scriptValue[static_cast<std::size_t>(index)] = value;
+        m_scriptOverride[static_cast<std::size_t>(index)] = true;
+    }
+    // The live record shows the script's value at once; every input read
+    // puts it there again while the override lasts.
+    std::lock_guard<std::mutex> lock(m_signalMutex);
+    m_liveSignals[static_cast<std::size_t>(index)].value = value;
 }
 
 void ControllerMPC::SetScriptCvMax(double value)

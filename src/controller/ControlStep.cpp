@@ -41,8 +41,9 @@ void ControllerMPC::ControlStep()
     UpdateModelQualities();
     UpdateFreeResponses();
     UpdateModelStates();
-    // Model learning joins here, once built: while any model learns, its
-    // recursive least-squares update runs after the states have advanced.
+    // The learning update works on the states just advanced.
+    if (IsModelLearning(-1))
+        UpdateLearning();
     m_controlCycles.fetch_add(1, std::memory_order_relaxed);
 
     if (!qvlMode)
@@ -60,9 +61,10 @@ void ControllerMPC::ControlStep()
     m_qvlCycles.fetch_add(1, std::memory_order_relaxed);
     if (!m_qvlOn)
         TurnQvlOn();
-    // A change of "Case_ID" re-initialises the loop for the new process case
-    // here, once the initialisation modes are built; until then the case
-    // number is read but not acted on.
+    // A change of "Case_ID" is acted on only in QVL mode; one that came
+    // outside it is handled at the first QVL step.
+    if (m_caseId.load(std::memory_order_relaxed) != m_previousCaseId)
+        HandleCaseChange();
 
     if (m_suspended)
     {

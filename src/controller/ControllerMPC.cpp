@@ -5,6 +5,7 @@
 #include "core/AppContext.h"
 #include "core/Logger.h"
 #include "core/MessageList.h"
+#include "scripting/ScriptingHandle.h"
 
 #include <wx/debug.h>
 #include <wx/translation.h>
@@ -63,6 +64,14 @@ ControllerMPC::~ControllerMPC()
     Post("QVL-Info", wxString::Format(_("LoopID[%d]: Removing - OK!"), m_index));
     m_matrices.reset();
     Log(wxString::Format("QVL-LoopID[%d]: 'Deleted all QVL matrices", m_index), infoLevel);
+    if (m_scriptHandle != nullptr)
+    {
+        // What the engines' Unload does: a handle frees its code through the
+        // engine that made it, which it keeps alive, so the loop needs no
+        // engine of its own (nor to link one).
+        m_scriptHandle->ReleaseCode();
+        delete m_scriptHandle;
+    }
 }
 
 // The active values until the first copy of the edited set. A loop added on
@@ -135,6 +144,8 @@ void ControllerMPC::Start()
         "----------------",
         infoLevel);
 
+    // The views read the published copy from now on.
+    PublishPolledState();
     m_thread = std::make_unique<std::thread>(&ControllerMPC::MPC_ctrl_thread, this, m_stop.get_future());
     const int error = RaiseToTimeCritical(*m_thread);
     if (error == 0)
@@ -152,19 +163,6 @@ int ControllerMPC::GetLoopStatus() const
         return 0;
     return m_communicationOk.load(std::memory_order_relaxed) && m_controlAllowed.load(std::memory_order_relaxed) ? 1
                                                                                                                   : 2;
-}
-
-// The StartUp, Reset, NewTuning and case-change initialisations rebuild the
-// network, the scaling, the models and the states from the tuning. The
-// pieces exist (CalcMatrixAB, CalcMatrixSASB, CalcNormalizationFactors, the
-// scaling, InitInternalVariables, ClearStateVectors, ResetIncrements); the
-// modes that combine them with validation, the activation of edited tuning,
-// model loading and the covariance resets are not built yet. Until then a
-// started loop keeps an empty network and neutral factors: its Beta is 0, so
-// QVL control stays suspended and only the tracking of CV_In writes CV_Out.
-bool ControllerMPC::Initialization(bool /*reset*/, bool /*newTuning*/, bool /*caseChanged*/)
-{
-    return true;
 }
 
 void ControllerMPC::Log(const wxString& text, int level) const

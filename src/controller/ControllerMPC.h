@@ -6,6 +6,7 @@
 #include "controller/MPCParameters.h"
 #include "controller/Matrix.h"
 #include "controller/ProcessCase.h"
+#include "controller/ProcessCasesFile.h"
 #include "controller/SavedModels.h"
 #include "controller/TickSource.h"
 
@@ -18,10 +19,13 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 class Filter;
 class LoopHost;
 class MpcRates;
+class ScriptingHandle;
+class wxPropertyGrid;
 
 // The model-predictive loop of a "QVL" diagram block. It reads its plant
 // signals from its application's value store, keeps seven Laguerre models of
@@ -83,9 +87,9 @@ public:
     static void EstimateStepResponse(double* out, double interval, double deadTime, double tau, double finalValue);
     // Fills the view arrays of one model (ModelKind 0..6; any other kind does
     // nothing): the responses of its control and learning coefficients and
-    // of its estimates. GUI thread only: it takes the tick mutex for the
-    // computation, so the control thread cannot change the network or the
-    // coefficients under it, and must never be called from inside a tick.
+    // of its estimates. GUI thread only. It computes from the network and
+    // coefficients that the control thread last published, so it never
+    // waits for a control step.
     void ComputeStepResponses(int kind);
 
     // The loop's saved-models file in the "Models" folder.
@@ -106,6 +110,206 @@ public:
     bool SavedModelExists(int kind) const;
     std::uint32_t GetSavedUpdates(int kind) const;
 
+    // ---- State accessors and setters, loop XML, parameter files, property page ----
+    // The views, the frame's timer, the trending pages and the script runner
+    // poll these on the GUI thread. None waits for a control step: values
+    // the control thread owns are read from a copy that it publishes at the
+    // end of every tick (before Start, from the state itself), so a value may
+    // be one tick old.
+
+    // The active tuning.
+    double GetUpdateInterval() const;
+    int GetProcessType() const;
+    double GetLaguerrePole() const;
+    int GetPredictionHorizon() const;
+    double GetControlRate() const;
+    double GetNormRate() const;
+    double GetIntegralFactor() const;
+    double GetPvFilter() const;
+    double GetSpFilter() const;
+    double GetCvFilter() const;
+    double GetModelErrorFilter() const;
+    bool UseExternalCvLimits() const;
+    bool IsLearningEnabled() const;
+    bool UseSavedModel() const;
+    bool UseLearningModel() const;
+    // Engineering units.
+    double GetSpLearningThreshold() const;
+    double GetCvLearningThreshold() const;
+    // Percent of the signal range.
+    double GetExtLearningThreshold() const;
+    double GetDistGainFactor() const;
+    bool IsDistEnabled() const;
+    bool IsExt1Enabled() const { return ActiveExtEnabled(1); }
+    bool IsExt2Enabled() const { return ActiveExtEnabled(2); }
+    bool IsExt3Enabled() const { return ActiveExtEnabled(3); }
+    bool IsExt4Enabled() const { return ActiveExtEnabled(4); }
+    bool IsExt5Enabled() const { return ActiveExtEnabled(5); }
+    // Updates; Ext4 and Ext5 have no delay line and no getter.
+    double GetExt1SignalDelay() const { return ActiveSignalDelay(1); }
+    double GetExt2SignalDelay() const { return ActiveSignalDelay(2); }
+    double GetExt3SignalDelay() const { return ActiveSignalDelay(3); }
+    // Seconds.
+    double GetMainDeadTime() const { return ActiveDeadTime(0); }
+    double GetExt1DeadTime() const { return ActiveDeadTime(1); }
+    double GetExt2DeadTime() const { return ActiveDeadTime(2); }
+    double GetExt3DeadTime() const { return ActiveDeadTime(3); }
+    double GetExt4DeadTime() const { return ActiveDeadTime(4); }
+    double GetExt5DeadTime() const { return ActiveDeadTime(5); }
+    double GetDistDeadTime() const;
+    double GetMainTau() const { return ActiveTau(0); }
+    double GetExt1Tau() const { return ActiveTau(1); }
+    double GetExt2Tau() const { return ActiveTau(2); }
+    double GetExt3Tau() const { return ActiveTau(3); }
+    double GetExt4Tau() const { return ActiveTau(4); }
+    double GetExt5Tau() const { return ActiveTau(5); }
+    double GetDistTau() const;
+
+    // Model state by ModelKind; any other kind gives 0. The gains of Main and
+    // Ext1..Ext5 carry their model's sign once more, Dist's is as stored.
+    double GetControlModelGain(int kind) const;
+    double GetLearningModelGain(int kind) const;
+    double GetMainGain() const { return GetControlModelGain(MainModel); }
+    double GetExt1Gain() const { return GetControlModelGain(Ext1Model); }
+    double GetExt2Gain() const { return GetControlModelGain(Ext2Model); }
+    double GetExt3Gain() const { return GetControlModelGain(Ext3Model); }
+    double GetExt4Gain() const { return GetControlModelGain(Ext4Model); }
+    double GetExt5Gain() const { return GetControlModelGain(Ext5Model); }
+    std::uint32_t GetControlModelUpdates(int kind) const;
+    std::uint32_t GetLearningModelUpdates(int kind) const;
+    // 0..100, as the last control step computed them.
+    double GetControlModelQuality() const { return m_controlModelQuality.load(std::memory_order_relaxed); }
+    double GetLearningModelQuality() const { return m_learningModelQuality.load(std::memory_order_relaxed); }
+    // Engineering units; the trending pages sample them.
+    double GetControlModelPrediction() const { return m_engControlPrediction.load(std::memory_order_relaxed); }
+    double GetLearningModelPrediction() const { return m_engLearningPrediction.load(std::memory_order_relaxed); }
+    // The signal was outside its identification range in the last learning
+    // cycle.
+    bool IsPvOutsideLearningRange() const { return OutsideLearningRange(0); }
+    bool IsExt1OutsideLearningRange() const { return OutsideLearningRange(1); }
+    bool IsExt2OutsideLearningRange() const { return OutsideLearningRange(2); }
+    bool IsExt3OutsideLearningRange() const { return OutsideLearningRange(3); }
+    bool IsExt4OutsideLearningRange() const { return OutsideLearningRange(4); }
+    bool IsExt5OutsideLearningRange() const { return OutsideLearningRange(5); }
+    // Whether the active tuning uses the channel of a SignalIndex
+    // (Ext1_In..Ext5_In); false for every other index.
+    bool IsExtSignalEnabled(int index) const;
+    // True once the start-up initialisation ran: nothing clears the marks.
+    bool HasModelChanges() const;
+    // The 200-sample responses of one model's control and learning
+    // coefficients and of its estimates; false with three empty vectors for
+    // a kind outside 0..6.
+    bool GetStepResponses(int kind, std::vector<double>& control, std::vector<double>& learning,
+                          std::vector<double>& estimate);
+
+    // Live signals by SignalIndex (another index gives 0 and leaves the
+    // outputs alone). With a name, it receives the record's name.
+    double GetSignalValue(int index, wxString* name = nullptr) const;
+    void GetSignalRange(int index, double& minimum, double& maximum) const;
+    // The CV limits in effect: the plant's or the script's.
+    double GetCvMax() const;
+    double GetCvMin() const;
+
+    // Share of the control cycles spent in QVL control, 0..1; 0 before any.
+    double GetUsage() const;
+    // Both cycle counters to 0, counting from now.
+    void ResetUsage();
+    // The start of the usage count, in the locale's date and time forms.
+    wxString GetStartDateText() const;
+    double GetStandardDeviation() const { return m_errorDeviation.load(std::memory_order_relaxed); }
+    // Starts the control-error statistics afresh from the present error
+    // SP - PV, which it returns.
+    double ResetStandardDeviation();
+
+    // The loop's script. Setting a different text raises the changed flag,
+    // which the script runner takes before it runs the script.
+    wxString GetScript() const { return m_script; }
+    void SetScript(const wxString& text);
+    bool TakeScriptChanged();
+    // The compiled script, owned by the loop from now on; storing another
+    // neither deletes nor compares the previous one (the runner does that).
+    ScriptingHandle* GetScriptHandle() const { return m_scriptHandle; }
+    void SetScriptHandle(ScriptingHandle* handle) { m_scriptHandle = handle; }
+
+    // The loop's element of the project file: identity, the edited tuning,
+    // the model estimates and the script.
+    void SaveXml(wxXmlNode* element) const override;
+    // Reads the element back: the tuning becomes the edited and the active
+    // set (logged when it has errors), the script replaces the loop's.
+    void LoadXml(const wxXmlNode* element) override;
+    // Writes the edited tuning to a parameter export file.
+    bool ExportParameters(const wxString& path) const;
+    // Reads a parameter export file into the edited set and makes it active,
+    // also when its values fail the validation (the result is then false); a
+    // file that is no export file changes nothing and gives false.
+    bool ImportParameters(const wxString& path);
+
+    // Binds the engineering and identification ranges of one signal role
+    // ("PV_In" .. "Ext5_In"; any other name is ignored). The loop takes them
+    // at its next start-up or NewScaling. A PV range also retunes the PV
+    // change rows of the page the loop last filled.
+    void SetSignalRange(const wxString& role, double minimum, double maximum, double idMinimum, double idMaximum);
+    // The page's windows live in controller/ui, which installs how the PV
+    // range reaches the page's rows before it fills a page.
+    using PvRangeToPage = void (*)(wxPropertyGrid* grid, double minimum, double maximum);
+    static void SetPvRangeToPage(PvRangeToPage update);
+    // What the property page shows, read together under the tick lock.
+    struct PageValues
+    {
+        MPCParameters tuning{1};
+        int caseId = 0;
+        std::array<SignalRecord, signalCount> signals;
+    };
+    PageValues GetPageValues();
+    // After a case change: clears the request and gives the case number and
+    // the channel enables it brought; false when no refresh is pending.
+    bool TakeCaseRefresh(int& caseId, std::array<bool, 5>& extEnabled);
+    // ---- end of the accessors block ----
+
+    // ---- Commands, tuning edits and process cases ----------------------
+    // A command from the GUI thread (kinds: CommandKind). The process-case
+    // commands 14..17 run at once on the calling thread; the others only
+    // raise a request that the control thread executes at its next command
+    // tick. False for an unknown kind and for a failed case command.
+    bool Command(int kind, int argument);
+    // One deployed row of the loop's property page into the edited set, with
+    // its checks and message boxes. GUI thread.
+    bool OnPropertyChanged(const wxString& name, const wxVariant& value) override;
+
+    // The loop's process-cases file in the "Models" folder.
+    wxString ProcessCasesFileName() const;
+    void ReadProcessCases(ProcessCaseMap& cases) const;
+    bool WriteProcessCases(const ProcessCaseMap& cases) const;
+    // The stored case into the current-case record; case 0 captures the
+    // running tuning instead. False, with warnings, when it is not stored.
+    bool LoadCase(int caseId);
+    // Stores the current-case record under a number of 1..99; with prompt,
+    // asks before it replaces a stored case. GUI thread.
+    bool SaveCase(int caseId, bool prompt);
+    bool DeleteCase(int caseId);
+    // The current-case record into the running loop, and back; both wait for
+    // the tick lock, so a control cycle never sees half a case.
+    void ApplyCase();
+    void CaptureCase();
+    std::vector<int> GetCaseIds() const;
+    // The case viewer's record; GUI thread, no lock.
+    ProcessCase& GetCurrentCase() { return m_currentCase; }
+    int GetCaseId() const { return m_caseId.load(std::memory_order_relaxed); }
+    // Step responses (200 samples each) of a stored case's model and of its
+    // estimates; false for a kind outside 0..6.
+    bool CalcCaseStepResponses(int kind, const ProcessCase& record, std::vector<double>& modelCurve,
+                               std::vector<double>& estimateCurve);
+    // ---- end of commands, tuning edits and process cases ---------------
+
+    // ----- Model learning (ModelLearning.cpp) -----
+    // Whether learning is on for a model kind (0..6), or for any with -1;
+    // false for every other kind. Reads the active tuning, which changes only
+    // when edited tuning is activated.
+    bool IsModelLearning(int kind) const;
+    // The last learning step ran an update (the views' learning indicator).
+    bool IsLearningRunning() const { return m_learningRunning.load(std::memory_order_relaxed); }
+    // ----- end of model learning -----
+
     // Algorithm constants.
     static constexpr double betaFactor = 0.1;         // QVL control needs m_beta > betaFactor x m_normGain
     static constexpr double startBeta = 3.0;
@@ -125,6 +329,9 @@ public:
     static constexpr int jointSlots = 7 * 20;
     static constexpr double jointCovarianceGrowth = 1.01;
     static constexpr std::uint32_t maxLearningUpdates = 65000;
+    static constexpr int learningStopCycles = 10;   // small-error cycles that end a window
+    static constexpr int pvSlopePoints = 9;         // PV values the integrating start check needs
+    static constexpr double maxStartSlope = 0.001;  // PV slope the integrating start check allows
 
     // The numerical state below is the loop's own; it is protected only so
     // that the test probe (tests/controller/LoopProbe.h), which the control
@@ -163,6 +370,12 @@ protected:
         Matrix jointPphi{jointSlots, 1};
         Matrix jointPhiP{1, jointSlots};
         Matrix jointP2{jointSlots, jointSlots};
+        // The per-model step of integrating processes: P phi, phi' P, the
+        // gain vector and P^2.
+        Matrix modelPphi{laguerreOrder, 1};
+        Matrix modelPhiP{1, laguerreOrder};
+        Matrix modelGain{laguerreOrder, 1};
+        Matrix modelP2{laguerreOrder, laguerreOrder};
         // Main, Dist, Ext1..Ext5: see ModelStorageIndex.
         std::array<LaguerreModel, modelKindCount> models;
     };
@@ -221,6 +434,31 @@ protected:
     int LoadJointCoefficients(ModelKind kind, int first);
     void StoreJointCoefficients(ModelKind kind, int first);
 
+    // ----- Model learning (ModelLearning.cpp, IntegratingLearning.cpp) -----
+    // Once per control cycle while any model learns: range check, triggers,
+    // stop option, the update and the auto-save. Always true.
+    bool UpdateLearning();
+    // Every covariance back to startCovariance x identity: the joint one,
+    // Main's, and those of the enabled Ext models and Dist.
+    void ResetCovariance();
+    // Zeroes the learning states of Main and of the enabled Ext models and
+    // Dist, and takes the offset candidates of the last scaling as the
+    // learning inputs' offsets of Main and the enabled Ext models.
+    void ClearLearningStates();
+    // Integrating processes: the selected model's own recursive least
+    // squares, after a start check of the PV slope. False when no update was
+    // due.
+    bool UpdateIntegratingModels();
+    // The model's gain vector (work matrix modelGain) and its covariance step.
+    void UpdateModelCovariance(ModelKind kind);
+    // Least-squares slope of the count newest values (position 0 the
+    // newest); true when |slope| <= maxSlope. Needs at least 9 values.
+    bool CheckPvSlope(int count, const double* values, double& slope, double maxSlope);
+    // ModelGain of a model's learning coefficients with the model's input
+    // factor and sign (Dist: its factor with the Main sign).
+    double LearningModelGain(ModelKind kind) const;
+    // ----- end of model learning -----
+
     // Model loading (ModelLoading.cpp).
     bool LoadModels();
     int LoadModel(LaguerreModel& model, const wxString& file, double scale, int kind, bool keep);
@@ -233,7 +471,6 @@ protected:
     // Normalisation, model gains, step responses and qualities
     // (NormalizationFactors.cpp, StepResponses.cpp).
     void CalcNormalizationFactors();
-    void ModelStepResponse(double* out, ModelKind kind, bool learning, double multiplier);
     void CoefficientStepResponse(double* out, const double* coefficients, double multiplier) const;
     void UpdateModelQualities();
 
@@ -247,6 +484,123 @@ protected:
 
     void Log(const wxString& text, int level) const;
     void Post(const wxString& category, const wxString& text) const;
+
+    // ---- The polled copy of the control thread's values (LoopAccessors.cpp) ----
+    struct PolledState
+    {
+        double updateinterval = 0.0;
+        int typeofprocess = 0;
+        double laguerrepole = 0.0;
+        int predictionhorizon = 0;
+        double controlrate = 0.0;
+        double normrate = 0.0;
+        double integralfactor = 0.0;
+        double pvintfilter = 0.0;
+        double spintfilter = 0.0;
+        double cvintfilter = 0.0;
+        double modelerrorfilter = 0.0;
+        bool useopccvlimits = false;
+        bool enablelearning = false;
+        bool usesavedmodel = false;
+        bool uselearningmodel = false;
+        double spthreshold = 0.0;
+        double cvthreshold = 0.0;
+        double extthreshold = 0.0;
+        double distgainfactor = 0.0;
+        bool distenabled = false;
+        std::array<bool, 5> extenabled{};
+        std::array<int, 5> extsignaldelay{};
+        std::array<double, 6> deadtime{}; // CV, Ext1..Ext5
+        std::array<double, 6> timeconstant{};
+        double udistdt = 0.0;
+        double udisttau = 0.0;
+        // By ModelKind, signed as the getters return them.
+        PerModel<double> controlGain{};
+        PerModel<double> learningGain{};
+        PerModel<std::uint32_t> controlUpdates{};
+        PerModel<std::uint32_t> learningUpdates{};
+    };
+    // What the network, the coefficients and the factors give the step
+    // responses, so that a view computes them without the tick lock.
+    struct StepResponseInputs
+    {
+        Matrix A{laguerreOrder, laguerreOrder};
+        Matrix B{laguerreOrder, 1};
+        PerModel<Matrix> control = MakeCoefficientRows();
+        PerModel<Matrix> learning = MakeCoefficientRows();
+        double normGain = 1.0;
+        double gainSign = 1.0;
+        PerModel<double> extSign{};
+        double updateinterval = 0.0;
+        PerModel<double> deadtime{}; // by ModelKind; Dist from "udistdt"
+        PerModel<double> timeconstant{};
+
+        static PerModel<Matrix> MakeCoefficientRows();
+    };
+    PolledState MakePolledState() const;
+    void MakeStepResponseInputs(StepResponseInputs& inputs) const;
+    // The control thread at the end of each tick, and the GUI thread after
+    // it changed the working state under the tick lock.
+    void PublishPolledState();
+    // The published copy once the thread runs, else the state itself.
+    PolledState ReadPolledState() const;
+    bool ActiveExtEnabled(int ext) const;
+    bool OutsideLearningRange(int signal) const
+    {
+        return m_outsideLearningRange[static_cast<std::size_t>(signal)].load(std::memory_order_relaxed);
+    }
+    double ActiveSignalDelay(int ext) const;
+    double ActiveDeadTime(int model) const;
+    double ActiveTau(int model) const;
+
+    // ---- Initialisation, tuning activation and commands ----------------
+    // (Initialization.cpp, TuningEdits.cpp, LoopCommands.cpp, ProcessCases.cpp)
+    void ResetInternalState();
+    void CopyConfiguredSignals();
+    // Compares the edited set with the active one, raises the change marks
+    // and copies it in. The caller holds the tick mutex.
+    void Set_Changes_and_Copy_MPC_Temp_to_MPC();
+    void ClearChangeMarks();
+    // The case side of a "Case_ID" change in QVL mode (control step).
+    void HandleCaseChange();
+    // The current-case record from a stored case; the caller holds the tick
+    // mutex (or runs on the control thread inside a tick).
+    bool LoadCaseLocked(int caseId);
+    void CaptureCaseLocked();
+    void LogCasesWritten(bool written) const;
+    // False when the pass ended early (a LoadModel that failed).
+    bool ExecuteLoadModel(int kind);
+    void ExecuteDeleteSavedModel(int kind);
+    // Set by a case-change initialisation whose case is not stored.
+    bool m_caseNotFound = false;
+
+    // Command requests: raised by Command on the GUI thread (index = kind),
+    // taken over by CheckEnabled and cleared by ProcessCommands.
+    static constexpr int commandKindCount = 19;
+    std::array<std::atomic<bool>, commandKindCount> m_requested{};
+    std::array<bool, commandKindCount> m_taken{};
+    std::atomic<bool> m_suspendRequest{false};
+    // The model kind of the last LoadModel, DeleteSavedModel or SaveModel.
+    std::atomic<int> m_commandModelKind{0};
+
+    // Change marks of the last activation of the edited set.
+    bool m_intervalChanged = false;
+    bool m_poleChanged = false;
+    bool m_horizonChanged = false;
+    bool m_processTypeChanged = false;
+    bool m_savedModelChanged = false;
+    bool m_savedExtModelChanged = false;
+    bool m_cvDynamicsChanged = false;
+    std::array<bool, 5> m_extDynamicsChanged{}; // Ext1..Ext5
+    bool m_distModelChanged = false;
+    bool m_cvGainChanged = false;
+    std::array<bool, 5> m_extGainChanged{}; // Ext1..Ext5
+    bool m_distGainChanged = false;
+    bool m_normRateChanged = false;
+    // The model selected for learning, by ModelKind; none when the
+    // selection is outside 0..6.
+    PerModel<bool> m_learningModelFlags{};
+    // ---- end of initialisation, tuning activation and commands ---------
 
     // Links, fixed after construction.
     LoopHost* m_owner;
@@ -262,9 +616,6 @@ protected:
     // The active values, the only ones the control thread reads. Guarded by
     // the tick mutex.
     MPCParameters MPC;
-    // Set by the last parameter copy when the update interval changed: the
-    // next command tick makes the control step due at once.
-    bool m_restartControlTimer = false;
 
     // Signals: configured from the signal tree (GUI side), live in the
     // control thread. Guarded by the signal mutex, which alone guards the
@@ -351,7 +702,25 @@ protected:
     double m_cvLearningOffset = 0.0;
     PerModel<double> m_extLearningOffset{};
     int m_learningCounter = 0;
-    bool m_learningRunning = false;
+    // Polled by the views.
+    std::atomic<bool> m_learningRunning{false};
+    // ----- Learning windows -----
+    // Consecutive cycles with a small model error (the stop option).
+    int m_stopCounter = learningStopCycles;
+    // The stop option ended the window.
+    bool m_learningStopped = false;
+    // Integrating processes: the model's next update is the start check.
+    PerModel<bool> m_startCheckPending = PerModel<bool>{true, true, true, true, true, true, true};
+    // PV (index 0) and Ext1..Ext5 (1..5) were outside their identification
+    // ranges in the last learning cycle; the last element: any of them.
+    // Polled by the views.
+    static constexpr int outsideAny = 6;
+    std::array<std::atomic<bool>, 7> m_outsideLearningRange{};
+    // The outside-range lines were written for the current excursion.
+    bool m_outsideRangeLogged = false;
+    // The PV slope of the last integrating start check that computed one.
+    double m_pvSlope = 0.0;
+    // ----- end of learning windows -----
 
     // Models: update counts and gains of the control and learning
     // coefficients, by ModelKind.
@@ -457,12 +826,24 @@ protected:
 
     ProcessCase m_currentCase;
 
+    // Polled copies (view mutex, a leaf: nothing else is taken under it).
+    mutable std::mutex m_viewMutex;
+    PolledState m_polled;
+    StepResponseInputs m_stepInputs;
+
+    // Script (GUI thread).
+    wxString m_script;
+    bool m_scriptChanged = false;
+    ScriptingHandle* m_scriptHandle = nullptr;
+
     // Thread and locks.
     std::promise<int> m_stop;
     std::unique_ptr<std::thread> m_thread;
     std::atomic<std::thread::id> m_controlThreadId{};
-    std::mutex m_tickMutex;
+    // Mutable: the project save reads the edited set under it.
+    mutable std::mutex m_tickMutex;
     std::mutex m_stepResponseMutex;
-    std::mutex m_inputMutex;
-    std::mutex m_signalMutex;
+    // Mutable: the accessors take them for a read.
+    mutable std::mutex m_inputMutex;
+    mutable std::mutex m_signalMutex;
 };

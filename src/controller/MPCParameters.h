@@ -4,9 +4,12 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 class Prompter;
 class wxVariant;
+class wxXmlDocument;
+class wxXmlNode;
 
 // One loop's complete set of tuning parameters. A loop keeps its edited set
 // in one of these; the property page, the project file, the parameter export
@@ -53,6 +56,56 @@ struct MPCParameters
 
     // The name that log lines give a model: "CV-PV Model", "Ext1 Model" ..
     static wxString ModelName(int modelIndex);
+
+    // The set in the loop's element of the project file: one attribute per
+    // field and one child element per input model ("CV", "Ext1".."Ext5").
+    // The learning-stop settings and the auto-save flags are not held there.
+    void SaveToXml(wxXmlNode* loopElement) const;
+    // Defaults first, then whatever the element holds; a set with errors is
+    // kept as read and logged.
+    void SetFromXML(const wxXmlNode* loopElement);
+    static void WriteModelElement(wxXmlNode* loopElement, const wxString& name, double delta, double deltapv,
+                                  double deadtime, double timeconstant, double slopeduration);
+    // Each target keeps its value when its attribute is missing or unreadable.
+    static void ReadModelElement(const wxXmlNode* modelElement, double& delta, double& deltapv, double& deadtime,
+                                 double& timeconstant, double& slopeduration);
+
+    // The parameter export file: a key file with the root "MPCController"
+    // behind the comment that marks it as one. The loop number is not in it.
+    void ExportXml(wxXmlDocument& document) const;
+    // Written atomically; false when the file could not be written.
+    bool ExportToFile(const wxString& path) const;
+    // How a parameter export file was taken.
+    enum class ImportResult
+    {
+        Refused, // not an export file (unreadable, other root, no marking comment): the set is unchanged
+        Invalid, // read, but the values failed the validation; they stay in the set
+        Valid,
+    };
+    ImportResult ReadExportFile(const wxString& path);
+    // True when the file was an export file whose values passed the validation.
+    bool LoadFromConfigFile(const wxString& path) { return ReadExportFile(path) == ImportResult::Valid; }
+
+    // What taking one property-page row asks of the page and of the user.
+    // The row is stored under the loop's tick lock, and no message box may
+    // be shown while it is held: the caller shows these afterwards.
+    struct PropertyFollowUp
+    {
+        struct Message
+        {
+            wxString caption;
+            wxString text;
+        };
+        std::vector<Message> messages;     // warning boxes, in order
+        bool checkUpdateRate = false;      // then CheckUpdateRate on the set
+        wxString rowToShow;                // a model row to show or hide
+        bool showRow = false;
+    };
+    // Stores one deployed row of the loop's property page (row name, value)
+    // with its checks. True when the row was taken; false for an unknown name
+    // or a value refused by a cross-check. A value of the wrong type under a
+    // known name is not stored, and the row still counts as taken.
+    bool FromPropertyGrid(const wxString& name, const wxVariant& value, PropertyFollowUp& followUp);
 
     std::int32_t loop;
     wxString loopdesc;

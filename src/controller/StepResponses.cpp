@@ -7,17 +7,21 @@
 
 #include <cmath>
 
-void ControllerMPC::ModelStepResponse(double* out, ModelKind kind, bool learning, double multiplier)
+namespace {
+
+// The response of one row of coefficients to a unit step on the network.
+void CoefficientRowResponse(double* out, const Matrix& A, const Matrix& B, const Matrix& coefficients,
+                            double multiplier, double normGain)
 {
-    LaguerreModel& model = Model(kind);
-    const Matrix& coefficients = learning ? model.mCk_Learning : model.mCk_Control;
-    model.mLk_Step.Fill(0.0);
-    for (int i = 0; i < stepResponseLength; ++i)
+    Matrix state(laguerreOrder, 1);
+    for (int i = 0; i < ControllerMPC::stepResponseLength; ++i)
     {
-        AdvanceLaguerreState(m_matrices->A, m_matrices->B, model.mLk_Step, 1.0);
-        out[i] = coefficients.Dot(model.mLk_Step) * multiplier / m_normGain;
+        AdvanceLaguerreState(A, B, state, 1.0);
+        out[i] = coefficients.Dot(state) * multiplier / normGain;
     }
 }
+
+} // namespace
 
 void ControllerMPC::CoefficientStepResponse(double* out, const double* coefficients, double multiplier) const
 {
@@ -53,34 +57,34 @@ void ControllerMPC::ComputeStepResponses(int kind)
 {
     if (kind < MainModel || kind > DistModel)
         return;
-    const auto model = static_cast<ModelKind>(kind);
-    std::array<StepResponse, 3> responses{};
+    const auto model = static_cast<std::size_t>(kind);
+    StepResponseInputs inputs;
+    if (m_thread == nullptr)
     {
-        std::lock_guard<std::mutex> tick(m_tickMutex);
-        double multiplier = 1.0;
-        double finalValue = 1.0;
-        double deadTime = 0.0;
-        double tau = 0.0;
-        if (model == MainModel || model == DistModel)
-        {
-            // The Dist model answers the model error, whose sign is opposite.
-            multiplier = model == MainModel ? m_gainSign : -m_gainSign;
-            finalValue = multiplier;
-            deadTime = model == MainModel ? MPC.model[MPCParameters::cvModel].deadtime : MPC.udistdt;
-            tau = model == MainModel ? MPC.model[MPCParameters::cvModel].timeconstant : MPC.udisttau;
-        }
-        else
-        {
-            finalValue = m_extSign[model];
-            deadTime = MPC.model[static_cast<std::size_t>(model)].deadtime;
-            tau = MPC.model[static_cast<std::size_t>(model)].timeconstant;
-        }
-        ModelStepResponse(responses[ControlResponse].data(), model, false, multiplier);
-        ModelStepResponse(responses[LearningResponse].data(), model, true, multiplier);
-        EstimateStepResponse(responses[EstimateResponse].data(), MPC.updateinterval, deadTime, tau, finalValue);
-
-        // The tick mutex may be held while another loop mutex is taken.
-        std::lock_guard<std::mutex> views(m_stepResponseMutex);
-        m_stepResponses[static_cast<std::size_t>(model)] = responses;
+        MakeStepResponseInputs(inputs);
     }
+    else
+    {
+        std::lock_guard<std::mutex> lock(m_viewMutex);
+        inputs = m_stepInputs;
+    }
+
+    double multiplier = 1.0;
+    double finalValue = inputs.extSign[model];
+    if (kind == MainModel || kind == DistModel)
+    {
+        // The Dist model answers the model error, whose sign is opposite.
+        multiplier = kind == MainModel ? inputs.gainSign : -inputs.gainSign;
+        finalValue = multiplier;
+    }
+    std::array<StepResponse, 3> responses{};
+    CoefficientRowResponse(responses[ControlResponse].data(), inputs.A, inputs.B, inputs.control[model], multiplier,
+                           inputs.normGain);
+    CoefficientRowResponse(responses[LearningResponse].data(), inputs.A, inputs.B, inputs.learning[model], multiplier,
+                           inputs.normGain);
+    EstimateStepResponse(responses[EstimateResponse].data(), inputs.updateinterval, inputs.deadtime[model],
+                         inputs.timeconstant[model], finalValue);
+
+    std::lock_guard<std::mutex> views(m_stepResponseMutex);
+    m_stepResponses[model] = responses;
 }

@@ -99,6 +99,7 @@ public:
     using ControllerMPC::m_extRangeInt;
     using ControllerMPC::m_extIdRangeInt;
     using ControllerMPC::m_spThresholdInternal;
+    using ControllerMPC::m_cvThresholdInternal;
 
     // The move.
     using ControllerMPC::m_cvFilteredPrevious;
@@ -126,6 +127,25 @@ public:
     using ControllerMPC::LoadModel;
     using ControllerMPC::ReadSavedUpdateCounts;
 
+    // Learning.
+    using ControllerMPC::m_stopCounter;
+    using ControllerMPC::m_learningStopped;
+    using ControllerMPC::m_startCheckPending;
+    using ControllerMPC::m_outsideLearningRange;
+    using ControllerMPC::m_outsideRangeLogged;
+    using ControllerMPC::m_learningRunning;
+    using ControllerMPC::outsideAny;
+    using ControllerMPC::UpdateLearning;
+    using ControllerMPC::ResetCovariance;
+    using ControllerMPC::ClearLearningStates;
+    using ControllerMPC::UpdateIntegratingModels;
+    using ControllerMPC::UpdateModelCovariance;
+    using ControllerMPC::CheckPvSlope;
+    Matrix& ModelGainVector() { return m_matrices->modelGain; }
+    // Lets the calling thread act as the loop's control thread, whose
+    // questions are queued rather than asked.
+    void ActAsControlThread() { m_controlThreadId = std::this_thread::get_id(); }
+
     using ControllerMPC::m_stepResponses;
     using ControllerMPC::ControlResponse;
     using ControllerMPC::LearningResponse;
@@ -146,7 +166,6 @@ public:
     using ControllerMPC::FreeResponse;
     using ControllerMPC::UpdateFreeResponses;
     using ControllerMPC::CalcNormalizationFactors;
-    using ControllerMPC::ModelStepResponse;
     using ControllerMPC::CoefficientStepResponse;
     using ControllerMPC::UpdateModelQualities;
     using ControllerMPC::ControlMoveSR;
@@ -165,6 +184,17 @@ public:
 
     using ControllerMPC::MakeMove;
     using ControllerMPC::TurnQvlOn;
+
+    // What the accessors, the loop's files and its page read and write.
+    using ControllerMPC::MPC_Temp;
+    using ControllerMPC::m_controlCycles;
+    using ControllerMPC::m_qvlCycles;
+    using ControllerMPC::m_communicationOk;
+    using ControllerMPC::m_modelChanged;
+    using ControllerMPC::m_configuredSignals;
+    using ControllerMPC::m_propertyRefresh;
+    using ControllerMPC::m_tickMutex;
+    using ControllerMPC::PublishPolledState;
 
     // The network and the factors for the active tuning, as a start-up
     // builds them.

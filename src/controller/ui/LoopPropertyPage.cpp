@@ -1,6 +1,6 @@
 #include "controller/ui/LoopPropertyPage.h"
 
-#include "controller/Controller.h"
+#include "controller/ControllerMPC.h"
 #include "core/ui/PropertyGridUtils.h"
 
 #include <wx/propgrid/propgrid.h>
@@ -8,6 +8,14 @@
 #include <wx/translation.h>
 
 void FillPropertyGrid(ControllerGeneric& loop, wxPropertyGrid* grid)
+{
+    if (auto* qvl = dynamic_cast<ControllerMPC*>(&loop))
+        FillPropertyGrid(*qvl, grid);
+    else
+        FillBasicPropertyGrid(loop, grid);
+}
+
+void FillBasicPropertyGrid(ControllerGeneric& loop, wxPropertyGrid* grid)
 {
     loop.SetPropertyGrid(grid);
     grid->Append(new wxPropertyCategory(loop.GetType()));
