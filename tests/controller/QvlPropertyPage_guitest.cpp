@@ -190,11 +190,13 @@ TEST_F(QvlPropertyPage, PvRangeRetunesTheChangeRowsOfThePage)
     loop.MPC_Temp.extenabled[0] = true;
     FillPropertyGrid(loop, grid);
 
-    loop.SetSignalRange("PV_In", 0, 0.5, 0, 0.5);
+    // A PV change of a reverse-acting process is negative: the limits are
+    // plus and minus the range wherever the range lies.
+    loop.SetSignalRange("PV_In", 2, 2.5, 2, 2.5);
     for (const char* model : modelRows)
     {
         const wxString row = wxString(model) + ".deltapv";
-        EXPECT_EQ(Attribute(row, "Min"), 0.0) << model;
+        EXPECT_EQ(Attribute(row, "Min"), -0.5) << model;
         EXPECT_EQ(Attribute(row, "Max"), 0.5) << model;
         EXPECT_EQ(Row(row)->GetAttribute("Precision").GetLong(), 3) << model;
         EXPECT_EQ(Attribute(row, "Step"), 0.005) << model;

@@ -65,7 +65,10 @@ wxString ExtEnabledHelp(int ext)
                             ext);
 }
 
-// The PV change rows of every model follow a newly bound PV range.
+// The PV change rows of every model follow a newly bound PV range. A PV
+// change is a difference, so its limits are minus to plus the range, as when
+// the page is filled: limits of the PV's own minimum and maximum would refuse
+// the negative change of a reverse-acting process whenever the PV starts at 0.
 void ApplyPvRange(wxPropertyGrid* grid, double minimum, double maximum)
 {
     const double range = maximum - minimum;
@@ -74,8 +77,8 @@ void ApplyPvRange(wxPropertyGrid* grid, double minimum, double maximum)
         wxPGProperty* row = grid->GetPropertyByName(wxString(key) + ".deltapv");
         if (row == nullptr)
             continue;
-        grid->SetPropertyAttribute(row, wxPG_ATTR_MIN, minimum);
-        grid->SetPropertyAttribute(row, wxPG_ATTR_MAX, maximum);
+        grid->SetPropertyAttribute(row, wxPG_ATTR_MIN, -range);
+        grid->SetPropertyAttribute(row, wxPG_ATTR_MAX, range);
         grid->SetPropertyAttribute(row, wxPG_FLOAT_PRECISION, range < 1 ? 3 : 2);
         grid->SetPropertyAttribute(row, wxPG_ATTR_SPINCTRL_STEP, range / 100);
     }
