@@ -143,6 +143,15 @@ public:
                                std::vector<double>& estimateCurve);
     // ---- end of commands, tuning edits and process cases ---------------
 
+    // ----- Model learning (ModelLearning.cpp) -----
+    // Whether learning is on for a model kind (0..6), or for any with -1;
+    // false for every other kind. Reads the active tuning, which changes only
+    // when edited tuning is activated.
+    bool IsModelLearning(int kind) const;
+    // The last learning step ran an update (the views' learning indicator).
+    bool IsLearningRunning() const { return m_learningRunning.load(std::memory_order_relaxed); }
+    // ----- end of model learning -----
+
     // Algorithm constants.
     static constexpr double betaFactor = 0.1;         // QVL control needs m_beta > betaFactor x m_normGain
     static constexpr double startBeta = 3.0;
@@ -162,6 +171,9 @@ public:
     static constexpr int jointSlots = 7 * 20;
     static constexpr double jointCovarianceGrowth = 1.01;
     static constexpr std::uint32_t maxLearningUpdates = 65000;
+    static constexpr int learningStopCycles = 10;   // small-error cycles that end a window
+    static constexpr int pvSlopePoints = 9;         // PV values the integrating start check needs
+    static constexpr double maxStartSlope = 0.001;  // PV slope the integrating start check allows
 
     // The numerical state below is the loop's own; it is protected only so
     // that the test probe (tests/controller/LoopProbe.h), which the control
@@ -200,6 +212,12 @@ protected:
         Matrix jointPphi{jointSlots, 1};
         Matrix jointPhiP{1, jointSlots};
         Matrix jointP2{jointSlots, jointSlots};
+        // The per-model step of integrating processes: P phi, phi' P, the
+        // gain vector and P^2.
+        Matrix modelPphi{laguerreOrder, 1};
+        Matrix modelPhiP{1, laguerreOrder};
+        Matrix modelGain{laguerreOrder, 1};
+        Matrix modelP2{laguerreOrder, laguerreOrder};
         // Main, Dist, Ext1..Ext5: see ModelStorageIndex.
         std::array<LaguerreModel, modelKindCount> models;
     };
@@ -257,6 +275,28 @@ protected:
     int LoadJointRegressor(ModelKind kind, int first);
     int LoadJointCoefficients(ModelKind kind, int first);
     void StoreJointCoefficients(ModelKind kind, int first);
+
+    // ----- Model learning (ModelLearning.cpp, IntegratingLearning.cpp) -----
+    // Once per control cycle while any model learns: range check, triggers,
+    // stop option, the update and the auto-save. Always true.
+    bool UpdateLearning();
+    // Every covariance back to startCovariance x identity: the joint one,
+    // Main's, and those of the enabled Ext models and Dist.
+    void ResetCovariance();
+    // Zeroes the learning states of Main and of the enabled Ext models and
+    // Dist, and takes the offset candidates of the last scaling as the
+    // learning inputs' offsets of Main and the enabled Ext models.
+    void ClearLearningStates();
+    // Integrating processes: the selected model's own recursive least
+    // squares, after a start check of the PV slope. False when no update was
+    // due.
+    bool UpdateIntegratingModels();
+    // The model's gain vector (work matrix modelGain) and its covariance step.
+    void UpdateModelCovariance(ModelKind kind);
+    // Least-squares slope of the count newest values (position 0 the
+    // newest); true when |slope| <= maxSlope. Needs at least 9 values.
+    bool CheckPvSlope(int count, const double* values, double& slope, double maxSlope);
+    // ----- end of model learning -----
 
     // Model loading (ModelLoading.cpp).
     bool LoadModels();
@@ -434,7 +474,25 @@ protected:
     double m_cvLearningOffset = 0.0;
     PerModel<double> m_extLearningOffset{};
     int m_learningCounter = 0;
-    bool m_learningRunning = false;
+    // Polled by the views.
+    std::atomic<bool> m_learningRunning{false};
+    // ----- Learning windows -----
+    // Consecutive cycles with a small model error (the stop option).
+    int m_stopCounter = learningStopCycles;
+    // The stop option ended the window.
+    bool m_learningStopped = false;
+    // Integrating processes: the model's next update is the start check.
+    PerModel<bool> m_startCheckPending = PerModel<bool>{true, true, true, true, true, true, true};
+    // PV (index 0) and Ext1..Ext5 (1..5) were outside their identification
+    // ranges in the last learning cycle; the last element: any of them.
+    // Polled by the views.
+    static constexpr int outsideAny = 6;
+    std::array<std::atomic<bool>, 7> m_outsideLearningRange{};
+    // The outside-range lines were written for the current excursion.
+    bool m_outsideRangeLogged = false;
+    // The PV slope of the last integrating start check that computed one.
+    double m_pvSlope = 0.0;
+    // ----- end of learning windows -----
 
     // Models: update counts and gains of the control and learning
     // coefficients, by ModelKind.

@@ -126,6 +126,22 @@ public:
     using ControllerMPC::LoadModel;
     using ControllerMPC::ReadSavedUpdateCounts;
 
+    // Learning.
+    using ControllerMPC::m_stopCounter;
+    using ControllerMPC::m_learningStopped;
+    using ControllerMPC::m_startCheckPending;
+    using ControllerMPC::m_outsideLearningRange;
+    using ControllerMPC::m_outsideRangeLogged;
+    using ControllerMPC::m_learningRunning;
+    using ControllerMPC::outsideAny;
+    using ControllerMPC::UpdateLearning;
+    using ControllerMPC::ResetCovariance;
+    using ControllerMPC::ClearLearningStates;
+    using ControllerMPC::UpdateIntegratingModels;
+    using ControllerMPC::UpdateModelCovariance;
+    using ControllerMPC::CheckPvSlope;
+    Matrix& ModelGainVector() { return m_matrices->modelGain; }
+
     using ControllerMPC::m_stepResponses;
     using ControllerMPC::ControlResponse;
     using ControllerMPC::LearningResponse;
