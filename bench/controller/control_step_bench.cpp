@@ -103,7 +103,7 @@ void ControlStepAllModels(benchmark::State& state)
     const bool learning = state.range(0) != 0;
     if (learning)
     {
-        loop.MPC.modelnumberforlearning = MainModel;
+        loop.SelectForLearning(MainModel);
         Matrix& P = loop.JointCovariance();
         for (int i = 0; i < P.Rows(); ++i)
             P(i, i) = ControllerMPC::startCovariance;
@@ -148,7 +148,7 @@ void JointLearningStep(benchmark::State& state)
     LoopProbe loop(2, &host, "Benchmark loop");
     loop.MPC.distenabled = true;
     loop.MPC.extenabled.fill(true);
-    loop.MPC.modelnumberforlearning = MainModel;
+    loop.SelectForLearning(MainModel);
     loop.BuildNetworkAndFactors();
     for (int kind = MainModel; kind <= DistModel; ++kind)
         for (int j = 0; j < laguerreOrder; ++j)

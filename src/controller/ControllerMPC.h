@@ -6,6 +6,7 @@
 #include "controller/MPCParameters.h"
 #include "controller/Matrix.h"
 #include "controller/ProcessCase.h"
+#include "controller/ProcessCasesFile.h"
 #include "controller/SavedModels.h"
 #include "controller/TickSource.h"
 
@@ -18,6 +19,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 class Filter;
 class LoopHost;
@@ -105,6 +107,41 @@ public:
     void AskKeepLearningModels();
     bool SavedModelExists(int kind) const;
     std::uint32_t GetSavedUpdates(int kind) const;
+
+    // ---- Commands, tuning edits and process cases ----------------------
+    // A command from the GUI thread (kinds: CommandKind). The process-case
+    // commands 14..17 run at once on the calling thread; the others only
+    // raise a request that the control thread executes at its next command
+    // tick. False for an unknown kind and for a failed case command.
+    bool Command(int kind, int argument);
+    // One deployed row of the loop's property page into the edited set, with
+    // its checks and message boxes. GUI thread.
+    bool OnPropertyChanged(const wxString& name, const wxVariant& value) override;
+
+    // The loop's process-cases file in the "Models" folder.
+    wxString ProcessCasesFileName() const;
+    void ReadProcessCases(ProcessCaseMap& cases) const;
+    bool WriteProcessCases(const ProcessCaseMap& cases) const;
+    // The stored case into the current-case record; case 0 captures the
+    // running tuning instead. False, with warnings, when it is not stored.
+    bool LoadCase(int caseId);
+    // Stores the current-case record under a number of 1..99; with prompt,
+    // asks before it replaces a stored case. GUI thread.
+    bool SaveCase(int caseId, bool prompt);
+    bool DeleteCase(int caseId);
+    // The current-case record into the running loop, and back; both wait for
+    // the tick lock, so a control cycle never sees half a case.
+    void ApplyCase();
+    void CaptureCase();
+    std::vector<int> GetCaseIds() const;
+    // The case viewer's record; GUI thread, no lock.
+    ProcessCase& GetCurrentCase() { return m_currentCase; }
+    int GetCaseId() const { return m_caseId.load(std::memory_order_relaxed); }
+    // Step responses (200 samples each) of a stored case's model and of its
+    // estimates; false for a kind outside 0..6.
+    bool CalcCaseStepResponses(int kind, const ProcessCase& record, std::vector<double>& modelCurve,
+                               std::vector<double>& estimateCurve);
+    // ---- end of commands, tuning edits and process cases ---------------
 
     // ----- Model learning (ModelLearning.cpp) -----
     // Whether learning is on for a model kind (0..6), or for any with -1;
@@ -232,7 +269,9 @@ protected:
     double MainBeta() const;
 
     // Joint learning of self-regulating processes (JointLearning.cpp).
-    bool SelectedForLearning(ModelKind kind) const { return MPC.modelnumberforlearning == kind; }
+    // The model chosen by "modelnumberforlearning" at the last activation of
+    // edited tuning.
+    bool SelectedForLearning(ModelKind kind) const { return m_learningModelFlags[kind]; }
     void UpdateJointModels();
     void UpdateJointCovariance();
     int LoadJointRegressor(ModelKind kind, int first);
@@ -291,6 +330,55 @@ protected:
     void Log(const wxString& text, int level) const;
     void Post(const wxString& category, const wxString& text) const;
 
+    // ---- Initialisation, tuning activation and commands ----------------
+    // (Initialization.cpp, TuningEdits.cpp, LoopCommands.cpp, ProcessCases.cpp)
+    void ResetInternalState();
+    void CopyConfiguredSignals();
+    // Compares the edited set with the active one, raises the change marks
+    // and copies it in. The caller holds the tick mutex.
+    void Set_Changes_and_Copy_MPC_Temp_to_MPC();
+    void ClearChangeMarks();
+    // The case side of a "Case_ID" change in QVL mode (control step).
+    void HandleCaseChange();
+    // The current-case record from a stored case; the caller holds the tick
+    // mutex (or runs on the control thread inside a tick).
+    bool LoadCaseLocked(int caseId);
+    void CaptureCaseLocked();
+    void LogCasesWritten(bool written) const;
+    // False when the pass ended early (a LoadModel that failed).
+    bool ExecuteLoadModel(int kind);
+    void ExecuteDeleteSavedModel(int kind);
+    // Set by a case-change initialisation whose case is not stored.
+    bool m_caseNotFound = false;
+
+    // Command requests: raised by Command on the GUI thread (index = kind),
+    // taken over by CheckEnabled and cleared by ProcessCommands.
+    static constexpr int commandKindCount = 19;
+    std::array<std::atomic<bool>, commandKindCount> m_requested{};
+    std::array<bool, commandKindCount> m_taken{};
+    std::atomic<bool> m_suspendRequest{false};
+    // The model kind of the last LoadModel, DeleteSavedModel or SaveModel.
+    std::atomic<int> m_commandModelKind{0};
+
+    // Change marks of the last activation of the edited set.
+    bool m_intervalChanged = false;
+    bool m_poleChanged = false;
+    bool m_horizonChanged = false;
+    bool m_processTypeChanged = false;
+    bool m_savedModelChanged = false;
+    bool m_savedExtModelChanged = false;
+    bool m_cvDynamicsChanged = false;
+    std::array<bool, 5> m_extDynamicsChanged{}; // Ext1..Ext5
+    bool m_distModelChanged = false;
+    bool m_cvGainChanged = false;
+    std::array<bool, 5> m_extGainChanged{}; // Ext1..Ext5
+    bool m_distGainChanged = false;
+    bool m_normRateChanged = false;
+    // The model selected for learning, by ModelKind; none when the
+    // selection is outside 0..6.
+    PerModel<bool> m_learningModelFlags{};
+    // ---- end of initialisation, tuning activation and commands ---------
+
     // Links, fixed after construction.
     LoopHost* m_owner;
     Filter* m_filter;
@@ -305,9 +393,6 @@ protected:
     // The active values, the only ones the control thread reads. Guarded by
     // the tick mutex.
     MPCParameters MPC;
-    // Set by the last parameter copy when the update interval changed: the
-    // next command tick makes the control step due at once.
-    bool m_restartControlTimer = false;
 
     // Signals: configured from the signal tree (GUI side), live in the
     // control thread. Guarded by the signal mutex, which alone guards the
