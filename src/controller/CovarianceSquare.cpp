@@ -51,10 +51,7 @@ template <typename Vector>
                                                   std::size_t k)
 {
     constexpr std::size_t w = sizeof(Vector) / sizeof(double);
-    const double* a0 = P + i * slots;
-    const double* a1 = a0 + slots;
-    const double* a2 = a1 + slots;
-    const double* a3 = a2 + slots;
+    const double* a = P + i * slots; // the block's four rows, one after the other
     Vector c00;
     Broadcast(c00, 0.0);
     Vector c01 = c00, c10 = c00, c11 = c00, c20 = c00, c21 = c00, c30 = c00, c31 = c00;
@@ -64,16 +61,16 @@ template <typename Vector>
         Vector b0, b1, x0, x1, x2, x3;
         Load(b0, b);
         Load(b1, b + w);
-        Broadcast(x0, a0[l]);
+        Broadcast(x0, a[l]);
         c00 += x0 * b0;
         c01 += x0 * b1;
-        Broadcast(x1, a1[l]);
+        Broadcast(x1, a[1 * slots + l]);
         c10 += x1 * b0;
         c11 += x1 * b1;
-        Broadcast(x2, a2[l]);
+        Broadcast(x2, a[2 * slots + l]);
         c20 += x2 * b0;
         c21 += x2 * b1;
-        Broadcast(x3, a3[l]);
+        Broadcast(x3, a[3 * slots + l]);
         c30 += x3 * b0;
         c31 += x3 * b1;
     }
@@ -93,10 +90,7 @@ template <typename Vector>
 [[gnu::always_inline]] inline void OneColumnBlock(const double* __restrict P, double* __restrict out, std::size_t i,
                                                   std::size_t k)
 {
-    const double* a0 = P + i * slots;
-    const double* a1 = a0 + slots;
-    const double* a2 = a1 + slots;
-    const double* a3 = a2 + slots;
+    const double* a = P + i * slots; // the block's four rows, one after the other
     Vector c0;
     Broadcast(c0, 0.0);
     Vector c1 = c0, c2 = c0, c3 = c0;
@@ -104,13 +98,13 @@ template <typename Vector>
     {
         Vector b, x0, x1, x2, x3;
         Load(b, P + l * slots + k);
-        Broadcast(x0, a0[l]);
+        Broadcast(x0, a[l]);
         c0 += x0 * b;
-        Broadcast(x1, a1[l]);
+        Broadcast(x1, a[1 * slots + l]);
         c1 += x1 * b;
-        Broadcast(x2, a2[l]);
+        Broadcast(x2, a[2 * slots + l]);
         c2 += x2 * b;
-        Broadcast(x3, a3[l]);
+        Broadcast(x3, a[3 * slots + l]);
         c3 += x3 * b;
     }
     double* o = out + i * slots + k;
