@@ -427,7 +427,9 @@ protected:
     double MainBeta() const;
 
     // Joint learning of self-regulating processes (JointLearning.cpp).
-    bool SelectedForLearning(ModelKind kind) const { return MPC.modelnumberforlearning == kind; }
+    // The model chosen by "modelnumberforlearning" at the last activation of
+    // edited tuning.
+    bool SelectedForLearning(ModelKind kind) const { return m_learningModelFlags[kind]; }
     void UpdateJointModels();
     void UpdateJointCovariance();
     int LoadJointRegressor(ModelKind kind, int first);

@@ -118,7 +118,7 @@ bool ControllerMPC::Initialization(bool reset, bool newTuning, bool caseChanged)
             }
         }
         UpdateFreeResponses();
-        // >>> ResetCovariance() joins here once the learning side provides it.
+        ResetCovariance();
         const double interval = MPC.updateinterval;
         const double deadTime = MPC.model[MPCParameters::cvModel].deadtime;
         m_mainDeadTimeRounded = std::trunc(deadTime / interval + 0.5) * interval;
@@ -171,8 +171,9 @@ void ControllerMPC::ResetInternalState()
     m_dCVHistoryCount = 0;
     for (auto& line : m_extDelayLine)
         line.fill(0.0);
-    // >>> The learning side's work arrays and its check counter (10) are
-    // reset here once it provides them.
+    m_learningRunning = false;
+    m_stopCounter = learningStopCycles;
+    m_learningStopped = false;
 
     m_rampCounter = integralRampLength;
     m_distHoldCounter = distHoldCycles;

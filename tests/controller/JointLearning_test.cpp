@@ -1,4 +1,5 @@
 #include "LoopFixture.h"
+#include "controller/CovarianceSquare.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@ protected:
     {
         loop.MPC.extenabled = {false, true, false, false, false};
         loop.MPC.distenabled = true;
-        loop.MPC.modelnumberforlearning = Ext2Model;
+        loop.SelectForLearning(Ext2Model);
         loop.MPC.uselearningmodel = true;
         loop.UseUnitFactors();
         std::mt19937 random(7);
@@ -92,6 +93,36 @@ TEST_F(JointLearningTest, UpdateCountsStopAt65000)
     loop.UpdateJointModels();
     EXPECT_EQ(loop.m_learningUpdates[Ext2Model], 65000u);
     EXPECT_EQ(loop.m_learningUpdates[DistModel], 65000u);
+}
+
+} // namespace
+
+namespace {
+
+// Both forms of the covariance square equal the textbook product bit for bit,
+// for any matrix, not only a symmetric one. The wide form is checked where
+// the processor has it.
+TEST(CovarianceSquare, EveryFormEqualsTheMatrixProduct)
+{
+    Matrix P(140, 140);
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> value(-3.0, 3.0);
+    for (int i = 0; i < 140; ++i)
+        for (int j = 0; j < 140; ++j)
+            P(i, j) = value(random) * (i == j ? 10.0 : 1.0);
+    const Matrix expected = P * P;
+
+    Matrix square(140, 140);
+    SquareJointCovariancePortable(P.Data(), square.Data());
+    EXPECT_EQ(square, expected);
+    square.Fill(0.0);
+    if (SquareJointCovarianceWide(P.Data(), square.Data()))
+    {
+        EXPECT_EQ(square, expected);
+    }
+    square.Fill(0.0);
+    SquareJointCovariance(P.Data(), square.Data());
+    EXPECT_EQ(square, expected);
 }
 
 } // namespace

@@ -99,7 +99,6 @@ public:
     using ControllerMPC::m_extRangeInt;
     using ControllerMPC::m_extIdRangeInt;
     using ControllerMPC::m_spThresholdInternal;
-    using ControllerMPC::m_cvThresholdInternal;
 
     // The move.
     using ControllerMPC::m_cvFilteredPrevious;
@@ -142,6 +141,14 @@ public:
     using ControllerMPC::UpdateModelCovariance;
     using ControllerMPC::CheckPvSlope;
     Matrix& ModelGainVector() { return m_matrices->modelGain; }
+    // Selects the one model that learns, as an activation of tuning does.
+    void SelectForLearning(int kind)
+    {
+        MPC.modelnumberforlearning = kind;
+        m_learningModelFlags.fill(false);
+        if (kind >= MainModel && kind <= DistModel)
+            m_learningModelFlags[static_cast<std::size_t>(kind)] = true;
+    }
     // Lets the calling thread act as the loop's control thread, whose
     // questions are queued rather than asked.
     void ActAsControlThread() { m_controlThreadId = std::this_thread::get_id(); }
@@ -220,4 +227,31 @@ public:
         m_liveSignals[SP_In].value = sp;
         m_liveSignals[CV_In].value = cv;
     }
+
+    // ---- Tuning edits, initialisation, commands and cases ----
+    using ControllerMPC::MPC_Temp;
+    using ControllerMPC::Set_Changes_and_Copy_MPC_Temp_to_MPC;
+    using ControllerMPC::Initialization;
+    using ControllerMPC::CheckEnabled;
+    using ControllerMPC::ProcessCommands;
+    using ControllerMPC::m_intervalChanged;
+    using ControllerMPC::m_poleChanged;
+    using ControllerMPC::m_horizonChanged;
+    using ControllerMPC::m_processTypeChanged;
+    using ControllerMPC::m_savedModelChanged;
+    using ControllerMPC::m_savedExtModelChanged;
+    using ControllerMPC::m_cvDynamicsChanged;
+    using ControllerMPC::m_extDynamicsChanged;
+    using ControllerMPC::m_distModelChanged;
+    using ControllerMPC::m_cvGainChanged;
+    using ControllerMPC::m_extGainChanged;
+    using ControllerMPC::m_distGainChanged;
+    using ControllerMPC::m_normRateChanged;
+    using ControllerMPC::m_learningModelFlags;
+    using ControllerMPC::m_cvThresholdInternal;
+    using ControllerMPC::m_currentCase;
+    using ControllerMPC::m_previousCaseId;
+    using ControllerMPC::m_taken;
+    using ControllerMPC::m_requested;
+    using ControllerMPC::m_commandModelKind;
 };

@@ -84,7 +84,7 @@ protected:
     LearningWindowTest() : loop(AddProbe(loopNumber))
     {
         loop.MPC.enablelearning = true;
-        loop.MPC.modelnumberforlearning = MainModel;
+        loop.SelectForLearning(MainModel);
         loop.MPC.LearningCounterMax = 180;
         loop.MPC.uselearningmodel = false;
         loop.UseUnitFactors();
@@ -253,11 +253,11 @@ TEST_F(LearningWindowTest, IsModelLearningFollowsSelectionAndEnableFlags)
     EXPECT_TRUE(loop.IsModelLearning(-1));
     EXPECT_FALSE(loop.IsModelLearning(Ext1Model));
     EXPECT_FALSE(loop.IsModelLearning(7));
-    loop.MPC.modelnumberforlearning = Ext3Model;
+    loop.SelectForLearning(Ext3Model);
     EXPECT_FALSE(loop.IsModelLearning(-1));
     loop.MPC.extenabled[2] = true;
     EXPECT_TRUE(loop.IsModelLearning(Ext3Model));
-    loop.MPC.modelnumberforlearning = DistModel;
+    loop.SelectForLearning(DistModel);
     EXPECT_FALSE(loop.IsModelLearning(-1));
     loop.MPC.distenabled = true;
     EXPECT_TRUE(loop.IsModelLearning(DistModel));
@@ -296,7 +296,7 @@ protected:
     {
         loop.MPC.typeofprocess = 1;
         loop.MPC.enablelearning = true;
-        loop.MPC.modelnumberforlearning = MainModel;
+        loop.SelectForLearning(MainModel);
         loop.MPC.LearningCounterMax = 30;
         loop.MPC.uselearningmodel = false;
         loop.UseUnitFactors();
