@@ -1,8 +1,13 @@
 // One control step of a loop in QVL control with all seven models enabled:
 // the input read from a real value store, the scaling, the prediction and
 // state advance of every model, the free responses and the move with its
-// output write. With the argument 1 every step also runs the joint learning
-// update of all seven models (140 slots), as a learning window does.
+// output write. With the argument 1 learning is on for the Main model and
+// every step excites it, so every step also runs the joint learning update
+// of all seven models (140 slots), as an open learning window does.
+//
+// Besides the time per iteration (median and p99 over the repetitions), each
+// run times every single step and reports its median and 99th percentile in
+// microseconds (step_p50_us, step_p99_us).
 #include "LoopProbe.h"
 #include "UserFolders.h"
 #include "controller/LoopHost.h"
@@ -15,12 +20,23 @@
 #include <wx/init.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <cmath>
 #include <vector>
 #include <map>
 #include <memory>
 
 namespace {
+
+// The value below which the fraction q of the samples lie (nearest rank).
+double Percentile(std::vector<double> samples, double q)
+{
+    if (samples.empty())
+        return 0.0;
+    std::sort(samples.begin(), samples.end());
+    return samples[static_cast<std::size_t>(q * static_cast<double>(samples.size() - 1))];
+}
 
 class SilentPrompter final : public Prompter
 {
@@ -103,38 +119,73 @@ void ControlStepAllModels(benchmark::State& state)
     const bool learning = state.range(0) != 0;
     if (learning)
     {
-        loop.MPC.modelnumberforlearning = MainModel;
-        Matrix& P = loop.JointCovariance();
-        for (int i = 0; i < P.Rows(); ++i)
-            P(i, i) = ControllerMPC::startCovariance;
+        loop.MPC.enablelearning = true;
+        loop.SelectForLearning(MainModel);
+        loop.m_spThresholdInternal = 0.0; // every step is an excitation
+        // Control keeps its model: the benchmark's PV follows no process,
+        // and what is learned from it would soon fail the model test.
+        loop.MPC.uselearningmodel = false;
+        loop.ResetCovariance();
     }
 
+    std::vector<double> stepMicroseconds;
+    stepMicroseconds.reserve(static_cast<std::size_t>(state.max_iterations));
     long steps = 0;
     for (auto _ : state)
     {
         // A moving PV, as a plant would show it.
         host.Feed(loopNumber, "PV_In", wxAny(48.0 + 0.001 * static_cast<double>(steps % 1000)));
+        const auto start = std::chrono::steady_clock::now();
         loop.ControlStep();
-        if (learning)
-            loop.UpdateJointModels();
+        const auto end = std::chrono::steady_clock::now();
+        stepMicroseconds.push_back(std::chrono::duration<double, std::micro>(end - start).count());
         benchmark::DoNotOptimize(loop.m_cvInt);
         ++steps;
     }
     state.counters["writes"] = static_cast<double>(host.writes);
+    state.counters["step_p50_us"] = Percentile(stepMicroseconds, 0.5);
+    state.counters["step_p99_us"] = Percentile(stepMicroseconds, 0.99);
     if (!std::isfinite(loop.m_cvInt) || host.writes < steps)
         state.SkipWithError("the loop stopped writing its output");
+    if (learning && loop.m_learningUpdates[MainModel] < static_cast<std::uint32_t>(std::min<long>(steps, 65000)))
+        state.SkipWithError("a step ran without its learning update");
 }
 BENCHMARK(ControlStepAllModels)
     ->Arg(0)
     ->Arg(1)
     ->Repetitions(30)
     ->ReportAggregatesOnly(true)
-    ->ComputeStatistics("p99",
-                        [](const std::vector<double>& v)
-                        {
-                            std::vector<double> sorted = v;
-                            std::sort(sorted.begin(), sorted.end());
-                            return sorted[static_cast<std::size_t>(0.99 * static_cast<double>(sorted.size() - 1))];
-                        });
+    ->ComputeStatistics("p99", [](const std::vector<double>& v) { return Percentile(v, 0.99); });
+
+// The joint learning step alone, with all seven models in its 140 slots.
+void JointLearningStep(benchmark::State& state)
+{
+    IsolateUserFolders();
+    static wxInitializer wx;
+    wxSetAssertHandler(nullptr);
+
+    BenchHost host;
+    LoopProbe loop(2, &host, "Benchmark loop");
+    loop.MPC.distenabled = true;
+    loop.MPC.extenabled.fill(true);
+    loop.SelectForLearning(MainModel);
+    loop.BuildNetworkAndFactors();
+    for (int kind = MainModel; kind <= DistModel; ++kind)
+        for (int j = 0; j < laguerreOrder; ++j)
+            loop.Model(static_cast<ModelKind>(kind)).mLk_Control(j, 0) = 0.01 * (kind + 1) / (j + 1);
+    Matrix& P = loop.JointCovariance();
+    for (int i = 0; i < P.Rows(); ++i)
+        P(i, i) = ControllerMPC::startCovariance;
+    loop.m_dPV = 0.01;
+    for (auto _ : state)
+    {
+        loop.UpdateJointModels();
+        benchmark::DoNotOptimize(P.Data());
+    }
+}
+BENCHMARK(JointLearningStep)
+    ->Repetitions(30)
+    ->ReportAggregatesOnly(true)
+    ->ComputeStatistics("p99", [](const std::vector<double>& v) { return Percentile(v, 0.99); });
 
 } // namespace

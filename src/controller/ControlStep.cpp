@@ -41,8 +41,9 @@ void ControllerMPC::ControlStep()
     UpdateModelQualities();
     UpdateFreeResponses();
     UpdateModelStates();
-    // Model learning joins here, once built: while any model learns, its
-    // recursive least-squares update runs after the states have advanced.
+    // The learning update works on the states just advanced.
+    if (IsModelLearning(-1))
+        UpdateLearning();
     m_controlCycles.fetch_add(1, std::memory_order_relaxed);
 
     if (!qvlMode)

@@ -269,7 +269,9 @@ protected:
     double MainBeta() const;
 
     // Joint learning of self-regulating processes (JointLearning.cpp).
-    bool SelectedForLearning(ModelKind kind) const { return MPC.modelnumberforlearning == kind; }
+    // The model chosen by "modelnumberforlearning" at the last activation of
+    // edited tuning.
+    bool SelectedForLearning(ModelKind kind) const { return m_learningModelFlags[kind]; }
     void UpdateJointModels();
     void UpdateJointCovariance();
     int LoadJointRegressor(ModelKind kind, int first);
@@ -296,6 +298,9 @@ protected:
     // Least-squares slope of the count newest values (position 0 the
     // newest); true when |slope| <= maxSlope. Needs at least 9 values.
     bool CheckPvSlope(int count, const double* values, double& slope, double maxSlope);
+    // ModelGain of a model's learning coefficients with the model's input
+    // factor and sign (Dist: its factor with the Main sign).
+    double LearningModelGain(ModelKind kind) const;
     // ----- end of model learning -----
 
     // Model loading (ModelLoading.cpp).

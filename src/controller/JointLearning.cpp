@@ -2,8 +2,8 @@
 // models in use are identified together from the control states.
 //
 // The covariance step forms P^2 (140 x 140) and rewrites every element of P
-// each learning cycle. It runs on the loop's preallocated matrices, walks
-// them along their rows, and gives every element its terms in ascending
+// each learning cycle. It runs on the loop's preallocated matrices, squares
+// P in register blocks, and gives every element its terms in ascending
 // index order starting from 0.0, so its results are those of the textbook
 // matrix products, bit for bit, without an allocation per cycle.
 #include "controller/ControllerMPC.h"
@@ -14,21 +14,74 @@ namespace {
 
 constexpr std::size_t slots = 140;
 
-// out := P x P, row by row (i-l-k order).
-void Square(const double* P, double* out)
+// Two doubles handled as one: the compiler maps it to one vector register
+// (SSE2 on x86-64). Products and sums stay separate operations, rounded as
+// the scalar ones are.
+typedef double Pair __attribute__((vector_size(16)));
+
+// A block of rowBlock x columnBlock elements of the square is kept in
+// registers while l runs over the whole inner dimension, so each element
+// still gets its terms in ascending l, starting from 0.0, and each row of
+// P feeds four rows of the result per load. The column strip of P that a
+// block reads stays in the first-level cache while the row blocks pass.
+constexpr std::size_t rowBlock = 4;
+constexpr std::size_t columnBlock = 4;
+static_assert(slots % rowBlock == 0 && slots % columnBlock == 0);
+
+Pair LoadPair(const double* p)
 {
-    for (std::size_t i = 0; i < slots; ++i)
+    Pair v;
+    __builtin_memcpy(&v, p, sizeof v);
+    return v;
+}
+
+void StorePair(double* p, Pair v)
+{
+    __builtin_memcpy(p, &v, sizeof v);
+}
+
+// out := P x P.
+void Square(const double* __restrict P, double* __restrict out)
+{
+    for (std::size_t k = 0; k < slots; k += columnBlock)
     {
-        double* row = out + i * slots;
-        for (std::size_t k = 0; k < slots; ++k)
-            row[k] = 0.0;
-        const double* left = P + i * slots;
-        for (std::size_t l = 0; l < slots; ++l)
+        for (std::size_t i = 0; i < slots; i += rowBlock)
         {
-            const double factor = left[l];
-            const double* right = P + l * slots;
-            for (std::size_t k = 0; k < slots; ++k)
-                row[k] += factor * right[k];
+            const double* a0 = P + i * slots;
+            const double* a1 = a0 + slots;
+            const double* a2 = a1 + slots;
+            const double* a3 = a2 + slots;
+            Pair c00{0.0, 0.0}, c01{0.0, 0.0};
+            Pair c10{0.0, 0.0}, c11{0.0, 0.0};
+            Pair c20{0.0, 0.0}, c21{0.0, 0.0};
+            Pair c30{0.0, 0.0}, c31{0.0, 0.0};
+            for (std::size_t l = 0; l < slots; ++l)
+            {
+                const double* b = P + l * slots + k;
+                const Pair b0 = LoadPair(b);
+                const Pair b1 = LoadPair(b + 2);
+                const Pair x0{a0[l], a0[l]};
+                const Pair x1{a1[l], a1[l]};
+                const Pair x2{a2[l], a2[l]};
+                const Pair x3{a3[l], a3[l]};
+                c00 += x0 * b0;
+                c01 += x0 * b1;
+                c10 += x1 * b0;
+                c11 += x1 * b1;
+                c20 += x2 * b0;
+                c21 += x2 * b1;
+                c30 += x3 * b0;
+                c31 += x3 * b1;
+            }
+            double* o = out + i * slots + k;
+            StorePair(o, c00);
+            StorePair(o + 2, c01);
+            StorePair(o + slots, c10);
+            StorePair(o + slots + 2, c11);
+            StorePair(o + 2 * slots, c20);
+            StorePair(o + 2 * slots + 2, c21);
+            StorePair(o + 3 * slots, c30);
+            StorePair(o + 3 * slots + 2, c31);
         }
     }
 }
@@ -126,9 +179,7 @@ void ControllerMPC::UpdateJointModels()
             continue;
         StoreJointCoefficients(kind, first[kind]);
         LaguerreModel& model = Model(kind);
-        m_learningGain[kind] = kind == MainModel
-                                   ? ModelGain(model.mCk_Learning, m_cvFactor, m_pvFactor, m_gainSign)
-                                   : ModelGain(model.mCk_Learning, m_extFactor[kind], m_pvFactor, m_extSign[kind]);
+        m_learningGain[kind] = LearningModelGain(kind);
         countUpdate(kind);
         m_learnFlag[kind] = true;
         if (MPC.uselearningmodel)
@@ -142,7 +193,7 @@ void ControllerMPC::UpdateJointModels()
     {
         m_learnFlag[DistModel] = true;
         StoreJointCoefficients(DistModel, first[DistModel]);
-        m_learningGain[DistModel] = ModelGain(Model(DistModel).mCk_Learning, m_distFactor, m_pvFactor, m_gainSign);
+        m_learningGain[DistModel] = LearningModelGain(DistModel);
         countUpdate(DistModel);
     }
     if (m_learningRunning)

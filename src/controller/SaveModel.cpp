@@ -127,10 +127,17 @@ bool ControllerMPC::SaveModel(int kind, double scale)
         return Store(save);
     if (m_owner == nullptr)
         return false;
+    // From the control thread the answer comes later, after this call has
+    // returned: nothing is stored yet, and the answer must not reach back
+    // into this frame.
+    if (OnControlThread())
+    {
+        StoreAfterReplaceQuestion(m_owner->GetPrompter(), save, true, nullptr);
+        return false;
+    }
     bool stored = false;
-    StoreAfterReplaceQuestion(m_owner->GetPrompter(), save, OnControlThread(), [&stored](bool result) { stored = result; });
-    // From the control thread the answer comes later: nothing is stored yet.
-    return OnControlThread() ? false : stored;
+    StoreAfterReplaceQuestion(m_owner->GetPrompter(), save, false, [&stored](bool result) { stored = result; });
+    return stored;
 }
 
 // A learning model that learned beyond the stored one would be lost by the

@@ -1,19 +1,19 @@
 #include "controller/SavedModels.h"
 
+#include "core/AtomicFile.h"
 #include "core/NumberText.h"
 #include "core/XmlValues.h"
 
 #include <wx/arrstr.h>
 #include <wx/filename.h>
 #include <wx/log.h>
-#include <wx/mstream.h>
-#include <wx/wfstream.h>
 #include <wx/xml/xml.h>
 
 #include <charconv>
+#include <filesystem>
 #include <memory>
 #include <mutex>
-#include <vector>
+#include <string>
 
 namespace {
 
@@ -44,27 +44,6 @@ std::mutex& MutexOf(const wxString& path)
     if (!mutex)
         mutex = std::make_unique<std::mutex>();
     return *mutex;
-}
-
-// The document goes to a temporary file in the same folder, which is flushed
-// and renamed over the old one, so a crash or a full disk never leaves a
-// half-written file.
-bool ReplaceFile(const wxXmlDocument& document, const wxString& path)
-{
-    wxMemoryOutputStream buffer;
-    if (!document.Save(buffer, 2))
-        return false;
-    std::vector<char> bytes(buffer.GetLength());
-    buffer.CopyTo(bytes.data(), bytes.size());
-    wxTempFile file;
-    if (!file.Open(path))
-        return false;
-    if (!file.Write(bytes.data(), bytes.size()) || !file.Flush())
-    {
-        file.Discard();
-        return false;
-    }
-    return file.Commit();
 }
 
 } // namespace
@@ -174,7 +153,7 @@ bool WriteSavedModelsFileLocked(const wxString& path, int loop, const wxString& 
     document.SetFileEncoding("UTF-8");
     document.SetRoot(root);
     wxLogNull quiet; // the caller reports the failure in its own words
-    return ReplaceFile(document, path);
+    return SaveXmlAtomically(document, std::filesystem::path(std::string(path.fn_str())));
 }
 
 SavedModelMap ReadSavedModelsFile(const wxString& path)

@@ -13,7 +13,7 @@ protected:
     {
         loop.MPC.extenabled = {false, true, false, false, false};
         loop.MPC.distenabled = true;
-        loop.MPC.modelnumberforlearning = Ext2Model;
+        loop.SelectForLearning(Ext2Model);
         loop.MPC.uselearningmodel = true;
         loop.UseUnitFactors();
         std::mt19937 random(7);

@@ -141,6 +141,17 @@ public:
     using ControllerMPC::UpdateModelCovariance;
     using ControllerMPC::CheckPvSlope;
     Matrix& ModelGainVector() { return m_matrices->modelGain; }
+    // Selects the one model that learns, as an activation of tuning does.
+    void SelectForLearning(int kind)
+    {
+        MPC.modelnumberforlearning = kind;
+        m_learningModelFlags.fill(false);
+        if (kind >= MainModel && kind <= DistModel)
+            m_learningModelFlags[static_cast<std::size_t>(kind)] = true;
+    }
+    // Lets the calling thread act as the loop's control thread, whose
+    // questions are queued rather than asked.
+    void ActAsControlThread() { m_controlThreadId = std::this_thread::get_id(); }
 
     using ControllerMPC::m_stepResponses;
     using ControllerMPC::ControlResponse;
