@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
 
 namespace {
@@ -168,4 +169,26 @@ TEST_F(ControlThread, RatesAreReadAtEveryTickAndNeverSpin)
         ticks.AdvanceBy(std::chrono::milliseconds(200));
         EXPECT_EQ(ticks.LastWait(), std::chrono::milliseconds(10)) << rate;
     }
+}
+
+// A NewTuning that changes the update interval makes the next control step
+// due in the same tick, so the new interval counts from the change.
+TEST_F(ControlThread, ANewIntervalRestartsTheControlTimer)
+{
+    StartLoops({8});
+    ControllerMPC& loop = *loops[0];
+    host.Feed(8, "WD_In", wxAny(1));
+    // The edited set's defaults: 0.5 s instead of the starting 1 s.
+    EXPECT_TRUE(loop.Command(CommandNewTuning, 0));
+    RunTo(1999);
+    EXPECT_EQ(loop.GetControlCycles(), 2u); // 50 ms and 1050 ms
+    RunTo(2000);                            // the command tick
+    EXPECT_EQ(loop.GetControlCycles(), 3u);
+    RunTo(2499);
+    EXPECT_EQ(loop.GetControlCycles(), 3u);
+    RunTo(2500);
+    EXPECT_EQ(loop.GetControlCycles(), 4u);
+    const auto texts = log.Texts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "QVL-LoopID[8]:----- Command 'NewTuning': 'Initialization' - Done!"),
+              texts.end());
 }

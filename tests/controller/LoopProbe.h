@@ -254,4 +254,6 @@ public:
     using ControllerMPC::m_taken;
     using ControllerMPC::m_requested;
     using ControllerMPC::m_commandModelKind;
+    using ControllerMPC::m_propertyRefresh;
+    using ControllerMPC::HandleCaseChange;
 };
