@@ -229,7 +229,6 @@ public:
     }
 
     // ---- Tuning edits, initialisation, commands and cases ----
-    using ControllerMPC::MPC_Temp;
     using ControllerMPC::Set_Changes_and_Copy_MPC_Temp_to_MPC;
     using ControllerMPC::Initialization;
     using ControllerMPC::CheckEnabled;
@@ -254,6 +253,5 @@ public:
     using ControllerMPC::m_taken;
     using ControllerMPC::m_requested;
     using ControllerMPC::m_commandModelKind;
-    using ControllerMPC::m_propertyRefresh;
     using ControllerMPC::HandleCaseChange;
 };
