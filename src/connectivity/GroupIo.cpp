@@ -146,7 +146,7 @@ bool GroupIo::Write()
                 changed = true;
             tag.quality = 0;
             if (!failed)
-                firstFailure = wxString::Format(_("%s: %s"), tag.GetConfiguration(), failure);
+                firstFailure = tag.GetConfiguration() + ": " + failure;
             failed = true;
         }
     }
