@@ -61,10 +61,7 @@ bool SignalTree::SetTagValue(const wxAny& value, int loop, const wxString& role)
     // second server write; the stored value keeps the caller's type.
     std::lock_guard tagLock(tag->mutex);
     if (AnyTextsDiffer(tag->value, value))
-    {
-        tag->value = value;
-        tag->changed = true;
-    }
+        tag->StoreOutput(value); // counted, so a write in progress does not clear the mark
     return true;
 }
 

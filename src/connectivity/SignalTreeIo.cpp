@@ -1,0 +1,87 @@
+#include "connectivity/SignalTreeIo.h"
+
+#include "connectivity/SignalTree.h"
+#include "core/GroupData.h"
+#include "core/PowerRequest.h"
+
+namespace
+{
+std::vector<TagData*> TagsOf(const TreeNode& groupNode)
+{
+    std::vector<TagData*> tags;
+    for (const auto& child : groupNode.GetChildren())
+        if (TagData* tag = child->AsTag())
+            tags.push_back(tag);
+    return tags;
+}
+}
+
+SignalTreeIo::SignalTreeIo(SignalTree& tree, GroupEventSink& sink, Filter* filter, PowerRequest* power,
+                           WorkerTiming timing)
+    : tree_(tree), power_(power), workers_(sink, filter, timing)
+{
+}
+
+SignalTreeIo::~SignalTreeIo()
+{
+    Disconnect();
+}
+
+bool SignalTreeIo::Connect()
+{
+    if (tree_.GetServer().type == SERVER_UNCONFIGURED || connected_)
+        return false;
+    for (const auto& child : tree_.GetRoot()->GetChildren())
+        ConnectGroup(child.get());
+    connected_ = true;
+    if (power_)
+        power_->SetState(tree_.GetServer().type == SERVER_SIM ? 2 : 1);
+    return true;
+}
+
+bool SignalTreeIo::Disconnect()
+{
+    if (!connected_)
+        return false;
+    connected_ = false;
+    for (const auto& child : tree_.GetRoot()->GetChildren())
+        DisconnectGroup(child.get());
+    if (power_)
+        power_->SetState(0);
+    return true;
+}
+
+void SignalTreeIo::ConnectGroup(TreeNode* groupNode)
+{
+    if (GroupData* group = groupNode ? groupNode->AsGroup() : nullptr)
+        workers_.Start(tree_.GetServer(), *group, TagsOf(*groupNode));
+}
+
+void SignalTreeIo::DisconnectGroup(TreeNode* groupNode)
+{
+    if (GroupData* group = groupNode ? groupNode->AsGroup() : nullptr)
+        workers_.Stop(*group);
+}
+
+bool SignalTreeIo::OnGroupRead(GroupData* group)
+{
+    return Refresh(group, true);
+}
+
+bool SignalTreeIo::OnGroupWritten(GroupData* group)
+{
+    return Refresh(group, false);
+}
+
+bool SignalTreeIo::Refresh(GroupData* group, bool registerTags)
+{
+    // The report may outlive its group: only a group still in the tree counts.
+    TreeNode* node = tree_.FindNode(group);
+    if (!node || node->GetParent() != tree_.GetRoot())
+        return false;
+    for (const auto& child : node->GetChildren())
+        tree_.NotifyChanged(child.get());
+    if (registerTags)
+        workers_.RegisterReading(*group, TagsOf(*node));
+    return true;
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "connectivity/GroupWorkers.h"
+
+class Filter;
+class GroupData;
+class GroupEventSink;
+class PowerRequest;
+class SignalTree;
+class TreeNode;
+
+// The I/O side of a signal tree, without any window: one worker per group
+// while connected, and what happens on the GUI thread when a worker reports.
+// The signal tree's panel owns one and forwards its connect and disconnect
+// commands and its read-done and write-done events here. GUI thread only.
+class SignalTreeIo
+{
+public:
+    // The tree, sink, value store (may be null) and keep-awake request (may
+    // be null) must outlive this object.
+    SignalTreeIo(SignalTree& tree, GroupEventSink& sink, Filter* filter, PowerRequest* power,
+                 WorkerTiming timing = GroupWorkers::DefaultTiming());
+    // Stops every worker.
+    ~SignalTreeIo();
+    SignalTreeIo(const SignalTreeIo&) = delete;
+    SignalTreeIo& operator=(const SignalTreeIo&) = delete;
+
+    // Whether workers were started; any of them may have failed to connect.
+    bool IsConnected() const { return connected_; }
+
+    // Starts a worker for every group; nothing when no server is configured
+    // or already connected. True when it connected.
+    bool Connect();
+    // Stops every worker; nothing when not connected. True when it disconnected.
+    bool Disconnect();
+    // One group's worker, around changes of the group or its tags.
+    void ConnectGroup(TreeNode* groupNode);
+    void DisconnectGroup(TreeNode* groupNode);
+
+    // A worker's report, looked up now: false, and nothing done, when the
+    // group has gone meanwhile. After a read the group's tag rows are
+    // refreshed and its tags handed to the value store; after a write the
+    // rows are refreshed.
+    bool OnGroupRead(GroupData* group);
+    bool OnGroupWritten(GroupData* group);
+
+private:
+    bool Refresh(GroupData* group, bool registerTags);
+
+    SignalTree& tree_;
+    PowerRequest* power_;
+    GroupWorkers workers_;
+    bool connected_ = false;
+};

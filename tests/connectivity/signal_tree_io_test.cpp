@@ -1,0 +1,124 @@
+// Connecting a whole signal tree: one worker per group, the keep-awake state,
+// and the workers' reports handled for groups that may have gone meanwhile.
+#include "connectivity/SignalTreeIo.h"
+
+#include "GroupTestSupport.h"
+#include "ManualClock.h"
+#include "RecordedActionLog.h"
+#include "SignalTreeFixture.h"
+#include "SteppedCycles.h"
+#include "connectivity/SignalTree.h"
+#include "core/Filter.h"
+#include "core/PowerRequest.h"
+#include "platform/SleepInhibitor.h"
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+class CountingObserver : public SignalTreeObserver
+{
+public:
+    void NodeAdded(TreeNode*, TreeNode*) override {}
+    void NodeDeleted(TreeNode*, TreeNode*) override {}
+    void NodeChanged(TreeNode* node) override { changed.push_back(node->GetLabel()); }
+    void Cleared() override {}
+
+    std::vector<wxString> changed;
+};
+
+class SignalTreeIoTest : public testing::Test
+{
+protected:
+    SignalTreeIoTest()
+    {
+        tree_.SetObserver(&observer_);
+        inputs_ = AddGroup(tree_, "LP1_In", true);
+        pv_ = tree_.AddLeaf(inputs_, std::make_unique<TagData>("PV_In", "Loop1.PV", "", 5, 1))->AsTag();
+        outputs_ = AddGroup(tree_, "LP1_Out", false);
+        cv_ = tree_.AddLeaf(outputs_, std::make_unique<TagData>("QVL_CV_Max", "Loop1.QVLCVMAX", "", 5, 3))->AsTag();
+    }
+
+    InstalledSimulator simulator_;
+    SignalTree tree_;
+    CountingObserver observer_;
+    TreeNode* inputs_ = nullptr;
+    TreeNode* outputs_ = nullptr;
+    TagData* pv_ = nullptr;
+    TagData* cv_ = nullptr;
+    ManualClock clock_;
+    SteppedCycles cycles_{clock_};
+    RecordingSink sink_;
+    Filter filter_{clock_};
+    PowerRequest power_{0, nullptr};
+    SignalTreeIo io_{tree_, sink_, &filter_, &power_, WorkerTiming{clock_, cycles_}};
+};
+
+} // namespace
+
+TEST_F(SignalTreeIoTest, ConnectNeedsAServerAndHappensOnce)
+{
+    RecordedActionLog log;
+    EXPECT_FALSE(io_.Connect()) << "no server configured";
+    EXPECT_FALSE(io_.IsConnected());
+    EXPECT_EQ(inputs_->AsGroup()->worker, nullptr);
+    EXPECT_FALSE(io_.Disconnect());
+    EXPECT_TRUE(log.Rows().empty());
+    EXPECT_EQ(power_.GetState(), 0);
+
+    tree_.SetServer(ServerData(SERVER_SIM, "Simulator", ""));
+    EXPECT_TRUE(io_.Connect());
+    EXPECT_FALSE(io_.Connect());
+    EXPECT_TRUE(io_.IsConnected());
+    EXPECT_NE(inputs_->AsGroup()->worker, nullptr);
+    EXPECT_NE(outputs_->AsGroup()->worker, nullptr);
+    EXPECT_EQ(power_.GetState(), 2);
+    EXPECT_EQ(log.Rows().size(), 2u);
+
+    EXPECT_TRUE(io_.Disconnect());
+    EXPECT_EQ(inputs_->AsGroup()->worker, nullptr);
+    EXPECT_EQ(outputs_->AsGroup()->worker, nullptr);
+    EXPECT_EQ(power_.GetState(), 0);
+    EXPECT_EQ(log.Rows().size(), 4u);
+
+    tree_.SetServer(ServerData(SERVER_UA, "Plant", "opc.tcp://127.0.0.1:1"));
+    EXPECT_TRUE(io_.Connect());
+    EXPECT_EQ(power_.GetState(), 1);
+}
+
+TEST_F(SignalTreeIoTest, ReportsRefreshTheRowsAndFeedTheValueStoreWhileTheGroupExists)
+{
+    tree_.SetServer(ServerData(SERVER_SIM, "Simulator", ""));
+    {
+        std::lock_guard lock(simulator_.Loop(1).signalLock);
+        simulator_.Loop(1).pv = 12.5;
+    }
+    ASSERT_TRUE(io_.Connect());
+    cycles_.WaitUntilParked(2);
+    EXPECT_TRUE(tree_.SetTagValue(60.0, 1, "QVL_CV_Max"));
+    cycles_.Advance(1000ms);
+    ASSERT_EQ(sink_.Reads(), 1u);
+    ASSERT_EQ(sink_.Writes(), 1u);
+
+    observer_.changed.clear();
+    EXPECT_TRUE(io_.OnGroupRead(inputs_->AsGroup()));
+    EXPECT_TRUE(io_.OnGroupWritten(outputs_->AsGroup()));
+    const std::vector<wxString> rows{"PV_In", "QVL_CV_Max"};
+    EXPECT_EQ(observer_.changed, rows);
+    EXPECT_EQ(filter_.GetValue(1, "PV_In", false).As<double>(), 12.5);
+    EXPECT_EQ(filter_.GetQuality(1, "PV_In"), 100);
+    Variant written;
+    ASSERT_TRUE(simulator_->ReadItem("Loop1.QVLCVMAX", written));
+    EXPECT_EQ(written, Variant::R8(60.0));
+
+    // A report queued for a group deleted since is ignored.
+    GroupData* gone = outputs_->AsGroup();
+    io_.DisconnectGroup(outputs_);
+    EXPECT_EQ(filter_.FindTag(1, "PV_In"), nullptr) << "stopping a group empties its loop's entries";
+    tree_.Delete(outputs_);
+    EXPECT_FALSE(io_.OnGroupWritten(gone));
+    EXPECT_TRUE(io_.OnGroupRead(inputs_->AsGroup()));
+    EXPECT_EQ(filter_.GetQuality(1, "PV_In"), 100) << "the input group's next report registers it again";
+}
