@@ -4,6 +4,7 @@
 // output write. With the argument 1 every step also runs the joint learning
 // update of all seven models (140 slots), as a learning window does.
 #include "LoopProbe.h"
+#include "Percentile.h"
 #include "UserFolders.h"
 #include "controller/LoopHost.h"
 #include "controller/Prompter.h"
@@ -13,10 +14,9 @@
 #include <benchmark/benchmark.h>
 #include <wx/debug.h>
 #include <wx/init.h>
+#include <wx/log.h>
 
-#include <algorithm>
 #include <cmath>
-#include <vector>
 #include <map>
 #include <memory>
 
@@ -70,6 +70,7 @@ void ControlStepAllModels(benchmark::State& state)
     IsolateUserFolders(); // the application context writes its settings at exit
     static wxInitializer wx;
     wxSetAssertHandler(nullptr); // the loop is never started, on purpose
+    wxLog::SetLogLevel(wxLOG_Info); // no debug lines between the figures
 
     constexpr int loopNumber = 1;
     BenchHost host;
@@ -124,17 +125,6 @@ void ControlStepAllModels(benchmark::State& state)
     if (!std::isfinite(loop.m_cvInt) || host.writes < steps)
         state.SkipWithError("the loop stopped writing its output");
 }
-BENCHMARK(ControlStepAllModels)
-    ->Arg(0)
-    ->Arg(1)
-    ->Repetitions(30)
-    ->ReportAggregatesOnly(true)
-    ->ComputeStatistics("p99",
-                        [](const std::vector<double>& v)
-                        {
-                            std::vector<double> sorted = v;
-                            std::sort(sorted.begin(), sorted.end());
-                            return sorted[static_cast<std::size_t>(0.99 * static_cast<double>(sorted.size() - 1))];
-                        });
+BENCHMARK(ControlStepAllModels)->Arg(0)->Arg(1)->Apply(MedianAndP99);
 
 } // namespace
