@@ -42,3 +42,9 @@ int ParseGroupName(const wxString& name, wxString* freeName)
         *freeName = free;
     return loop;
 }
+
+bool IsBeyondMaxLoops(const wxString& name, unsigned maxLoops)
+{
+    const int loop = ParseGroupName(name);
+    return loop > 0 && static_cast<unsigned>(loop) > maxLoops;
+}

@@ -8,3 +8,7 @@
 // "Group name"; digits beyond a 32-bit integer also leave the loop at 1.
 // Keeps no state: loop threads call it too.
 int ParseGroupName(const wxString& name, wxString* freeName = nullptr);
+
+// Whether a group's name gives a loop number above the installation's
+// maximum: such a group is kept in the project but serves no loop.
+bool IsBeyondMaxLoops(const wxString& name, unsigned maxLoops);

@@ -28,3 +28,11 @@ TEST(GroupName, SplitsLoopNumberAndFreeName)
     }
     EXPECT_EQ(ParseGroupName("LP8_Output Group"), 8);
 }
+
+TEST(GroupName, BeyondTheMaximumNumberOfLoops)
+{
+    EXPECT_FALSE(IsBeyondMaxLoops("LP5_Inputs", 5));
+    EXPECT_TRUE(IsBeyondMaxLoops("LP6_Outputs", 5));
+    EXPECT_FALSE(IsBeyondMaxLoops("Inputs", 1)); // loop 1
+    EXPECT_FALSE(IsBeyondMaxLoops("LP0_Spare", 5));
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <wx/string.h>
+
+class TagData;
+class TreeNode;
+
+// The columns of the signal tree's view, in model order.
+enum SignalTreeColumn : unsigned
+{
+    ColumnIdentifier = 0,
+    ColumnValue = 1,
+    ColumnQuality = 2,
+    ColumnTimestamp = 3,
+    ColumnCount = 4,
+    ColumnUnits = 5,
+    ColumnDescription = 6,
+    SignalTreeColumns = 7,
+};
+
+// Column 0 of any node: the server's label; for a group an arrow ("↓" input,
+// "↑" output), a blank and its name; a tag's configuration.
+wxString NodeIdentifierText(const TreeNode& node);
+
+// The text of a tag's cell in columns 1 to 6 (the quality in decimal);
+// empty for any other column. The live fields are read under the tag's
+// mutex, which worker threads hold while they change them. The value shows a
+// double with three decimals in the user's locale, without grouping.
+wxString TagCellText(TagData& tag, unsigned column);
+// The quality (0, 50 or 100), under the tag's mutex.
+int TagQuality(TagData& tag);
