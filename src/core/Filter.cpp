@@ -48,10 +48,12 @@ void Filter::Register(int loop, TagData* tag)
     double sampleInterval = 0.0;
     double tau = 0.0;
     int window = 0;
+    int quality = 0;
     {
         std::lock_guard tagLock(tag->mutex);
         key = MakeKey(loop, tag->GetConfiguration());
         value = tag->value;
+        quality = tag->quality;
         sampleInterval = tag->sampleinterval;
         tau = tag->tau;
         window = tag->window;
@@ -66,6 +68,7 @@ void Filter::Register(int loop, TagData* tag)
     std::lock_guard entryLock(entry.mutex);
     entry.tag = tag;
     entry.raw = value;
+    entry.quality = quality;
     entry.firstOrder.SetParameters(sampleInterval, tau); // out of range: keeps the previous lag
     entry.movingAverage.Resize(window);                 // a negative window counts as 0
     if (created)
@@ -101,6 +104,16 @@ wxAny Filter::GetValue(int loop, const wxString& name, bool filtered, wxString* 
             *description = entry.tag->description;
     }
     return value;
+}
+
+int Filter::GetQuality(int loop, const wxString& name) const
+{
+    std::lock_guard mapLock(mapMutex);
+    const auto position = entries.find(MakeKey(loop, name));
+    if (position == entries.end())
+        return 0;
+    std::lock_guard entryLock(position->second->mutex);
+    return position->second->quality;
 }
 
 TagData* Filter::FindTag(int loop, const wxString& name) const

@@ -23,6 +23,7 @@ struct FilterEntry
 
     wxAny raw;      // the tag's value at the last registration
     wxAny filtered; // what the filtering thread last computed
+    int quality = 0; // the tag's quality at the last registration: 100 good, 50 uncertain, 0 bad
     cTimer timer;   // paces the samples
     cMA_Filter movingAverage{5};
     FirstOrderFilter firstOrder;
@@ -60,6 +61,10 @@ public:
     // registered signal, receive the tag's.
     wxAny GetValue(int loop, const wxString& name, bool filtered, wxString* units = nullptr,
                    wxString* description = nullptr) const;
+    // The quality of the registered signal's last reading (100 good, 50
+    // uncertain, 0 bad), so that a loop can tell a bad reading from a good
+    // one; 0 when nothing is registered under that name.
+    int GetQuality(int loop, const wxString& name) const;
     TagData* FindTag(int loop, const wxString& name) const;
     // Drops every entry of a loop; loop 0 drops all entries.
     void RemoveLoop(int loop);

@@ -4,6 +4,7 @@
 #include <wx/clntdata.h>
 #include <wx/datetime.h>
 
+#include <cstdint>
 #include <mutex>
 
 // One plant signal of a loop, the client data of a tag node in the signal
@@ -58,5 +59,18 @@ public:
     // a loop's output write (the output worker clears it after writing to the
     // server) or a filtered value published by the value store.
     bool changed = false;
+    // Counts the values stored for the output worker. The worker writes to the
+    // server without holding the mutex and clears `changed` afterwards only
+    // when this count is still the one it saw, so a value stored during the
+    // write goes out in the next cycle.
+    std::uint64_t changes = 0;
     std::mutex mutex;
+
+    // With the mutex held: a value for the output worker to write.
+    void StoreOutput(const wxAny& newValue)
+    {
+        value = newValue;
+        changed = true;
+        ++changes;
+    }
 };

@@ -286,3 +286,22 @@ TEST_F(FilterStore, ReadsUnitsAndDescriptionOfARegisteredTag)
     EXPECT_EQ(description, "description of SP_In");
     EXPECT_TRUE(store.GetValue(2, "sp_in", false).IsNull()) << "names are case-sensitive";
 }
+
+// A bad reading keeps its value in the store, but a loop can tell it is bad.
+TEST_F(FilterStore, QualityOfTheLastReadingTravelsWithTheValue)
+{
+    TagData* tag = MakeTag("PV_In");
+    EXPECT_EQ(store.GetQuality(1, "PV_In"), 0);
+    for (int quality : {100, 0, 50, 100})
+    {
+        {
+            std::lock_guard lock(tag->mutex);
+            tag->quality = quality;
+        }
+        Deliver(*tag, 20.0);
+        EXPECT_EQ(store.GetQuality(1, "PV_In"), quality);
+        EXPECT_EQ(AsDouble(store.GetValue(1, "PV_In", false)), 20.0);
+    }
+    store.RemoveLoop(1);
+    EXPECT_EQ(store.GetQuality(1, "PV_In"), 0);
+}

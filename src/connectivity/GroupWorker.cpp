@@ -1,0 +1,63 @@
+#include "connectivity/GroupWorker.h"
+
+#include "connectivity/CycleWait.h"
+#include "connectivity/GroupCycleRules.h"
+#include "connectivity/GroupEvents.h"
+#include "connectivity/GroupIo.h"
+#include "connectivity/ServerConnection.h"
+#include "core/GroupData.h"
+#include "core/TagData.h"
+
+#include <wx/intl.h>
+
+#include <mutex>
+
+namespace
+{
+// What a tag showed before belongs to an earlier connection: nothing has
+// been read yet, and an old value must not pass for a good one.
+void ResetTags(const std::vector<TagData*>& tags)
+{
+    for (TagData* tag : tags)
+    {
+        std::lock_guard lock(tag->mutex);
+        tag->count = 0;
+        tag->timestamp = wxInvalidDateTime;
+        tag->quality = 0;
+    }
+}
+
+bool Ready(std::future<int>& stop)
+{
+    return stop.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+}
+
+void GroupWorker(GroupEventSink& sink, ServerData server, GroupData* group, std::vector<TagData*> tags,
+                 std::future<int> stop, WorkerTiming timing)
+{
+    ServerConnection connection(server);
+    if (!connection.IsConnected())
+        sink.GroupMessage(2, wxString::Format(_("Connection to server %s for group %s failed (%s)"), server.name,
+                                              group->GetName(), connection.GetError()));
+    GroupIo io(connection, *group, tags, sink);
+    ResetTags(tags);
+
+    std::chrono::milliseconds wait = ClampCycleWait(io.BasePeriod());
+    while (!Ready(stop))
+    {
+        if (timing.wait.Until(stop, timing.clock.Now() + wait))
+            break;
+        if (!connection.IsConnected())
+            continue;
+        const Clock::TimePoint start = timing.clock.Now();
+        if (group->input)
+        {
+            if (io.Read())
+                sink.GroupRead(group);
+        }
+        else if (io.Write())
+            sink.GroupWritten(group);
+        wait = NextCycleWait(io.BasePeriod(), timing.clock.Now() - start);
+    }
+}

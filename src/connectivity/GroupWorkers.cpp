@@ -1,0 +1,54 @@
+#include "connectivity/GroupWorkers.h"
+
+#include "connectivity/CycleWait.h"
+#include "connectivity/ServerData.h"
+#include "core/AppContext.h"
+#include "core/Filter.h"
+#include "core/GroupData.h"
+#include "core/MessageList.h"
+
+#include <wx/intl.h>
+
+GroupWorkers::GroupWorkers(GroupEventSink& sink, Filter* filter, WorkerTiming timing)
+    : sink_(sink), filter_(filter), timing_(timing)
+{
+}
+
+WorkerTiming GroupWorkers::DefaultTiming()
+{
+    return WorkerTiming{SteadyClock(), SteadyCycleWait()};
+}
+
+void GroupWorkers::Start(const ServerData& server, GroupData& group, std::vector<TagData*> tags)
+{
+    if (group.worker)
+        return;
+    AppContext::Get()->GetMessageList()->Post(_("OPC-Info"),
+                                              wxString::Format(_("Connecting group %s"), group.GetName()));
+    group.stop = std::promise<int>();
+    group.worker = std::make_unique<std::thread>(GroupWorker, std::ref(sink_), server, &group, std::move(tags),
+                                                 group.stop.get_future(), timing_);
+}
+
+void GroupWorkers::Stop(GroupData& group)
+{
+    if (!group.worker)
+        return;
+    AppContext::Get()->GetMessageList()->Post(_("OPC-Info"),
+                                              wxString::Format(_("Disconnecting group %s"), group.GetName()));
+    group.stop.set_value(1);
+    timing_.wait.StopSignalled();
+    group.worker->join();
+    group.worker.reset();
+    if (filter_)
+        filter_->RemoveLoop(group.GetLoop());
+}
+
+void GroupWorkers::RegisterReading(const GroupData& group, const std::vector<TagData*>& tags)
+{
+    if (!filter_ || !group.input)
+        return;
+    const int loop = group.GetLoop();
+    for (TagData* tag : tags)
+        filter_->Register(loop, tag);
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "connectivity/ServerData.h"
+
+#include <wx/any.h>
+#include <wx/string.h>
+
+#include <memory>
+
+class COPCHost;
+class COPCServer;
+class OpcUaClient;
+class Simulator;
+
+// One live connection to the plant server a record describes: an OPC DA
+// server over COM, an OPC UA server, or the built-in simulator. It connects
+// in its constructor and is connected exactly when its error text is empty;
+// there is no reconnect (the owner builds a new one). Made, used and
+// destroyed on one thread: for OPC DA that thread enters its own COM
+// apartment here and leaves it in the destructor.
+class ServerConnection
+{
+public:
+    explicit ServerConnection(const ServerData& server);
+    ~ServerConnection();
+    ServerConnection(const ServerConnection&) = delete;
+    ServerConnection& operator=(const ServerConnection&) = delete;
+
+    bool IsConnected() const { return error_.empty(); }
+    wxString GetError() const { return error_; }
+    // The kind served (SERVER_DA, SERVER_UA or SERVER_SIM): the first of those
+    // bits in the record's type; 0 when it has none of them.
+    int GetType() const { return type_; }
+
+    // The server object of the connection's kind; null for the other kinds.
+    COPCServer* GetDaServer() const { return server_.get(); }
+    OpcUaClient* GetUaClient() const { return client_.get(); }
+    Simulator* GetSimulator() const { return simulator_; }
+
+    // Writes one value to the item or node at `address`; `datatype` is the
+    // OPC UA type index (ignored by the other kinds). False when nothing was
+    // written.
+    bool WriteValue(const wxString& address, const wxAny& value, int datatype);
+
+private:
+    void ConnectDa(const ServerData& server);
+    void ConnectUa(const ServerData& server);
+    void ConnectSimulator();
+    void PollDaStatus();
+
+    int type_;
+    wxString error_;
+    bool comEntered_ = false;
+    std::unique_ptr<COPCHost> host_;
+    std::unique_ptr<COPCServer> server_;
+    std::unique_ptr<OpcUaClient> client_;
+    Simulator* simulator_ = nullptr; // owned by the application context, which outlives every connection
+};
