@@ -60,9 +60,10 @@ void ControllerMPC::ControlStep()
     m_qvlCycles.fetch_add(1, std::memory_order_relaxed);
     if (!m_qvlOn)
         TurnQvlOn();
-    // A change of "Case_ID" re-initialises the loop for the new process case
-    // here, once the initialisation modes are built; until then the case
-    // number is read but not acted on.
+    // A change of "Case_ID" is acted on only in QVL mode; one that came
+    // outside it is handled at the first QVL step.
+    if (m_caseId.load(std::memory_order_relaxed) != m_previousCaseId)
+        HandleCaseChange();
 
     if (m_suspended)
     {

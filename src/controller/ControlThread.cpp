@@ -61,7 +61,7 @@ void ControllerMPC::MPC_ctrl_thread(std::future<int> stop)
             if (CheckEnabled())
             {
                 ProcessCommands();
-                if (m_restartControlTimer)
+                if (m_intervalChanged)
                     controlDue = now;
             }
         }
@@ -117,16 +117,4 @@ void ControllerMPC::WriteWatchdog()
     // A failed write is not retried here: the next watchdog tick writes again.
     if (m_owner != nullptr)
         m_owner->SetTagValue(wxAny(out), m_index, "WD_Out");
-}
-
-// The command requests are set by the commands, which are built with the
-// initialisation they run; until then no request is ever pending.
-bool ControllerMPC::CheckEnabled()
-{
-    return false;
-}
-
-bool ControllerMPC::ProcessCommands()
-{
-    return true;
 }

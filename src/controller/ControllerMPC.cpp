@@ -154,19 +154,6 @@ int ControllerMPC::GetLoopStatus() const
                                                                                                                   : 2;
 }
 
-// The StartUp, Reset, NewTuning and case-change initialisations rebuild the
-// network, the scaling, the models and the states from the tuning. The
-// pieces exist (CalcMatrixAB, CalcMatrixSASB, CalcNormalizationFactors, the
-// scaling, InitInternalVariables, ClearStateVectors, ResetIncrements); the
-// modes that combine them with validation, the activation of edited tuning,
-// model loading and the covariance resets are not built yet. Until then a
-// started loop keeps an empty network and neutral factors: its Beta is 0, so
-// QVL control stays suspended and only the tracking of CV_In writes CV_Out.
-bool ControllerMPC::Initialization(bool /*reset*/, bool /*newTuning*/, bool /*caseChanged*/)
-{
-    return true;
-}
-
 void ControllerMPC::Log(const wxString& text, int level) const
 {
     Logger::Instance().Log(text, level);

@@ -6,6 +6,7 @@
 #include "controller/MPCParameters.h"
 #include "controller/Matrix.h"
 #include "controller/ProcessCase.h"
+#include "controller/ProcessCasesFile.h"
 #include "controller/SavedModels.h"
 #include "controller/TickSource.h"
 
@@ -18,6 +19,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 class Filter;
 class LoopHost;
@@ -106,6 +108,50 @@ public:
     bool SavedModelExists(int kind) const;
     std::uint32_t GetSavedUpdates(int kind) const;
 
+    // ---- Commands, tuning edits and process cases ----------------------
+    // A command from the GUI thread (kinds: CommandKind). The process-case
+    // commands 14..17 run at once on the calling thread; the others only
+    // raise a request that the control thread executes at its next command
+    // tick. False for an unknown kind and for a failed case command.
+    bool Command(int kind, int argument);
+    // One deployed row of the loop's property page into the edited set, with
+    // its checks and message boxes. GUI thread.
+    bool OnPropertyChanged(const wxString& name, const wxVariant& value) override;
+
+    // The loop's process-cases file in the "Models" folder.
+    wxString ProcessCasesFileName() const;
+    void ReadProcessCases(ProcessCaseMap& cases) const;
+    bool WriteProcessCases(const ProcessCaseMap& cases) const;
+    // The stored case into the current-case record; case 0 captures the
+    // running tuning instead. False, with warnings, when it is not stored.
+    bool LoadCase(int caseId);
+    // Stores the current-case record under a number of 1..99; with prompt,
+    // asks before it replaces a stored case. GUI thread.
+    bool SaveCase(int caseId, bool prompt);
+    bool DeleteCase(int caseId);
+    // The current-case record into the running loop, and back; both wait for
+    // the tick lock, so a control cycle never sees half a case.
+    void ApplyCase();
+    void CaptureCase();
+    std::vector<int> GetCaseIds() const;
+    // The case viewer's record; GUI thread, no lock.
+    ProcessCase& GetCurrentCase() { return m_currentCase; }
+    int GetCaseId() const { return m_caseId.load(std::memory_order_relaxed); }
+    // Step responses (200 samples each) of a stored case's model and of its
+    // estimates; false for a kind outside 0..6.
+    bool CalcCaseStepResponses(int kind, const ProcessCase& record, std::vector<double>& modelCurve,
+                               std::vector<double>& estimateCurve);
+    // ---- end of commands, tuning edits and process cases ---------------
+
+    // ----- Model learning (ModelLearning.cpp) -----
+    // Whether learning is on for a model kind (0..6), or for any with -1;
+    // false for every other kind. Reads the active tuning, which changes only
+    // when edited tuning is activated.
+    bool IsModelLearning(int kind) const;
+    // The last learning step ran an update (the views' learning indicator).
+    bool IsLearningRunning() const { return m_learningRunning.load(std::memory_order_relaxed); }
+    // ----- end of model learning -----
+
     // Algorithm constants.
     static constexpr double betaFactor = 0.1;         // QVL control needs m_beta > betaFactor x m_normGain
     static constexpr double startBeta = 3.0;
@@ -125,6 +171,9 @@ public:
     static constexpr int jointSlots = 7 * 20;
     static constexpr double jointCovarianceGrowth = 1.01;
     static constexpr std::uint32_t maxLearningUpdates = 65000;
+    static constexpr int learningStopCycles = 10;   // small-error cycles that end a window
+    static constexpr int pvSlopePoints = 9;         // PV values the integrating start check needs
+    static constexpr double maxStartSlope = 0.001;  // PV slope the integrating start check allows
 
     // The numerical state below is the loop's own; it is protected only so
     // that the test probe (tests/controller/LoopProbe.h), which the control
@@ -163,6 +212,12 @@ protected:
         Matrix jointPphi{jointSlots, 1};
         Matrix jointPhiP{1, jointSlots};
         Matrix jointP2{jointSlots, jointSlots};
+        // The per-model step of integrating processes: P phi, phi' P, the
+        // gain vector and P^2.
+        Matrix modelPphi{laguerreOrder, 1};
+        Matrix modelPhiP{1, laguerreOrder};
+        Matrix modelGain{laguerreOrder, 1};
+        Matrix modelP2{laguerreOrder, laguerreOrder};
         // Main, Dist, Ext1..Ext5: see ModelStorageIndex.
         std::array<LaguerreModel, modelKindCount> models;
     };
@@ -221,6 +276,28 @@ protected:
     int LoadJointCoefficients(ModelKind kind, int first);
     void StoreJointCoefficients(ModelKind kind, int first);
 
+    // ----- Model learning (ModelLearning.cpp, IntegratingLearning.cpp) -----
+    // Once per control cycle while any model learns: range check, triggers,
+    // stop option, the update and the auto-save. Always true.
+    bool UpdateLearning();
+    // Every covariance back to startCovariance x identity: the joint one,
+    // Main's, and those of the enabled Ext models and Dist.
+    void ResetCovariance();
+    // Zeroes the learning states of Main and of the enabled Ext models and
+    // Dist, and takes the offset candidates of the last scaling as the
+    // learning inputs' offsets of Main and the enabled Ext models.
+    void ClearLearningStates();
+    // Integrating processes: the selected model's own recursive least
+    // squares, after a start check of the PV slope. False when no update was
+    // due.
+    bool UpdateIntegratingModels();
+    // The model's gain vector (work matrix modelGain) and its covariance step.
+    void UpdateModelCovariance(ModelKind kind);
+    // Least-squares slope of the count newest values (position 0 the
+    // newest); true when |slope| <= maxSlope. Needs at least 9 values.
+    bool CheckPvSlope(int count, const double* values, double& slope, double maxSlope);
+    // ----- end of model learning -----
+
     // Model loading (ModelLoading.cpp).
     bool LoadModels();
     int LoadModel(LaguerreModel& model, const wxString& file, double scale, int kind, bool keep);
@@ -248,6 +325,55 @@ protected:
     void Log(const wxString& text, int level) const;
     void Post(const wxString& category, const wxString& text) const;
 
+    // ---- Initialisation, tuning activation and commands ----------------
+    // (Initialization.cpp, TuningEdits.cpp, LoopCommands.cpp, ProcessCases.cpp)
+    void ResetInternalState();
+    void CopyConfiguredSignals();
+    // Compares the edited set with the active one, raises the change marks
+    // and copies it in. The caller holds the tick mutex.
+    void Set_Changes_and_Copy_MPC_Temp_to_MPC();
+    void ClearChangeMarks();
+    // The case side of a "Case_ID" change in QVL mode (control step).
+    void HandleCaseChange();
+    // The current-case record from a stored case; the caller holds the tick
+    // mutex (or runs on the control thread inside a tick).
+    bool LoadCaseLocked(int caseId);
+    void CaptureCaseLocked();
+    void LogCasesWritten(bool written) const;
+    // False when the pass ended early (a LoadModel that failed).
+    bool ExecuteLoadModel(int kind);
+    void ExecuteDeleteSavedModel(int kind);
+    // Set by a case-change initialisation whose case is not stored.
+    bool m_caseNotFound = false;
+
+    // Command requests: raised by Command on the GUI thread (index = kind),
+    // taken over by CheckEnabled and cleared by ProcessCommands.
+    static constexpr int commandKindCount = 19;
+    std::array<std::atomic<bool>, commandKindCount> m_requested{};
+    std::array<bool, commandKindCount> m_taken{};
+    std::atomic<bool> m_suspendRequest{false};
+    // The model kind of the last LoadModel, DeleteSavedModel or SaveModel.
+    std::atomic<int> m_commandModelKind{0};
+
+    // Change marks of the last activation of the edited set.
+    bool m_intervalChanged = false;
+    bool m_poleChanged = false;
+    bool m_horizonChanged = false;
+    bool m_processTypeChanged = false;
+    bool m_savedModelChanged = false;
+    bool m_savedExtModelChanged = false;
+    bool m_cvDynamicsChanged = false;
+    std::array<bool, 5> m_extDynamicsChanged{}; // Ext1..Ext5
+    bool m_distModelChanged = false;
+    bool m_cvGainChanged = false;
+    std::array<bool, 5> m_extGainChanged{}; // Ext1..Ext5
+    bool m_distGainChanged = false;
+    bool m_normRateChanged = false;
+    // The model selected for learning, by ModelKind; none when the
+    // selection is outside 0..6.
+    PerModel<bool> m_learningModelFlags{};
+    // ---- end of initialisation, tuning activation and commands ---------
+
     // Links, fixed after construction.
     LoopHost* m_owner;
     Filter* m_filter;
@@ -262,9 +388,6 @@ protected:
     // The active values, the only ones the control thread reads. Guarded by
     // the tick mutex.
     MPCParameters MPC;
-    // Set by the last parameter copy when the update interval changed: the
-    // next command tick makes the control step due at once.
-    bool m_restartControlTimer = false;
 
     // Signals: configured from the signal tree (GUI side), live in the
     // control thread. Guarded by the signal mutex, which alone guards the
@@ -351,7 +474,25 @@ protected:
     double m_cvLearningOffset = 0.0;
     PerModel<double> m_extLearningOffset{};
     int m_learningCounter = 0;
-    bool m_learningRunning = false;
+    // Polled by the views.
+    std::atomic<bool> m_learningRunning{false};
+    // ----- Learning windows -----
+    // Consecutive cycles with a small model error (the stop option).
+    int m_stopCounter = learningStopCycles;
+    // The stop option ended the window.
+    bool m_learningStopped = false;
+    // Integrating processes: the model's next update is the start check.
+    PerModel<bool> m_startCheckPending = PerModel<bool>{true, true, true, true, true, true, true};
+    // PV (index 0) and Ext1..Ext5 (1..5) were outside their identification
+    // ranges in the last learning cycle; the last element: any of them.
+    // Polled by the views.
+    static constexpr int outsideAny = 6;
+    std::array<std::atomic<bool>, 7> m_outsideLearningRange{};
+    // The outside-range lines were written for the current excursion.
+    bool m_outsideRangeLogged = false;
+    // The PV slope of the last integrating start check that computed one.
+    double m_pvSlope = 0.0;
+    // ----- end of learning windows -----
 
     // Models: update counts and gains of the control and learning
     // coefficients, by ModelKind.

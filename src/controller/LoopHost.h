@@ -31,4 +31,9 @@ public:
     virtual void QueueScriptEvent(ControllerMPC* loop) = 0;
 
     virtual Prompter& GetPrompter() = 0;
+
+    // Shows or hides a row of the loop's property page with its child rows
+    // (the model row of a measured disturbance that was enabled or disabled).
+    // GUI thread. A host without a property panel does nothing.
+    virtual void ShowPropertyRow(const wxString& /*name*/, bool /*show*/) {}
 };

@@ -59,3 +59,22 @@ struct SignalRecord
     double idMaximum = 100.0;
     double range = 100.0; // maximum - minimum
 };
+
+// The kinds of ControllerMPC::Command. Kinds 2, 4..8 and 11 are accepted and
+// have no effect.
+enum CommandKind
+{
+    CommandNone = 0,
+    CommandReset = 1,
+    CommandNewTuning = 3,
+    CommandDeploy = 7, // sent by the main frame's "Deploy" before NewTuning
+    CommandLoadModel = 9,
+    CommandDeleteSavedModel = 10,
+    CommandSaveModel = 12,
+    CommandSuspendToggle = 13,
+    CommandDeleteCase = 14,
+    CommandLoadAndApplyCase = 15,
+    CommandSaveCase = 16,
+    CommandLoadCase = 17,
+    CommandNewScaling = 18,
+};

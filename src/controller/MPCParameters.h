@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 class Prompter;
 class wxVariant;
@@ -53,6 +54,27 @@ struct MPCParameters
 
     // The name that log lines give a model: "CV-PV Model", "Ext1 Model" ..
     static wxString ModelName(int modelIndex);
+
+    // What taking one property-page row asks of the page and of the user.
+    // The row is stored under the loop's tick lock, and no message box may
+    // be shown while it is held: the caller shows these afterwards.
+    struct PropertyFollowUp
+    {
+        struct Message
+        {
+            wxString caption;
+            wxString text;
+        };
+        std::vector<Message> messages;     // warning boxes, in order
+        bool checkUpdateRate = false;      // then CheckUpdateRate on the set
+        wxString rowToShow;                // a model row to show or hide
+        bool showRow = false;
+    };
+    // Stores one deployed row of the loop's property page (row name, value)
+    // with its checks. True when the row was taken; false for an unknown name
+    // or a value refused by a cross-check. A value of the wrong type under a
+    // known name is not stored, and the row still counts as taken.
+    bool FromPropertyGrid(const wxString& name, const wxVariant& value, PropertyFollowUp& followUp);
 
     std::int32_t loop;
     wxString loopdesc;

@@ -49,17 +49,21 @@ TEST_F(ControllerMPCLifetime, StartInitialisesThenRunsOneThread)
     ticks.WaitUntilParked(1);
 
     const auto lines = log.Lines();
-    ASSERT_EQ(lines.size(), 5u);
+    // The start-up initialisation's own lines come between its first and
+    // its last line: the network, the factors, the initial models.
+    ASSERT_GE(lines.size(), 6u);
+    const std::size_t n = lines.size();
     EXPECT_EQ(lines[0], Info(kStartBanner));
-    EXPECT_EQ(lines[1], Info("QVL-LoopID[2]: StartUp : 'Initialization' - Done!"));
-    EXPECT_EQ(lines[2], Info(kEndBanner));
+    EXPECT_EQ(lines[1], Info("QVL-LoopID[2]: StartUp: 'Initialization' - Started"));
+    EXPECT_EQ(lines[n - 4], Info("QVL-LoopID[2]: StartUp : 'Initialization' - Done!"));
+    EXPECT_EQ(lines[n - 3], Info(kEndBanner));
     // Without the privilege for a real-time class the loop runs on at
     // normal priority; either way the outcome is logged.
-    const bool raised = lines[3] == Info("QVL-LoopID[2]: Priority setting - OK");
-    const bool refused = lines[3].label == "ERROR  :" &&
-                         lines[3].text.rfind("QVL-LoopID[2]: Priority setting failed with error ", 0) == 0;
-    EXPECT_TRUE(raised || refused) << lines[3];
-    EXPECT_EQ(lines[4], Info("QVL-LoopID[2]: QVL Thread Initialization - Done"));
+    const bool raised = lines[n - 2] == Info("QVL-LoopID[2]: Priority setting - OK");
+    const bool refused = lines[n - 2].label == "ERROR  :" &&
+                         lines[n - 2].text.rfind("QVL-LoopID[2]: Priority setting failed with error ", 0) == 0;
+    EXPECT_TRUE(raised || refused) << lines[n - 2];
+    EXPECT_EQ(lines[n - 1], Info("QVL-LoopID[2]: QVL Thread Initialization - Done"));
     EXPECT_EQ(actionLog.Rows(), (std::vector<std::pair<std::string, std::string>>{
                                     {"QVL-Info", "LoopID[2]: StartUp 'Initialization' - OK!"}}));
 

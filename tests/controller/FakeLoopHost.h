@@ -49,6 +49,11 @@ public:
         scriptEvents_.push_back({ticks_.NowMs() - startMs_, loop});
     }
     Prompter& GetPrompter() override { return prompter_; }
+    void ShowPropertyRow(const wxString& name, bool show) override
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        rowsShown_.emplace_back(name.utf8_string(), show);
+    }
 
     // Hands the value store a signal of a loop, as the signal tree does after
     // each read of the loop's input group, and lets the store take its next
@@ -98,6 +103,34 @@ public:
     }
     std::int64_t ElapsedMs() { return ticks_.NowMs() - startMs_; }
 
+    // The last value written to a role of a loop as a double, and how many
+    // writes it had; `fallback` before the first.
+    double LastWritten(int loop, const std::string& role, double fallback, std::size_t* count = nullptr) const
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        double value = fallback;
+        std::size_t n = 0;
+        for (const auto& w : writes_)
+        {
+            double number = 0.0;
+            if (w.loop == loop && w.role == role && w.value.GetAs(&number))
+            {
+                value = number;
+                ++n;
+            }
+        }
+        if (count != nullptr)
+            *count = n;
+        return value;
+    }
+    // The property rows shown (true) or hidden (false), in order.
+    std::vector<std::pair<std::string, bool>> RowsShown() const
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return rowsShown_;
+    }
+    ScriptedPrompter& Prompts() { return prompter_; }
+
 private:
     SteppedTicks& ticks_;
     std::int64_t startMs_;
@@ -110,4 +143,5 @@ private:
     mutable std::mutex mutex_;
     std::vector<Write> writes_;
     std::vector<ScriptEvent> scriptEvents_;
+    std::vector<std::pair<std::string, bool>> rowsShown_;
 };

@@ -126,6 +126,22 @@ public:
     using ControllerMPC::LoadModel;
     using ControllerMPC::ReadSavedUpdateCounts;
 
+    // Learning.
+    using ControllerMPC::m_stopCounter;
+    using ControllerMPC::m_learningStopped;
+    using ControllerMPC::m_startCheckPending;
+    using ControllerMPC::m_outsideLearningRange;
+    using ControllerMPC::m_outsideRangeLogged;
+    using ControllerMPC::m_learningRunning;
+    using ControllerMPC::outsideAny;
+    using ControllerMPC::UpdateLearning;
+    using ControllerMPC::ResetCovariance;
+    using ControllerMPC::ClearLearningStates;
+    using ControllerMPC::UpdateIntegratingModels;
+    using ControllerMPC::UpdateModelCovariance;
+    using ControllerMPC::CheckPvSlope;
+    Matrix& ModelGainVector() { return m_matrices->modelGain; }
+
     using ControllerMPC::m_stepResponses;
     using ControllerMPC::ControlResponse;
     using ControllerMPC::LearningResponse;
@@ -190,4 +206,33 @@ public:
         m_liveSignals[SP_In].value = sp;
         m_liveSignals[CV_In].value = cv;
     }
+
+    // ---- Tuning edits, initialisation, commands and cases ----
+    using ControllerMPC::MPC_Temp;
+    using ControllerMPC::Set_Changes_and_Copy_MPC_Temp_to_MPC;
+    using ControllerMPC::Initialization;
+    using ControllerMPC::CheckEnabled;
+    using ControllerMPC::ProcessCommands;
+    using ControllerMPC::m_intervalChanged;
+    using ControllerMPC::m_poleChanged;
+    using ControllerMPC::m_horizonChanged;
+    using ControllerMPC::m_processTypeChanged;
+    using ControllerMPC::m_savedModelChanged;
+    using ControllerMPC::m_savedExtModelChanged;
+    using ControllerMPC::m_cvDynamicsChanged;
+    using ControllerMPC::m_extDynamicsChanged;
+    using ControllerMPC::m_distModelChanged;
+    using ControllerMPC::m_cvGainChanged;
+    using ControllerMPC::m_extGainChanged;
+    using ControllerMPC::m_distGainChanged;
+    using ControllerMPC::m_normRateChanged;
+    using ControllerMPC::m_learningModelFlags;
+    using ControllerMPC::m_cvThresholdInternal;
+    using ControllerMPC::m_currentCase;
+    using ControllerMPC::m_previousCaseId;
+    using ControllerMPC::m_taken;
+    using ControllerMPC::m_requested;
+    using ControllerMPC::m_commandModelKind;
+    using ControllerMPC::m_propertyRefresh;
+    using ControllerMPC::HandleCaseChange;
 };
