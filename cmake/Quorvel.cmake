@@ -62,6 +62,8 @@ endfunction()
 function(quorvel_bench name)
   cmake_parse_arguments(ARG "OWN_MAIN" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  # Helpers every benchmark may use (percentiles): "Percentile.h".
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/bench/support)
   if(ARG_OWN_MAIN)
     target_link_libraries(${name} PRIVATE benchmark::benchmark ${ARG_DEPS})
   else()

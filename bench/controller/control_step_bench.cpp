@@ -9,6 +9,7 @@
 // run times every single step and reports its median and 99th percentile in
 // microseconds (step_p50_us, step_p99_us).
 #include "LoopProbe.h"
+#include "Percentile.h"
 #include "UserFolders.h"
 #include "controller/LoopHost.h"
 #include "controller/Prompter.h"
@@ -18,25 +19,17 @@
 #include <benchmark/benchmark.h>
 #include <wx/debug.h>
 #include <wx/init.h>
+#include <wx/log.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cmath>
-#include <vector>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace {
-
-// The value below which the fraction q of the samples lie (nearest rank).
-double Percentile(std::vector<double> samples, double q)
-{
-    if (samples.empty())
-        return 0.0;
-    std::sort(samples.begin(), samples.end());
-    return samples[static_cast<std::size_t>(q * static_cast<double>(samples.size() - 1))];
-}
 
 class SilentPrompter final : public Prompter
 {
@@ -86,6 +79,7 @@ void ControlStepAllModels(benchmark::State& state)
     IsolateUserFolders(); // the application context writes its settings at exit
     static wxInitializer wx;
     wxSetAssertHandler(nullptr); // the loop is never started, on purpose
+    wxLog::SetLogLevel(wxLOG_Info); // no debug lines between the figures
 
     constexpr int loopNumber = 1;
     BenchHost host;
@@ -150,12 +144,7 @@ void ControlStepAllModels(benchmark::State& state)
     if (learning && loop.m_learningUpdates[MainModel] < static_cast<std::uint32_t>(std::min<long>(steps, 65000)))
         state.SkipWithError("a step ran without its learning update");
 }
-BENCHMARK(ControlStepAllModels)
-    ->Arg(0)
-    ->Arg(1)
-    ->Repetitions(30)
-    ->ReportAggregatesOnly(true)
-    ->ComputeStatistics("p99", [](const std::vector<double>& v) { return Percentile(v, 0.99); });
+BENCHMARK(ControlStepAllModels)->Arg(0)->Arg(1)->Apply(MedianAndP99);
 
 // The joint learning step alone, with all seven models in its 140 slots.
 void JointLearningStep(benchmark::State& state)
@@ -183,9 +172,6 @@ void JointLearningStep(benchmark::State& state)
         benchmark::DoNotOptimize(P.Data());
     }
 }
-BENCHMARK(JointLearningStep)
-    ->Repetitions(30)
-    ->ReportAggregatesOnly(true)
-    ->ComputeStatistics("p99", [](const std::vector<double>& v) { return Percentile(v, 0.99); });
+BENCHMARK(JointLearningStep)->Apply(MedianAndP99);
 
 } // namespace

@@ -4,37 +4,37 @@
 #include "core/FolderRegistry.h"
 #include "simulator/SimLoop.h"
 
-#include <benchmark/benchmark.h>
+#include "Percentile.h"
+#include "TempDir.h"
+#include "UserFolders.h"
 
-#include <cstdlib>
-#include <filesystem>
+#include <benchmark/benchmark.h>
+#include <wx/init.h>
+
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace
 {
-// The loop files of the first pass go to a temporary folder, removed afterwards.
+// The loop files of the first pass go to a temporary folder, removed
+// afterwards; the settings the application context writes at exit go to
+// isolated user folders.
 class ScratchFolder
 {
 public:
     ScratchFolder()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quorvel-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()))
-            path_ = pattern;
+        IsolateUserFolders();
+        static wxInitializer wx;
+        folder_ = std::make_unique<TempDir>();
         FolderRegistry* folders = AppContext::Get()->GetFolders();
-        folders->SetBase(wxFileName::DirName(wxString::FromUTF8(path_.string())));
+        folders->SetBase(wxFileName::DirName(wxString::FromUTF8(folder_->Path().string())));
         folders->AddFolder("Simulation", "");
-    }
-    ~ScratchFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
     }
 
 private:
-    std::filesystem::path path_;
+    std::unique_ptr<TempDir> folder_;
 };
 
 void SimulatorTick64Loops(benchmark::State& state)
@@ -75,4 +75,4 @@ void SimulatorTick64Loops(benchmark::State& state)
 }
 }  // namespace
 
-BENCHMARK(SimulatorTick64Loops);
+BENCHMARK(SimulatorTick64Loops)->Apply(MedianAndP99);

@@ -105,15 +105,27 @@ UaTestServer::UaTestServer(Security security)
     : certificate_(MakeTestCertificate("Quorvel test server", ApplicationUri)), user_("operator"),
       password_(RandomSecret())
 {
+    Run(security, 0);
+}
+
+UaTestServer::UaTestServer(Security security, unsigned short port, const TestCertificate& certificate)
+    : certificate_(certificate), user_("operator"), password_(RandomSecret())
+{
+    Run(security, port);
+}
+
+// Port 0 takes a free one.
+void UaTestServer::Run(Security security, unsigned short port)
+{
     // The server lives wholly on its own thread, from construction to
     // shutdown, so that its internal locks are always taken by one thread.
     std::promise<void> started;
     std::future<void> ready = started.get_future();
-    thread_ = std::thread([this, security, &started] {
+    thread_ = std::thread([this, security, port, &started] {
         try {
             bool running = false;
             for (int attempt = 0; attempt < 5 && !running; ++attempt)
-                running = Start(security, FreeLoopbackPort());
+                running = Start(security, port != 0 ? port : FreeLoopbackPort());
             if (!running)
                 throw std::runtime_error("the test server did not start");
             started.set_value();
@@ -202,6 +214,16 @@ bool UaTestServer::Start(Security security, unsigned short port)
         return false;
     port_ = port;
     return true;
+}
+
+void UaTestServer::AddFolderNode(const std::string& name)
+{
+    ::AddFolder(server_, namespace_, name);
+}
+
+void UaTestServer::AddVariableNode(const std::string& name, const UA_DataType* type, const void* value)
+{
+    ::AddVariable(server_, namespace_, name, type, value);
 }
 
 void UaTestServer::BuildAddressSpace()

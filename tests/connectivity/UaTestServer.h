@@ -18,6 +18,8 @@ public:
     };
 
     explicit UaTestServer(Security security = Security::Full);
+    // A stopped server brought back: the same address and certificate.
+    UaTestServer(Security security, unsigned short port, const TestCertificate& certificate);
     ~UaTestServer() override;
 
     wxString Url() const override;
@@ -28,8 +30,15 @@ public:
 
     // For changes a test makes on the server side (the stack locks the server).
     UA_Server* Server() const { return server_; }
+    unsigned short Port() const { return port_; }
+
+    // Nodes a test adds to the address space: a folder under Objects, and a
+    // read/write variable "<folder>.<name>" holding a scalar of the type.
+    void AddFolderNode(const std::string& name);
+    void AddVariableNode(const std::string& name, const UA_DataType* type, const void* value);
 
 private:
+    void Run(Security security, unsigned short port);
     bool Start(Security security, unsigned short port);
     void BuildAddressSpace();
 

@@ -16,6 +16,7 @@ public:
     using ControllerMPC::MPC;
     using ControllerMPC::m_liveSignals;
     using ControllerMPC::m_simulationMode;
+    using ControllerMPC::m_communicationOk;
     using ControllerMPC::m_firstPass;
     using ControllerMPC::m_firstMove;
     using ControllerMPC::m_trackCvIn;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 TEST(AnyValue, TextIsTheToolkitsConversion)
@@ -42,6 +43,28 @@ TEST(AnyValue, DiffersOnlyWhenBothTextsExistAndDiffer)
     EXPECT_FALSE(AnyTextsDiffer(wxAny(wxString("on")), wxAny("on")));
     EXPECT_FALSE(AnyTextsDiffer(wxAny(), wxAny(1.0)));
     EXPECT_FALSE(AnyTextsDiffer(wxAny(1.0), wxAny()));
+}
+
+TEST(AnyValue, TwoDoublesDifferExactlyWhenTheToolkitsTextsDo)
+{
+    // Neighbours at the 14th decimal (rounding either way), signed zeros,
+    // huge values with long fixed texts, and values the C library spells.
+    const double values[] = {0.0, -0.0, -1e-20, 1e-20, 0.000000000000005, 0.0000000000000049, 0.000000000000015,
+                             1.0, 1.0 + 1e-15, 1.00000000000001, 50.005, 50.00500000000001, 1.0 / 3.0,
+                             -123456789.123456789, 1e300, 1.0000000000000001e300, -1e308,
+                             std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                             std::numeric_limits<double>::quiet_NaN()};
+    for (double a : values)
+    {
+        for (double b : values)
+        {
+            wxString textA;
+            wxString textB;
+            ASSERT_TRUE(AnyToText(wxAny(a), textA));
+            ASSERT_TRUE(AnyToText(wxAny(b), textB));
+            EXPECT_EQ(AnyTextsDiffer(wxAny(a), wxAny(b)), textA != textB) << textA << " / " << textB;
+        }
+    }
 }
 
 TEST(AnyValue, NumbersForFiltering)
