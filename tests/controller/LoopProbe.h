@@ -197,7 +197,6 @@ public:
     using ControllerMPC::MPC_Temp;
     using ControllerMPC::m_controlCycles;
     using ControllerMPC::m_qvlCycles;
-    using ControllerMPC::m_communicationOk;
     using ControllerMPC::m_modelChanged;
     using ControllerMPC::m_configuredSignals;
     using ControllerMPC::m_propertyRefresh;
