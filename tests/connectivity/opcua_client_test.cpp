@@ -49,6 +49,23 @@ TEST(OpcUaClient, WithoutUrlThereIsNoStackClient)
     EXPECT_EQ(client.GetServer().name, "With URL");
 }
 
+TEST(OpcUaClient, AFailedConnectionNeverReportsAGoodCode)
+{
+    const struct
+    {
+        UA_StatusCode fromStack;
+        UA_StatusCode reported;
+    } cases[] = {
+        {UA_STATUSCODE_GOOD, UA_STATUSCODE_GOOD},
+        {3, UA_STATUSCODE_BADCONNECTIONREJECTED}, // an error message carrying a Good code with info bits
+        {UA_STATUSCODE_UNCERTAIN, UA_STATUSCODE_BADCONNECTIONREJECTED},
+        {UA_STATUSCODE_BADTIMEOUT, UA_STATUSCODE_BADTIMEOUT},
+        {UA_STATUSCODE_BADSECURITYCHECKSFAILED, UA_STATUSCODE_BADSECURITYCHECKSFAILED},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(OpcUaClient::ConnectStatus(c.fromStack), c.reported) << std::hex << c.fromStack;
+}
+
 TEST(OpcUaClient, MissingClientCertificateOrKeyFailsEveryLogon)
 {
     ClientHome home;

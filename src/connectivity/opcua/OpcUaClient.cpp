@@ -144,8 +144,15 @@ bool OpcUaClient::Connect()
     if (status_ == UA_STATUSCODE_GOOD)
         status_ = ConfigureIdentity(*config);
     if (status_ == UA_STATUSCODE_GOOD)
-        status_ = UA_Client_connect(client_, server_.url.utf8_string().c_str());
+        status_ = ConnectStatus(UA_Client_connect(client_, server_.url.utf8_string().c_str()));
     return status_ == UA_STATUSCODE_GOOD;
+}
+
+UA_StatusCode OpcUaClient::ConnectStatus(UA_StatusCode fromStack)
+{
+    if (fromStack == UA_STATUSCODE_GOOD || UA_StatusCode_isBad(fromStack))
+        return fromStack;
+    return UA_STATUSCODE_BADCONNECTIONREJECTED;
 }
 
 UA_StatusCode OpcUaClient::ConfigureSecurity(UA_ClientConfig& config)

@@ -59,6 +59,12 @@ public:
 
     // Opens the session; true when the status is Good afterwards.
     bool Connect();
+    // What a connection attempt reports. A server that refuses a secure
+    // channel may answer with an error message whose code is not Bad (some
+    // servers do while another client's handshake is in progress); the user
+    // would read "Good" for a failed connection, so such a code becomes
+    // BadConnectionRejected. Good and every Bad code pass unchanged.
+    static UA_StatusCode ConnectStatus(UA_StatusCode fromStack);
     bool Disconnect();
     UA_StatusCode GetStatus() const { return status_; }
     bool IsCreated() const { return client_ != nullptr; }
