@@ -160,15 +160,15 @@ private:
 class InstalledSimulator
 {
 public:
-    explicit InstalledSimulator(std::uint64_t loops = 2)
+    // Its thread on `clock`; by default one that never ticks.
+    explicit InstalledSimulator(std::uint64_t loops = 2,
+                                std::shared_ptr<SimClock> clock = std::make_shared<ParkedSimClock>())
     {
         FolderRegistry* folders = AppContext::Get()->GetFolders();
         folders->SetBase(wxFileName::DirName(wxString::FromUTF8(dir_.Path().string())));
         folders->AddFolder("Simulation", "");
         AppContext::Get()->SetSimulatorFactory(
-            [loops] {
-                return new Simulator(loops, SimulatorOptions{std::make_shared<ParkedSimClock>(), [] { return 0u; }});
-            },
+            [loops, clock] { return new Simulator(loops, SimulatorOptions{clock, [] { return 0u; }}); },
             [](Simulator* simulator) { delete simulator; });
         simulator_ = AppContext::Get()->GetSimulator(true);
     }

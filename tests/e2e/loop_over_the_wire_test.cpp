@@ -3,109 +3,27 @@
 // writes its output through the signal tree and the output group's worker to
 // the plant behind the in-process OPC UA server. The loop, the workers, the
 // store and the plant share one simulated time, moved on 100 ms at a time.
-#include "LoopProbe.h"
-#include "ScriptedPrompter.h"
-#include "SteppedTicks.h"
+#include "WiredLoop.h"
 #include "WiredPlant.h"
-
-#include "controller/LoopHost.h"
-#include "core/FolderRegistry.h"
-
-#include <algorithm>
-#include <memory>
 
 namespace
 {
-// The application side of the loop: the real value store and the real
-// signal tree, whose SetTagValue is the loop's output write.
-class TreeLoopHost final : public LoopHost
-{
-public:
-    TreeLoopHost(Filter& store, SignalTree& tree) : store_(store), tree_(tree) {}
-    Filter* GetFilter() override { return &store_; }
-    bool SetTagValue(const wxAny& value, int loop, const wxString& role) override
-    {
-        return tree_.SetTagValue(value, loop, role);
-    }
-    void QueueScriptEvent(ControllerMPC*) override {}
-    Prompter& GetPrompter() override { return prompter_; }
-
-private:
-    Filter& store_;
-    SignalTree& tree_;
-    ScriptedPrompter prompter_;
-};
-
-class LoopOverTheWire : public WiredPlant
+class LoopOverTheWire : public WiredLoop<WiredPlant>
 {
 protected:
-    LoopOverTheWire()
-    {
-        AppContext::Get()->GetFolders()->AddFolder("Models", "");
-        loop_ = std::make_unique<LoopProbe>(loopNumber, &host_, "Loop over the wire", ticks_);
-        loop_->m_simulationMode = false;
-        loop_->Start();
-        ticks_.WaitUntilParked(1);
-    }
-    ~LoopOverTheWire() override { loop_.reset(); }
+    LoopOverTheWire() { StartLoop(false); }
 
-    // `seconds` of plant time: every 100 ms a plant step, one scan of both
-    // groups, the hand-over of the readings to the store and its filtering
-    // pass, then the loop's ticks up to the same instant. Keeps the lowest
-    // and highest PV seen.
-    void Run(double seconds)
+    // Once its heartbeat moves again the loop controls the plant to the
+    // setpoint it was given while it stood still (6 above where it stopped).
+    void ExpectResumedTo(double setpoint)
     {
-        const long scans = std::lround(seconds * 1000.0 / scanRateMs);
-        for (long i = 0; i < scans; ++i)
-        {
-            Scan();
-            ticks_.AdvanceBy(Ms(scanRateMs));
-            lowest_ = std::min(lowest_, plant_.Pv());
-            highest_ = std::max(highest_, plant_.Pv());
-        }
+        Run(7.0);
+        EXPECT_TRUE(loop_->m_communicationOk);
+        const Response step = Watch(setpoint, true, 0.5, 60.0);
+        EXPECT_GT(step.settledS, 0.0);
+        EXPECT_LE(step.settledS, 45.0);
+        EXPECT_LT(step.overshoot, 0.6);
     }
-
-    // Plant time while the group workers are stuck on a server that went:
-    // no scans, so the store keeps the last readings and the loop ticks on.
-    void RunWithoutScans(double seconds)
-    {
-        const long steps = std::lround(seconds * 1000.0 / scanRateMs);
-        for (long i = 0; i < steps; ++i)
-        {
-            plant_.Step();
-            storeClock_.Advance(Ms(scanRateMs));
-            store_.RunFilterPass();
-            ticks_.AdvanceBy(Ms(scanRateMs));
-        }
-    }
-    // The loop's output as the signal tree holds it for the output worker.
-    double TreeOutput() { return tree_.GetTagValue("LP1_Out", "CV_Out").As<double>(); }
-
-    struct Response
-    {
-        double settledS;  // from the change until PV stays within the band; -1 never
-        double overshoot; // beyond the target, in the direction of the change
-    };
-    Response Watch(double target, bool up, double band, double maxSeconds)
-    {
-        lowest_ = highest_ = plant_.Pv();
-        double settled = -1.0;
-        for (double t = 1.0; t <= maxSeconds; t += 1.0)
-        {
-            Run(1.0);
-            if (std::fabs(plant_.Pv() - target) > band)
-                settled = -1.0;
-            else if (settled < 0.0)
-                settled = t;
-        }
-        return {settled, std::max(0.0, up ? highest_ - target : target - lowest_)};
-    }
-
-    SteppedTicks ticks_;
-    TreeLoopHost host_{store_, tree_};
-    std::unique_ptr<LoopProbe> loop_; // its state open to the test
-    double lowest_ = 0.0;
-    double highest_ = 0.0;
 };
 } // namespace
 
@@ -174,10 +92,36 @@ TEST_F(LoopOverTheWire, CommunicationLostWhenTheServerGoesAndResumedWhenItComesB
     plant_.StartServer();
     StopWorkers();
     StartWorkers();
-    Run(7.0);
-    EXPECT_TRUE(loop_->m_communicationOk);
-    const Response step = Watch(start + 6.0, true, 0.5, 60.0);
-    EXPECT_GT(step.settledS, 0.0);
-    EXPECT_LE(step.settledS, 45.0);
-    EXPECT_LT(step.overshoot, 0.6);
+    ExpectResumedTo(start + 6.0);
+}
+
+// A heartbeat that reads bad keeps its last value in the store: to the loop
+// it stands still, exactly as if the server had gone, though every other
+// signal still reads good.
+TEST_F(LoopOverTheWire, CommunicationLostWhileTheHeartbeatReadsBad)
+{
+    ASSERT_TRUE(tree_.SetTagValue(wxAny(true), loopNumber, "QVL_Req"));
+    Run(10.0);
+    ASSERT_TRUE(loop_->m_communicationOk);
+    const double start = plant_.Pv();
+
+    plant_.SetStatus("WD_In", UA_STATUSCODE_BADCOMMUNICATIONERROR);
+    Run(57.0);
+    EXPECT_EQ(store_.GetQuality(loopNumber, "WD_In"), 0);
+    EXPECT_EQ(store_.GetQuality(loopNumber, "PV_In"), 100) << "only that signal";
+    EXPECT_TRUE(loop_->m_communicationOk) << "not before its 20 checks";
+    Run(6.0);
+    EXPECT_FALSE(loop_->m_communicationOk);
+
+    // A new setpoint reaches the loop through a good reading, yet it writes
+    // nothing.
+    const double frozen = TreeOutput();
+    ASSERT_TRUE(tree_.SetTagValue(wxAny(start + 6.0), loopNumber, "SP_Req"));
+    Run(10.0);
+    EXPECT_NEAR(Stored("SP_In"), start + 6.0, 1e-9);
+    EXPECT_EQ(TreeOutput(), frozen);
+
+    // Good again: the heartbeat moves, the loop resumes and follows the setpoint.
+    plant_.SetStatus("WD_In", UA_STATUSCODE_GOOD);
+    ExpectResumedTo(start + 6.0);
 }
