@@ -15,9 +15,6 @@ bool IsAsciiDigit(wxUniChar c)
 
 int ParseGroupName(const wxString& name, wxString* freeName)
 {
-    int loop = 1;
-    wxString free = _("Group name");
-
     // The leftmost place where "LP", one or more digits and "_" follow each
     // other: the digits are the whole run, as '_' is not a digit.
     for (size_t start = name.find("LP"); start != wxString::npos; start = name.find("LP", start + 1)) {
@@ -32,15 +29,15 @@ int ParseGroupName(const wxString& name, wxString* freeName)
             number = number * 10 + (name[i].GetValue() - '0');
             fits = number <= INT_MAX;
         }
-        if (fits)
-            loop = static_cast<int>(number);
-        free = name.Mid(end + 1);
-        break;
+        if (freeName)
+            *freeName = name.Mid(end + 1);
+        return fits ? static_cast<int>(number) : 1;
     }
 
+    // Translated only when asked for: the lookup costs more than the parse.
     if (freeName)
-        *freeName = free;
-    return loop;
+        *freeName = _("Group name");
+    return 1;
 }
 
 bool IsBeyondMaxLoops(const wxString& name, unsigned maxLoops)

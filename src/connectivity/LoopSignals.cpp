@@ -42,7 +42,7 @@ TreeNode* SignalTree::FindLoopGroup(int loop, bool input) const
     for (const auto& child : GetRoot()->GetChildren())
     {
         const GroupData* group = child->AsGroup();
-        if (group && group->input == input && ParseGroupName(group->GetName()) == loop)
+        if (group && child->GetLoop() == loop && group->input == input)
             return child.get();
     }
     return nullptr;

@@ -1,5 +1,6 @@
 #include "connectivity/SignalTree.h"
 
+#include "connectivity/GroupName.h"
 #include "core/GroupData.h"
 #include "core/TagData.h"
 
@@ -112,9 +113,12 @@ void SignalTree::SetLabel(TreeNode* node, const wxString& label)
 {
     if (!node)
         return;
+    // Parsed before the lock is taken: loop threads wait for it.
+    const int loop = node->AsGroup() ? ParseGroupName(label) : 0;
     {
         std::lock_guard lock(mutex_);
         node->payload_->SetData(label);
+        node->loop_ = loop;
     }
     NotifyChanged(node);
 }

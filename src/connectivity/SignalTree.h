@@ -97,7 +97,8 @@ public:
     void Delete(TreeNode* node);
     // Deletes every group with its tags; the server node stays.
     void Clear();
-    // Renames a node: the server's label, a group's name, a tag's configuration.
+    // Renames a node: the server's label, a group's name (and with it the
+    // group's loop number), a tag's configuration.
     void SetLabel(TreeNode* node, const wxString& label);
     // Tells the observer that a node's cells changed (after a read or write).
     void NotifyChanged(TreeNode* node);

@@ -1,10 +1,13 @@
 #include "connectivity/TreeNode.h"
 
+#include "connectivity/GroupName.h"
 #include "core/GroupData.h"
 #include "core/TagData.h"
 
 TreeNode::TreeNode(bool container, std::unique_ptr<wxStringClientData> payload, TreeNode* parent)
-    : container_(container), payload_(std::move(payload)), parent_(parent)
+    : container_(container), payload_(std::move(payload)), parent_(parent),
+      group_(dynamic_cast<GroupData*>(payload_.get())), tag_(dynamic_cast<TagData*>(payload_.get())),
+      loop_(group_ ? ParseGroupName(group_->GetName()) : 0)
 {
 }
 
@@ -12,14 +15,4 @@ TreeNode::~TreeNode()
 {
     children_.clear();
     payload_.reset();
-}
-
-GroupData* TreeNode::AsGroup() const
-{
-    return dynamic_cast<GroupData*>(payload_.get());
-}
-
-TagData* TreeNode::AsTag() const
-{
-    return dynamic_cast<TagData*>(payload_.get());
 }

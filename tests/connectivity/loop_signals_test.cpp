@@ -105,6 +105,23 @@ TEST_F(LoopSignals, SetTagValueKeepsTheCallersTypeAndComparesByText)
     EXPECT_FALSE(wd3->changed);
 }
 
+TEST_F(LoopSignals, SetTagValueFollowsARenamedGroup)
+{
+    // Loop 3's first output group moves to loop 7: loop 3 falls back on its
+    // second output group, and a name without the pattern makes it loop 1.
+    tree.SetLabel(out3, "LP7_Moved");
+    EXPECT_TRUE(tree.SetTagValue(1.0, 7, "CV_Out"));
+    EXPECT_TRUE(cv3->changed);
+    EXPECT_TRUE(tree.SetTagValue(2.0, 3, "CV_Out"));
+    EXPECT_TRUE(cv3b->changed);
+
+    tree.SetLabel(out3, "Moved");
+    EXPECT_FALSE(tree.SetTagValue(3.0, 7, "CV_Out"));
+    tree.SetLabel(out1, "LP9_Out");
+    EXPECT_TRUE(tree.SetTagValue(4.0, 1, "WD_Out")); // "Moved" is loop 1 now
+    EXPECT_EQ(wd3->value.As<double>(), 4.0);
+}
+
 TEST_F(LoopSignals, SetTagValueFailsWithoutGroupOrTag)
 {
     const struct
