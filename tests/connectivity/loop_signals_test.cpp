@@ -117,9 +117,16 @@ TEST_F(LoopSignals, SetTagValueFollowsARenamedGroup)
 
     tree.SetLabel(out3, "Moved");
     EXPECT_FALSE(tree.SetTagValue(3.0, 7, "CV_Out"));
-    tree.SetLabel(out1, "LP9_Out");
     EXPECT_TRUE(tree.SetTagValue(4.0, 1, "WD_Out")); // "Moved" is loop 1 now
     EXPECT_EQ(wd3->value.As<double>(), 4.0);
+
+    // Loop 1's own group moves to loop 9: loop 1's output is the one in "Moved".
+    tree.SetLabel(out1, "LP9_Out");
+    EXPECT_TRUE(tree.SetTagValue(5.0, 9, "CV_Out"));
+    EXPECT_EQ(cv1->value.As<double>(), 5.0);
+    EXPECT_TRUE(tree.SetTagValue(6.0, 1, "CV_Out"));
+    EXPECT_EQ(cv3->value.As<double>(), 6.0);
+    EXPECT_EQ(cv1->value.As<double>(), 5.0);
 }
 
 TEST_F(LoopSignals, SetTagValueFailsWithoutGroupOrTag)
