@@ -3,14 +3,12 @@
 #include "controller/LaguerreModel.h"
 #include "controller/MPCParameters.h"
 #include "controller/SavedModels.h"
-#include "core/AtomicFile.h"
 #include "core/XmlValues.h"
 
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/xml/xml.h>
 
-#include <filesystem>
 
 namespace {
 
@@ -182,12 +180,7 @@ bool WriteProcessCasesFileLocked(const wxString& path, const wxString& descripti
             root->InsertChildAfter(element, last);
         last = element;
     }
-    wxXmlDocument document;
-    document.SetVersion("1.0");
-    document.SetFileEncoding("UTF-8");
-    document.SetRoot(root);
-    wxLogNull quiet; // the caller reports the failure in its own words
-    return SaveXmlAtomically(document, std::filesystem::path(std::string(path.fn_str())));
+    return WriteLoopXmlFile(root, path);
 }
 
 ProcessCaseMap ReadProcessCasesFile(const wxString& path)

@@ -148,6 +148,11 @@ bool WriteSavedModelsFileLocked(const wxString& path, int loop, const wxString& 
             root->InsertChildAfter(element, last);
         last = element;
     }
+    return WriteLoopXmlFile(root, path);
+}
+
+bool WriteLoopXmlFile(wxXmlNode* root, const wxString& path)
+{
     wxXmlDocument document;
     document.SetVersion("1.0");
     document.SetFileEncoding("UTF-8");

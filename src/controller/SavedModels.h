@@ -4,6 +4,8 @@
 
 #include <wx/string.h>
 
+class wxXmlNode;
+
 #include <array>
 #include <cstdint>
 #include <map>
@@ -59,6 +61,11 @@ public:
 private:
     void* mutex_;
 };
+
+// Replaces the file at `path` by a document with `root`, which it takes
+// over, in one atomic step; false when it could not be written (nothing is
+// logged). The loop's files kept under the lock above are written this way.
+bool WriteLoopXmlFile(wxXmlNode* root, const wxString& path);
 
 // Unlocked forms, for a caller that holds the SavedModelsFileLock.
 SavedModelMap ReadSavedModelsFileLocked(const wxString& path);
