@@ -3,6 +3,7 @@
 #include <chrono>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -16,9 +17,9 @@ constexpr auto StopTimeout = std::chrono::seconds(15);
 
 } // namespace
 
-NodeOpcuaPeer::NodeOpcuaPeer()
+NodeOpcuaPeer::NodeOpcuaPeer(std::vector<std::string> extraVariables)
     : certificate_(MakeTestCertificate("Quorvel test peer (node)", "urn:quorvel:test:node-peer")), user_("operator"),
-      password_(RandomSecret())
+      password_(RandomSecret()), extraVariables_(std::move(extraVariables))
 {
     WriteTestFile(folder_ / "server_cert.pem", certificate_.pem, fs::perms::owner_read | fs::perms::owner_write);
     WriteTestFile(folder_ / "server_key.pem", certificate_.keyPem, fs::perms::owner_read | fs::perms::owner_write);
@@ -43,10 +44,15 @@ wxString NodeOpcuaPeer::Url() const
 bool NodeOpcuaPeer::Start(unsigned short port)
 {
     const std::string script = std::string(QUORVEL_OPCUA_PEER_DIR) + "/server.js";
+    std::vector<std::string> arguments{"node",
+                                       script,
+                                       std::to_string(port),
+                                       (folder_ / "server_cert.pem").string(),
+                                       (folder_ / "server_key.pem").string(),
+                                       (folder_ / "pki").string()};
+    arguments.insert(arguments.end(), extraVariables_.begin(), extraVariables_.end());
     // The credentials travel in the environment, not on a command line others can read.
-    process_.emplace(std::vector<std::string>{"node", script, std::to_string(port),
-                                              (folder_ / "server_cert.pem").string(),
-                                              (folder_ / "server_key.pem").string(), (folder_ / "pki").string()},
+    process_.emplace(std::move(arguments),
                      std::vector<std::string>{"QUORVEL_PEER_USER=" + user_, "QUORVEL_PEER_PASSWORD=" + password_},
                      folder_ / "peer.err");
 

@@ -5,14 +5,18 @@
 #include "TestPeer.h"
 
 #include <optional>
+#include <string>
+#include <vector>
 
 // The node-opcua test peer (tests/peers/opcua/server.js) in a child process.
 // Its start waits for the peer's "READY" line and its end for the process to
-// exit, both bounded in time.
+// exit, both bounded in time. Further read/write variables can be added to the
+// test address space as "<folder>.<name>:<Double|Boolean|Int32>", starting at
+// zero.
 class NodeOpcuaPeer : public TestPeer
 {
 public:
-    NodeOpcuaPeer();
+    explicit NodeOpcuaPeer(std::vector<std::string> extraVariables = {});
     ~NodeOpcuaPeer() override;
 
     wxString Url() const override;
@@ -30,6 +34,7 @@ private:
     TestCertificate certificate_;
     std::string user_;
     std::string password_;
+    std::vector<std::string> extraVariables_;
     std::optional<PeerProcess> process_;
     unsigned short port_ = 0;
     UA_UInt16 namespace_ = 0;

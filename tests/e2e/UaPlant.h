@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FopdtProcess.h"
+#include "PlantControlSystem.h"
 #include "UaTestServer.h"
 
 #include "connectivity/ServerData.h"
@@ -15,23 +15,9 @@
 #include <string>
 #include <thread>
 
-// One plant loop behind the in-process OPC UA server: the process of a
-// FopdtProcess and the plant control system around it, as a loop of this
-// program sees them over the wire. The variables are "LP<n>.<role>" in the
-// test namespace, one per signal of a loop: the inputs "PV_In", "SP_In",
-// "CV_In", "Ext1_In".."Ext5_In", "Case_ID", "QVL_CV_Max", "QVL_CV_Min",
-// "MAN_Ctrl", "PID_Ctrl", "QVL_Ctrl", "WD_In" and the outputs "CV_Out",
-// "WD_Out", "SP_Req", "MAN_Req", "PID_Req", "QVL_Req".
-//
-// Each step does what the plant's control system does in a scan:
-// - a mode request written true switches to that mode and is cleared, so that
-//   the next request is seen again; "SP_Req" sets the setpoint when written;
-// - in QVL mode the applied output is "CV_Out" clamped to 0..100; in MAN and
-//   PID mode the output stays where it is (the operator's value);
-// - the process advances one step; "PV_In", "CV_In" (the applied output),
-//   "SP_In", the mode indications and "Ext1_In" are published;
-// - "WD_In" counts up by one (0..1000, then 0 again), the plant's heartbeat
-//   that the loop's watchdog watches; the loop's last "WD_Out" is recorded.
+// One plant loop behind the in-process OPC UA server: a PlantControlSystem
+// whose variables are "LP<n>.<role>" in the test namespace, one per signal of
+// a loop (plantVariables).
 //
 // Time is the plant's own: it moves only by Step(), called by the test or by
 // the stepping thread, which steps whenever an injected clock has passed the
@@ -40,12 +26,7 @@
 class UaPlant
 {
 public:
-    enum class Mode
-    {
-        Man,
-        Pid,
-        Qvl
-    };
+    using Mode = PlantMode;
 
     explicit UaPlant(const FopdtSettings& settings = {}, int loop = 1, double cv = 40.0, double ext1 = 0.0);
     ~UaPlant();
@@ -86,49 +67,36 @@ public:
     void SetMode(Mode mode);
     void SetManualCv(double cv);
 
-    double Pv() const;
-    double AppliedCv() const { return Locked(cv_); }
-    double Setpoint() const { return Locked(setpoint_); }
-    Mode CurrentMode() const { return Locked(mode_); }
-    int Watchdog() const { return Locked(watchdog_); }
-    int LastWatchdogOut() const { return Locked(lastWatchdogOut_); }
-    long Steps() const { return Locked(steps_); }
-    const FopdtProcess& Process() const { return process_; }
+    double Pv() const { return Locked(&PlantControlSystem::Pv); }
+    double AppliedCv() const { return Locked(&PlantControlSystem::AppliedCv); }
+    double Setpoint() const { return Locked(&PlantControlSystem::Setpoint); }
+    Mode CurrentMode() const { return Locked(&PlantControlSystem::Mode); }
+    int Watchdog() const { return Locked(&PlantControlSystem::Watchdog); }
+    int LastWatchdogOut() const { return Locked(&PlantControlSystem::LastWatchdogOut); }
+    long Steps() const { return Locked(&PlantControlSystem::Steps); }
+    // The settings and steady state only: the process itself moves under the lock.
+    const FopdtProcess& Process() const { return plant_.Process(); }
 
 private:
+    class ServerVariables;
+
     template <class T>
-    T Locked(const T& member) const
+    T Locked(T (PlantControlSystem::*getter)() const) const
     {
         std::lock_guard lock(mutex_);
-        return member;
+        return (plant_.*getter)();
     }
 
     void StartServerLocked(bool again);
-    void PublishLocked();
-    void TakeRequestsLocked();
-    bool ReadScalar(const std::string& role, UA_Variant& read) const;
-    bool ReadNumber(const std::string& role, double& value) const;
-    bool ReadBool(const std::string& role, bool& value) const;
-    void WriteDouble(const std::string& role, double value);
-    void WriteBool(const std::string& role, bool value);
-    void WriteInt32(const std::string& role, UA_Int32 value);
-    void WriteVariant(const std::string& role, const UA_Variant& value);
 
     const int loop_;
-    mutable std::mutex mutex_; // the plant's state and the server pointer
-    FopdtProcess process_;
+    mutable std::mutex mutex_; // the plant, the server pointer and the statuses
+    PlantControlSystem plant_;
     std::unique_ptr<UaTestServer> server_;
+    std::unique_ptr<ServerVariables> variables_; // of server_, null while it is away
     unsigned short port_ = 0;
     UA_UInt16 namespace_ = 0;
     TestCertificate certificate_;
-    double cv_;
-    double ext1_;
-    double setpoint_;
-    double lastSetpointRequest_;
-    Mode mode_ = Mode::Man;
-    int watchdog_ = 0;
-    int lastWatchdogOut_ = 0;
-    long steps_ = 0;
     std::map<std::string, UA_StatusCode> statuses_;
 
     std::promise<void> stopStepping_;

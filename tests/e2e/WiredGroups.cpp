@@ -46,9 +46,12 @@ void WiredGroups::Wire(const ServerData& server, const ItemOf& itemOf)
     StartWorkers();
 }
 
+// One connection at a time: the node-opcua peer refuses a secure channel
+// opened while another one's handshake is under way.
 void WiredGroups::StartWorkers()
 {
     workers_.Start(tree_.GetServer(), *in_.group, Tags(in_));
+    cycles_.WaitUntilParked(1);
     workers_.Start(tree_.GetServer(), *out_.group, Tags(out_));
     cycles_.WaitUntilParked(2);
 }

@@ -2,8 +2,11 @@
 // same address space and endpoints as the in-process test server. Started and
 // stopped by its test fixture, listening on 127.0.0.1 only.
 //
-//   node server.js <port> <certificate.pem> <key.pem> <pki folder>
+//   node server.js <port> <certificate.pem> <key.pem> <pki folder> [<name>:<type> ...]
 //
+// Each further argument adds a read/write variable "<name>" of the type
+// Double, Boolean or Int32, starting at zero, in the folder its name begins
+// with ("LP1.PV_In:Double" goes into the folder "LP1").
 // The user and password come in QUORVEL_PEER_USER and QUORVEL_PEER_PASSWORD.
 // Prints "READY <port> <namespace index>" once it listens; exits on SIGTERM or
 // when its standard input ends.
@@ -13,7 +16,7 @@ const {
     DataType, Variant, VariantArrayType, StatusCodes, AccessLevelFlag,
 } = require("node-opcua");
 
-const [port, certificateFile, privateKeyFile, pkiFolder] = process.argv.slice(2);
+const [port, certificateFile, privateKeyFile, pkiFolder, ...extraVariables] = process.argv.slice(2);
 const user = process.env.QUORVEL_PEER_USER;
 const password = process.env.QUORVEL_PEER_PASSWORD;
 
@@ -111,7 +114,24 @@ function buildAddressSpace(addressSpace) {
     addVariable(ns, plant, "Plant.Temperature2", DataType.Double, 21);
     addVariable(ns, plant, "Plant.Pressure", DataType.Double, 1.2);
     ns.addObject({ organizedBy: plant, nodeId: "s=Plant.Area", browseName: "Area" });
+
+    addExtraVariables(ns, folder);
     return ns.index;
+}
+
+function addExtraVariables(ns, folder) {
+    const types = { Double: [DataType.Double, 0], Boolean: [DataType.Boolean, false], Int32: [DataType.Int32, 0] };
+    const folders = new Map();
+    for (const argument of extraVariables) {
+        const [name, typeName] = argument.split(":");
+        const type = types[typeName];
+        const folderName = name.split(".")[0];
+        if (!type || folderName === name)
+            throw new Error(`not a variable of a folder: ${argument}`);
+        if (!folders.has(folderName))
+            folders.set(folderName, folder(folderName));
+        addVariable(ns, folders.get(folderName), name, type[0], type[1]);
+    }
 }
 
 main().catch((error) => {
