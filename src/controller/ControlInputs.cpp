@@ -7,8 +7,10 @@
 #include "core/Filter.h"
 #include "core/NumberText.h"
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -18,6 +20,24 @@ constexpr int errorLevel = 2;
 wxString Fixed3(double value)
 {
     return wxString::FromUTF8(FormatDouble(value, 3));
+}
+
+// The other role names read in every step, made once for the same reason as
+// SignalRoleName.
+struct StepRoles
+{
+    const wxString cvMax{"QVL_CV_Max"};
+    const wxString cvMin{"QVL_CV_Min"};
+    const wxString caseId{"Case_ID"};
+    const wxString manual{"MAN_Ctrl"};
+    const wxString pid{"PID_Ctrl"};
+    const wxString qvl{"QVL_Ctrl"};
+};
+
+const StepRoles& Roles()
+{
+    static const StepRoles roles;
+    return roles;
 }
 
 // Moves every sample one place back and puts `newest` in front.
@@ -77,22 +97,24 @@ void ControllerMPC::ClearScriptOverrides()
 
 void ControllerMPC::ReadInputs()
 {
-    const auto read = [this](const char* role, bool filtered, wxString* units = nullptr) {
+    const auto read = [this](const wxString& role, bool filtered, wxString* units = nullptr) {
         return m_filter != nullptr ? m_filter->GetValue(m_index, role, filtered, units) : wxAny();
     };
+    const StepRoles& roles = Roles();
 
     // The store is read before a loop mutex is taken, so a script setter on
     // the GUI thread never waits for the store's locks.
-    const double cvMax = InputAsDouble(read("QVL_CV_Max", false));
-    const double cvMin = InputAsDouble(read("QVL_CV_Min", false));
-    const int caseId = InputAsInteger(read("Case_ID", false));
+    const double cvMax = InputAsDouble(read(roles.cvMax, false));
+    const double cvMin = InputAsDouble(read(roles.cvMin, false));
+    const int caseId = InputAsInteger(read(roles.caseId, false));
     std::array<double, signalCount> values{};
     std::array<wxString, signalCount> units;
     for (int index = 0; index < signalCount; ++index)
     {
         if (index != CV_Out)
             values[static_cast<std::size_t>(index)] =
-                InputAsDouble(read(signalRoleNames[index], true, &units[static_cast<std::size_t>(index)]));
+                InputAsDouble(read(SignalRoleName(static_cast<SignalIndex>(index)), true,
+                                   &units[static_cast<std::size_t>(index)]));
     }
 
     std::array<bool, overrideCount> overridden{};
@@ -114,7 +136,7 @@ void ControllerMPC::ReadInputs()
             SignalRecord& signal = m_liveSignals[index];
             if (index != CV_Out)
             {
-                signal.units = units[index];
+                signal.units = std::move(units[index]);
                 signal.value = values[index];
             }
             if (overridden[index])
@@ -123,19 +145,19 @@ void ControllerMPC::ReadInputs()
     }
 
     // The first indication that is on wins; when none is on the mode stays.
-    if (InputAsBool(read("MAN_Ctrl", false)))
+    if (InputAsBool(read(roles.manual, false)))
     {
         m_manMode = true;
         m_pidMode = false;
         m_qvlMode = false;
     }
-    else if (InputAsBool(read("PID_Ctrl", false)))
+    else if (InputAsBool(read(roles.pid, false)))
     {
         m_manMode = false;
         m_pidMode = true;
         m_qvlMode = false;
     }
-    else if (InputAsBool(read("QVL_Ctrl", false)))
+    else if (InputAsBool(read(roles.qvl, false)))
     {
         m_manMode = false;
         m_pidMode = false;

@@ -210,6 +210,6 @@ bool ControllerMPC::WriteCvOut(double value)
     }
     // A failed write is not retried here: the next step writes again.
     if (m_owner != nullptr)
-        m_owner->SetTagValue(wxAny(value), m_index, "CV_Out");
+        m_owner->SetTagValue(wxAny(value), m_index, SignalRoleName(CV_Out));
     return true;
 }

@@ -2,6 +2,20 @@
 
 #include <wx/translation.h>
 
+#include <array>
+#include <cstddef>
+
+const wxString& SignalRoleName(SignalIndex index)
+{
+    static const std::array<wxString, signalCount> names = [] {
+        std::array<wxString, signalCount> made;
+        for (std::size_t i = 0; i < made.size(); ++i)
+            made[i] = signalRoleNames[i];
+        return made;
+    }();
+    return names[static_cast<std::size_t>(index)];
+}
+
 wxString ModelKindName(int kind)
 {
     switch (kind)

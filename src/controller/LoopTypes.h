@@ -21,6 +21,9 @@ inline constexpr int signalCount = 9;
 // "Ext1_In".."Ext5_In".
 inline constexpr const char* signalRoleNames[signalCount] = {"PV_In",   "SP_In",   "CV_In",   "CV_Out", "Ext1_In",
                                                              "Ext2_In", "Ext3_In", "Ext4_In", "Ext5_In"};
+// The same name as a wxString made once: the control thread passes these in
+// every step, and a wxString made from a C string converts it every time.
+const wxString& SignalRoleName(SignalIndex index);
 
 // The loop's operating mode as the plant's mode indications report it.
 enum ControlMode

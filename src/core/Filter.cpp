@@ -39,11 +39,19 @@ wxString Filter::MakeKey(int loop, const wxString& name)
     return wxString::Format("%d:%s", loop, name);
 }
 
+std::size_t FilterKeyHash::operator()(const FilterKeyRef& key) const
+{
+    // The golden-ratio multiplier spreads the loop numbers 1, 2, 3 over the
+    // whole word before they meet the name's hash.
+    constexpr std::size_t spread = 0x9E3779B97F4A7C15ull;
+    return std::hash<wxString>{}(key.name) ^ (static_cast<std::size_t>(key.loop) * spread);
+}
+
 void Filter::Register(int loop, TagData* tag)
 {
     if (!tag)
         return;
-    wxString key;
+    wxString name;
     wxAny value;
     double sampleInterval = 0.0;
     double tau = 0.0;
@@ -51,7 +59,7 @@ void Filter::Register(int loop, TagData* tag)
     int quality = 0;
     {
         std::lock_guard tagLock(tag->mutex);
-        key = MakeKey(loop, tag->GetConfiguration());
+        name = tag->GetConfiguration();
         value = tag->value;
         quality = tag->quality;
         sampleInterval = tag->sampleinterval;
@@ -60,9 +68,10 @@ void Filter::Register(int loop, TagData* tag)
     }
 
     std::lock_guard mapLock(mapMutex);
-    auto [position, created] = entries.try_emplace(key);
+    auto position = entries.find(FilterKeyRef{loop, name});
+    const bool created = position == entries.end();
     if (created)
-        position->second = std::make_unique<FilterEntry>(clock);
+        position = entries.emplace(FilterKey{loop, std::move(name)}, std::make_unique<FilterEntry>(clock)).first;
     FilterEntry& entry = *position->second;
 
     std::lock_guard entryLock(entry.mutex);
@@ -88,7 +97,7 @@ wxAny Filter::GetValue(int loop, const wxString& name, bool filtered, wxString* 
         description->clear();
 
     std::lock_guard mapLock(mapMutex);
-    const auto position = entries.find(MakeKey(loop, name));
+    const auto position = entries.find(FilterKeyRef{loop, name});
     if (position == entries.end())
         return wxAny();
     FilterEntry& entry = *position->second;
@@ -109,7 +118,7 @@ wxAny Filter::GetValue(int loop, const wxString& name, bool filtered, wxString* 
 int Filter::GetQuality(int loop, const wxString& name) const
 {
     std::lock_guard mapLock(mapMutex);
-    const auto position = entries.find(MakeKey(loop, name));
+    const auto position = entries.find(FilterKeyRef{loop, name});
     if (position == entries.end())
         return 0;
     std::lock_guard entryLock(position->second->mutex);
@@ -119,7 +128,7 @@ int Filter::GetQuality(int loop, const wxString& name) const
 TagData* Filter::FindTag(int loop, const wxString& name) const
 {
     std::lock_guard mapLock(mapMutex);
-    const auto position = entries.find(MakeKey(loop, name));
+    const auto position = entries.find(FilterKeyRef{loop, name});
     if (position == entries.end())
         return nullptr;
     std::lock_guard entryLock(position->second->mutex);
@@ -134,8 +143,7 @@ void Filter::RemoveLoop(int loop)
         entries.clear();
         return;
     }
-    const wxString prefix = wxString::Format("%d:", loop);
-    std::erase_if(entries, [&prefix](const auto& item) { return item.first.StartsWith(prefix); });
+    std::erase_if(entries, [loop](const auto& item) { return item.first.loop == loop; });
 }
 
 void Filter::Run(std::shared_future<int> stopSignal)

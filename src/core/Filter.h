@@ -8,6 +8,7 @@
 #include <wx/any.h>
 #include <wx/string.h>
 
+#include <cstddef>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -15,6 +16,43 @@
 #include <unordered_map>
 
 class TagData;
+
+// Where the value store keeps a signal: its loop number and its role name
+// ("PV_In"). The loop's control thread looks up a dozen signals in every
+// step; a lookup by FilterKeyRef needs neither a key text made up for it nor
+// a copy of the name.
+struct FilterKey
+{
+    int loop = 0;
+    wxString name;
+};
+
+struct FilterKeyRef
+{
+    int loop;
+    const wxString& name;
+};
+
+struct FilterKeyHash
+{
+    using is_transparent = void;
+    std::size_t operator()(const FilterKey& key) const { return (*this)(FilterKeyRef{key.loop, key.name}); }
+    std::size_t operator()(const FilterKeyRef& key) const;
+};
+
+struct FilterKeyEqual
+{
+    using is_transparent = void;
+    static FilterKeyRef Ref(const FilterKey& key) { return {key.loop, key.name}; }
+    static FilterKeyRef Ref(const FilterKeyRef& key) { return key; }
+    template <typename A, typename B>
+    bool operator()(const A& a, const B& b) const
+    {
+        const FilterKeyRef left = Ref(a);
+        const FilterKeyRef right = Ref(b);
+        return left.loop == right.loop && left.name == right.name;
+    }
+};
 
 // One registered signal of the value store.
 struct FilterEntry
@@ -51,7 +89,8 @@ public:
     Filter(const Filter&) = delete;
     Filter& operator=(const Filter&) = delete;
 
-    // "<loop>:<name>", e.g. "3:PV_In".
+    // "<loop>:<name>", e.g. "3:PV_In": a signal's key as text. The store
+    // itself keeps its entries by FilterKey.
     static wxString MakeKey(int loop, const wxString& name);
 
     // Creates the tag's entry or refreshes its raw value and filter settings.
@@ -79,7 +118,7 @@ private:
     void SampleEntry(FilterEntry& entry);
 
     const Clock& clock;
-    std::unordered_map<wxString, std::unique_ptr<FilterEntry>> entries;
+    std::unordered_map<FilterKey, std::unique_ptr<FilterEntry>, FilterKeyHash, FilterKeyEqual> entries;
     mutable std::mutex mapMutex;
     std::promise<int> stop;
     std::thread thread;
