@@ -1,7 +1,6 @@
 #pragma once
 
 #include <open62541/types.h>
-#include <open62541/types_generated.h>
 
 #include <map>
 #include <optional>
