@@ -1,6 +1,5 @@
 // The loops' side of the signal tree: output writes from loop threads, the
 // read twin, and the binding of each tag's ranges to its loop.
-#include "connectivity/GroupName.h"
 #include "connectivity/SignalTree.h"
 #include "core/AnyValue.h"
 #include "core/GroupData.h"
@@ -96,7 +95,7 @@ void SignalTree::BindLoops(LoopRanges& loops) const
             const GroupData* group = child->AsGroup();
             if (!group)
                 continue;
-            GroupRanges& ranges = groups.emplace_back(GroupRanges{ParseGroupName(group->GetName()), {}});
+            GroupRanges& ranges = groups.emplace_back(GroupRanges{child->GetLoop(), {}});
             for (const auto& tagNode : child->GetChildren())
             {
                 if (const TagData* tag = tagNode->AsTag())

@@ -214,6 +214,14 @@ bool ReadWholeFile(const wxString& path, std::string& bytes)
     return !std::ferror(file.get());
 }
 
+bool HasUnsupportedBom(std::string_view bytes)
+{
+    const auto startsWith = [&](std::string_view mark) { return bytes.substr(0, mark.size()) == mark; };
+    using namespace std::string_view_literals;
+    return startsWith("\xFF\xFE\x00\x00"sv) || startsWith("\x00\x00\xFE\xFF"sv) || startsWith("\xFF\xFE"sv) ||
+           startsWith("\xFE\xFF"sv);
+}
+
 wxString DecodeCsvBytes(std::string_view bytes)
 {
     std::wstring text;

@@ -28,6 +28,12 @@ wxString CsvUnquote(const wxString& text);
 // be opened or read (a folder, for one).
 bool ReadWholeFile(const wxString& path, std::string& bytes);
 
+// The UTF-8 byte-order mark a file may begin with.
+inline constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
+// Whether the bytes begin with a UTF-16 or UTF-32 byte-order mark: text that
+// the CSV readers do not take.
+bool HasUnsupportedBom(std::string_view bytes);
+
 // Decodes file bytes as UTF-8; from the first byte sequence that is not valid
 // UTF-8 on, the rest is taken as ISO 8859-1, so a file saved in Latin-1 by
 // another program still reads.

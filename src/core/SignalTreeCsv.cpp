@@ -19,8 +19,6 @@ constexpr std::size_t kServerFields = 2;
 constexpr std::size_t kGroupFields = 8;
 constexpr std::size_t kTagFields = 7;
 
-constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
-
 // Collects the fields of one line and ends it.
 class LineWriter
 {
@@ -70,14 +68,6 @@ bool ReadFlag(const wxString& field)
     return field == "1";
 }
 
-bool HasUnsupportedBom(std::string_view bytes)
-{
-    const auto startsWith = [&](std::string_view mark) { return bytes.substr(0, mark.size()) == mark; };
-    using namespace std::string_view_literals;
-    return startsWith("\xFF\xFE\x00\x00"sv) || startsWith("\x00\x00\xFE\xFF"sv) || startsWith("\xFF\xFE"sv) ||
-           startsWith("\xFE\xFF"sv);
-}
-
 std::unique_ptr<GroupData> MakeGroup(const std::vector<wxString>& fields)
 {
     auto group = std::make_unique<GroupData>(fields[1], fields[2]);
@@ -120,7 +110,7 @@ std::string FormatSignalTreeCsv(const wxString& serverLabel, const std::vector<C
 {
     std::string out;
     if (useBom)
-        out += kUtf8Bom;
+        out += Utf8Bom;
     LineWriter(out, separator).Word(kServerWord).Text(serverLabel).End();
     for (const CsvGroupRef& ref : groups)
     {
@@ -153,8 +143,8 @@ std::optional<SignalTreeCsvContent> ParseSignalTreeCsv(std::string_view bytes, w
 {
     if (HasUnsupportedBom(bytes))
         return std::nullopt;
-    if (bytes.substr(0, kUtf8Bom.size()) == kUtf8Bom)
-        bytes.remove_prefix(kUtf8Bom.size());
+    if (bytes.substr(0, Utf8Bom.size()) == Utf8Bom)
+        bytes.remove_prefix(Utf8Bom.size());
 
     const auto lines = SplitCsvLines(DecodeCsvBytes(bytes), separator);
     if (!lines)

@@ -1,6 +1,7 @@
 #include "plot/plotCsv.h"
 
 #include "core/AtomicFile.h"
+#include "core/CsvText.h"
 
 #include <string>
 
@@ -9,7 +10,7 @@ bool plotWriteCsvFile(const wxString& path, std::string_view utf8Text, bool with
     if (!withBom)
         return WriteFileAtomically(path, utf8Text);
     std::string bytes;
-    bytes.reserve(plotUtf8Bom.size() + utf8Text.size());
-    bytes.append(plotUtf8Bom).append(utf8Text);
+    bytes.reserve(Utf8Bom.size() + utf8Text.size());
+    bytes.append(Utf8Bom).append(utf8Text);
     return WriteFileAtomically(path, bytes);
 }

@@ -8,8 +8,6 @@
 // the field rules of core/CsvText.h: an optional UTF-8 byte-order mark in
 // front of a file that is replaced atomically.
 
-constexpr std::string_view plotUtf8Bom = "\xEF\xBB\xBF";
-
 // Replaces the file atomically with the text, after a byte-order mark when
 // withBom. False when it cannot be written.
 bool plotWriteCsvFile(const wxString& path, std::string_view utf8Text, bool withBom);

@@ -3,6 +3,7 @@
 #include "plot/plotDynamicWindow.h"
 
 #include "plot/plotAxis.h"
+#include "plot/plotAxisScale.h"
 #include "plot/plotCursorReadout.h"
 #include "plot/plotDrawing.h"
 #include "plot/plotPixel.h"
@@ -117,7 +118,6 @@ void plotDynamicWindow::DrawTraces(wxDC& dc, const plotVisiblePositions& visible
 {
     const wxRect plot = GetPlotRect();
     const plotZoomWindow& valueZoom = GetAxis(1)->ZoomWindow();
-    const bool valueZoomed = valueZoom.IsActive() && (valueZoom.StoredStart() != 0.0 || valueZoom.StoredEnd() != 1.0);
     // Curves are drawn crisp, without antialiasing. On a raster surface a curve
     // with a point for every pixel column or more is drawn as the columns of
     // pixels its lines cover, filled as rectangles: many times faster than
@@ -130,12 +130,10 @@ void plotDynamicWindow::DrawTraces(wxDC& dc, const plotVisiblePositions& visible
     for (const auto& trace : traces_) {
         if (!trace->visible || trace->GetSize() == 0 || trace->maximum == trace->minimum)
             continue;
-        double lo = trace->minimum, hi = trace->maximum;
-        if (valueZoomed) {
-            lo = trace->minimum + valueZoom.StoredStart() * (trace->maximum - trace->minimum);
-            hi = trace->minimum + valueZoom.StoredEnd() * (trace->maximum - trace->minimum);
-        }
-        plotTraceCurve(*trace, capacity_, visible, plot, lo, hi, curve_);
+        // The value zoom window shows the same part of every trace's own scale.
+        const plotValueRange window = plotVisibleRange({trace->minimum, trace->maximum}, valueZoom.IsActive(),
+                                                       valueZoom.StoredStart(), valueZoom.StoredEnd());
+        plotTraceCurve(*trace, capacity_, visible, plot, window.min, window.max, curve_);
         if (context && curve_.points.size() >= std::size_t(plot.width)) {
             plotRasteriseCurve(curve_, plot, spans_);
             wxGraphicsPath path = context->CreatePath();

@@ -107,13 +107,12 @@ plotTraceTable plotReadTraceCsv(const wxString& path, char separator)
         return table;
     }
     std::string_view text = bytes;
-    if (StartsWith(text, std::string_view("\xFF\xFE\0\0", 4)) || StartsWith(text, std::string_view("\0\0\xFE\xFF", 4))
-        || StartsWith(text, "\xFF\xFE") || StartsWith(text, "\xFE\xFF")) {
+    if (HasUnsupportedBom(text)) {
         table.result = plotImportBadHeader;
         return table;
     }
-    if (StartsWith(text, plotUtf8Bom))
-        text.remove_prefix(plotUtf8Bom.size());
+    if (StartsWith(text, Utf8Bom))
+        text.remove_prefix(Utf8Bom.size());
     // The splitter skips empty lines; the header must be the very first.
     const auto lines = text.empty() || text.front() == '\n' || text.front() == '\r'
         ? std::nullopt

@@ -1,5 +1,6 @@
 #include "plot/plotTrendGeometry.h"
 
+#include "plot/plotAxisScale.h"
 #include "plot/plotPixel.h"
 
 #include <algorithm>
@@ -104,13 +105,11 @@ double plotVisiblePositions::PixelAt(double position, const wxRect& plot) const
 plotVisiblePositions plotComputeVisiblePositions(double rangeMin, double rangeMax, bool zoomed, double zoomStart,
                                                  double zoomEnd, std::uint64_t capacity)
 {
+    // The same part of the range the time axis labels.
+    const plotValueRange shown = plotVisibleRange({rangeMin, rangeMax}, zoomed, zoomStart, zoomEnd);
     plotVisiblePositions visible;
-    visible.from = rangeMin;
-    visible.to = rangeMax;
-    if (zoomed && (zoomStart != 0.0 || zoomEnd != 1.0)) {
-        visible.from = rangeMin + zoomStart * (rangeMax - rangeMin);
-        visible.to = rangeMin + zoomEnd * (rangeMax - rangeMin);
-    }
+    visible.from = shown.min;
+    visible.to = shown.max;
     visible.first = std::max<std::int64_t>(std::int64_t(std::floor(visible.from)), 1);
     visible.last = std::min<std::int64_t>(std::int64_t(std::ceil(visible.to)), std::int64_t(capacity));
     return visible;
