@@ -9,6 +9,8 @@
 #include "core/GroupData.h"
 #include "core/TagData.h"
 
+#include "Percentile.h"
+
 #include <benchmark/benchmark.h>
 #include <wx/init.h>
 
@@ -34,11 +36,6 @@ TreeNode* AddGroup(SignalTree& tree, const wxString& name, bool input, bool firs
 void AddTag(SignalTree& tree, TreeNode* group, const wxString& role)
 {
     tree.AddLeaf(group, std::make_unique<TagData>(role, "LP." + role, wxString(), 10, TagData::AccessWritable));
-}
-
-double Percentile(std::vector<double>& sorted, double fraction)
-{
-    return sorted[static_cast<std::size_t>(fraction * static_cast<double>(sorted.size() - 1))];
 }
 
 void SetTagValue20LoopsWhileEdited(benchmark::State& state)
@@ -98,10 +95,9 @@ void SetTagValue20LoopsWhileEdited(benchmark::State& state)
         for (const auto& mine : perLoop)
             latencies.insert(latencies.end(), mine.begin(), mine.end());
     }
-    std::sort(latencies.begin(), latencies.end());
     state.counters["median_us"] = Percentile(latencies, 0.5);
     state.counters["p99_us"] = Percentile(latencies, 0.99);
-    state.counters["max_us"] = latencies.back();
+    state.counters["max_us"] = *std::max_element(latencies.begin(), latencies.end());
     state.counters["writes"] = static_cast<double>(latencies.size());
 }
 } // namespace

@@ -1,11 +1,13 @@
 #pragma once
 
 // What the OPC DA tests share: COM entered on the test thread, a stand-in
-// server with a class id of its own per test, the action log's rows, and
-// receivers that let a test wait (bounded) for the server's thread.
+// server with a class id of its own per test, the action log's rows, the
+// reason an OPC call throws, and receivers that let a test wait (bounded)
+// for the server's thread.
 #include "DaTestServer.h"
 #include "RecordedActionLog.h"
 #include "connectivity/DataTypeNames.h"
+#include "connectivity/opcda/OPCException.h"
 #include "core/AppContext.h"
 #include "core/MessageList.h"
 #include "platform/com/ComInit.h"
@@ -13,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <future>
 #include <mutex>
 #include <thread>
@@ -53,3 +56,14 @@ inline DaTestServerOptions TestServerOptions(const std::wstring& progId, bool fl
 }
 
 inline constexpr auto CallbackTimeout = std::chrono::seconds(10);
+
+// Runs `call` and returns the reason of the OPCException it throws ("" when none).
+inline std::wstring ReasonOf(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const OPCException& failure) {
+        return failure.reasonString();
+    }
+    return L"";
+}

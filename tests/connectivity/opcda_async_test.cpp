@@ -117,16 +117,6 @@ protected:
     std::vector<std::unique_ptr<COPCItem>> items_;
 };
 
-std::wstring ReasonOf(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const OPCException& failure) {
-        return failure.reasonString();
-    }
-    return L"";
-}
-
 } // namespace
 
 TEST_F(OpcDaAsyncTest, NotificationIsEnabledOnceAndDisabledOnce)

@@ -54,17 +54,6 @@ protected:
     std::unique_ptr<COPCServer> connection_;
 };
 
-// Runs `call` and returns the reason of the OPCException it throws ("" when none).
-std::wstring ReasonOf(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const OPCException& failure) {
-        return failure.reasonString();
-    }
-    return L"";
-}
-
 } // namespace
 
 TEST_F(OpcDaGroupTest, CreationStatusNamesWhatTheServerWithheld)

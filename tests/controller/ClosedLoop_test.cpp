@@ -25,15 +25,6 @@ class ClosedLoop : public ModelFilesFixture
 protected:
     static constexpr std::int64_t sampleMs = 250;
 
-    ClosedLoop() { RemoveCases(); }
-    ~ClosedLoop() override { RemoveCases(); }
-    static void RemoveCases()
-    {
-        const wxString path = ProcessCasesPath(AppContext::Get()->GetFolders()->GetPath("Models"), loopNumber);
-        if (wxFileExists(path))
-            wxRemoveFile(path);
-    }
-
     // Runs the plant for `seconds` of simulated time: every sample the
     // plant takes the loop's last output, and the loop's inputs, mode and
     // watchdog are fed back. Keeps the lowest and highest PV seen.

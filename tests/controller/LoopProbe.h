@@ -10,7 +10,6 @@ class LoopProbe : public ControllerMPC
 {
 public:
     using ControllerMPC::ControllerMPC;
-    using PerModelValues = PerModel<double>;
 
     // Parameters, signals, status.
     using ControllerMPC::MPC;
@@ -35,18 +34,13 @@ public:
     using ControllerMPC::m_errorMean;
     using ControllerMPC::m_errorDeviation;
     using ControllerMPC::m_controlModelQuality;
-    using ControllerMPC::m_learningModelQuality;
 
     // Internal values.
-    using ControllerMPC::m_pvRawInt;
-    using ControllerMPC::m_spRawInt;
     using ControllerMPC::m_pvInt;
     using ControllerMPC::m_spInt;
     using ControllerMPC::m_cvInt;
     using ControllerMPC::m_cvModel;
     using ControllerMPC::m_extInt;
-    using ControllerMPC::m_pvPrevious;
-    using ControllerMPC::m_spPrevious;
     using ControllerMPC::m_cvModelPrevious;
     using ControllerMPC::m_extPrevious;
     using ControllerMPC::m_dPV;
@@ -94,7 +88,6 @@ public:
     using ControllerMPC::m_extSign;
     using ControllerMPC::m_extFactor;
     using ControllerMPC::m_pvRangeInt;
-    using ControllerMPC::m_spRangeInt;
     using ControllerMPC::m_cvRangeInt;
     using ControllerMPC::m_pvIdRangeInt;
     using ControllerMPC::m_extRangeInt;
@@ -107,7 +100,6 @@ public:
     using ControllerMPC::m_distContribution;
     using ControllerMPC::m_distForced;
     using ControllerMPC::m_distFree;
-    using ControllerMPC::m_distHoldCounter;
     using ControllerMPC::m_spFiltInt;
     using ControllerMPC::m_integralTerm;
     using ControllerMPC::m_rampCounter;
@@ -132,13 +124,10 @@ public:
     using ControllerMPC::m_learningStopped;
     using ControllerMPC::m_startCheckPending;
     using ControllerMPC::m_outsideLearningRange;
-    using ControllerMPC::m_outsideRangeLogged;
-    using ControllerMPC::m_learningRunning;
     using ControllerMPC::outsideAny;
     using ControllerMPC::UpdateLearning;
     using ControllerMPC::ResetCovariance;
     using ControllerMPC::ClearLearningStates;
-    using ControllerMPC::UpdateIntegratingModels;
     using ControllerMPC::UpdateModelCovariance;
     using ControllerMPC::CheckPvSlope;
     Matrix& ModelGainVector() { return m_matrices->modelGain; }
@@ -164,9 +153,6 @@ public:
     using ControllerMPC::UpdateErrorStatistics;
     using ControllerMPC::Scale_Eng_values_to_MPC_Internal_values;
     using ControllerMPC::UpdateIncrements;
-    using ControllerMPC::ResetIncrements;
-    using ControllerMPC::CalcMatrixAB;
-    using ControllerMPC::CalcMatrixSASB;
     using ControllerMPC::UpdateModelStates;
     using ControllerMPC::UpdateControlPrediction;
     using ControllerMPC::UpdateLearningPrediction;
@@ -179,8 +165,6 @@ public:
     using ControllerMPC::ControlMoveSR;
     using ControllerMPC::ControlMoveInt;
     using ControllerMPC::ControlStep;
-    using ControllerMPC::InitInternalVariables;
-    using ControllerMPC::ClearStateVectors;
 
     LaguerreModel& Model(ModelKind kind) { return ControllerMPC::Model(kind); }
     Matrix& A() { return m_matrices->A; }
@@ -191,7 +175,6 @@ public:
     Matrix& JointCovariance() { return m_matrices->jointCovariance; }
 
     using ControllerMPC::MakeMove;
-    using ControllerMPC::TurnQvlOn;
 
     // What the accessors, the loop's files and its page read and write.
     using ControllerMPC::MPC_Temp;
@@ -201,7 +184,6 @@ public:
     using ControllerMPC::m_configuredSignals;
     using ControllerMPC::m_propertyRefresh;
     using ControllerMPC::m_tickMutex;
-    using ControllerMPC::PublishPolledState;
 
     // The network and the factors for the active tuning, as a start-up
     // builds them.
@@ -248,10 +230,6 @@ public:
     using ControllerMPC::m_normRateChanged;
     using ControllerMPC::m_learningModelFlags;
     using ControllerMPC::m_cvThresholdInternal;
-    using ControllerMPC::m_currentCase;
     using ControllerMPC::m_previousCaseId;
-    using ControllerMPC::m_taken;
-    using ControllerMPC::m_requested;
-    using ControllerMPC::m_commandModelKind;
     using ControllerMPC::HandleCaseChange;
 };

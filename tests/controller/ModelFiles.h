@@ -1,7 +1,7 @@
 #pragma once
 
 // Loops with a real "Models" folder: each test starts without a saved-models
-// file for its loop and leaves none behind.
+// or process-cases file for its loop and leaves none behind.
 
 #include "LoopFixture.h"
 #include "core/FolderRegistry.h"
@@ -16,13 +16,17 @@ protected:
     ModelFilesFixture()
     {
         AppContext::Get()->GetFolders()->AddFolder("Models", "");
-        wxRemoveFile(FilePath());
+        RemoveFiles();
     }
-    ~ModelFilesFixture() override { wxRemoveFile(FilePath()); }
+    ~ModelFilesFixture() override { RemoveFiles(); }
 
     static wxString FilePath()
     {
         return SavedModelsPath(AppContext::Get()->GetFolders()->GetPath("Models"), loopNumber);
+    }
+    static wxString CasesPath()
+    {
+        return ProcessCasesPath(AppContext::Get()->GetFolders()->GetPath("Models"), loopNumber);
     }
     static void WriteFile(const std::string& text)
     {
@@ -39,5 +43,12 @@ protected:
         for (std::size_t j = 0; j < model.values.size(); ++j)
             model.values[j] = 0.01 * static_cast<double>(j + 1) * factor;
         return model;
+    }
+
+private:
+    static void RemoveFiles()
+    {
+        wxRemoveFile(FilePath());
+        wxRemoveFile(CasesPath());
     }
 };

@@ -31,18 +31,6 @@ ProcessCase SampleCase(const char* description, double shift)
 class ProcessCases : public ModelFilesFixture
 {
 protected:
-    ProcessCases() { RemoveCases(); }
-    ~ProcessCases() override { RemoveCases(); }
-
-    static wxString CasesPath()
-    {
-        return ProcessCasesPath(AppContext::Get()->GetFolders()->GetPath("Models"), loopNumber);
-    }
-    static void RemoveCases()
-    {
-        if (wxFileExists(CasesPath()))
-            wxRemoveFile(CasesPath());
-    }
     static void WriteCases(const std::string& text)
     {
         wxFile file(CasesPath(), wxFile::write);

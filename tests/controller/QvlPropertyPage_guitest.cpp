@@ -1,12 +1,10 @@
 // The property page of a "QVL" loop in a real grid.
+#include "../widgets/WindowShots.h"
 #include "LoopFixture.h"
 #include "controller/ui/LoopPropertyPage.h"
 #include "core/AppContext.h"
 
 #include <gtest/gtest.h>
-#include <wx/app.h>
-#include <wx/dcclient.h>
-#include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/propgrid/advprops.h>
 #include <wx/propgrid/propgrid.h>
@@ -53,16 +51,8 @@ protected:
     }
     void SaveScreenshot(const char* file)
     {
-        for (int i = 0; i < 20; ++i)
-            wxTheApp->Yield(true);
-        const wxSize size = grid->GetClientSize();
-        wxBitmap shot(size);
-        {
-            wxClientDC source(grid);
-            wxMemoryDC target(shot);
-            target.Blit(0, 0, size.x, size.y, &source, 0, 0);
-        }
-        EXPECT_TRUE(shot.SaveFile(file, wxBITMAP_TYPE_PNG));
+        Settle();
+        EXPECT_TRUE(CaptureClient(grid).SaveFile(file, wxBITMAP_TYPE_PNG));
     }
 
     wxFrame* frame;
