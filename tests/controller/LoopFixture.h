@@ -3,6 +3,7 @@
 #include "FakeLoopHost.h"
 #include "LoopProbe.h"
 #include "ProgramLog.h"
+#include "RecordedActionLog.h"
 #include "SteppedTicks.h"
 #include "controller/ControllerMPC.h"
 #include "core/AppContext.h"
@@ -14,8 +15,8 @@
 
 #include <memory>
 #include <ostream>
-#include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Matrices in failure messages: their elements, row by row.
@@ -28,24 +29,17 @@ inline void PrintTo(const Matrix& m, std::ostream* out)
     *out << " }";
 }
 
-// Action-log rows as the list window would receive them.
-class RecordedActionLog final : public ActionLogTarget
+// Action-log rows as (category, text) pairs, easy to compare with literals.
+class LoopActionLog final : public RecordedActionLog
 {
 public:
-    void QueueRow(const ActionLogRow& row) override
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        rows_.push_back({row.category.utf8_string(), row.text.utf8_string()});
-    }
     std::vector<std::pair<std::string, std::string>> Rows() const
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return rows_;
+        std::vector<std::pair<std::string, std::string>> rows;
+        for (const ActionLogRow& row : RecordedActionLog::Rows())
+            rows.emplace_back(row.category.utf8_string(), row.text.utf8_string());
+        return rows;
     }
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<std::pair<std::string, std::string>> rows_;
 };
 
 // Loops on simulated time with a recording host, the real program log, the
@@ -55,7 +49,6 @@ class LoopFixture : public testing::Test
 protected:
     LoopFixture()
     {
-        AppContext::Get()->GetMessageList()->SetActionLog(&actionLog);
         previousAssertHandler_ = wxSetAssertHandler(&RecordAssertion);
         Assertions().clear();
     }
@@ -63,7 +56,6 @@ protected:
     {
         loops.clear();
         wxSetAssertHandler(previousAssertHandler_);
-        AppContext::Get()->GetMessageList()->DetachActionLog(&actionLog);
         auto& rates = AppContext::Get()->GetMpcRates()->current;
         rates.main = MpcRates::defaults.main;
         rates.watchDog = MpcRates::defaults.watchDog;
@@ -103,7 +95,7 @@ protected:
     ProgramLog log;
     SteppedTicks ticks;
     FakeLoopHost host{ticks};
-    RecordedActionLog actionLog;
+    LoopActionLog actionLog; // attached while the fixture lives
     std::vector<std::unique_ptr<ControllerMPC>> loops;
 
 private:
