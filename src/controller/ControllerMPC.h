@@ -463,7 +463,8 @@ protected:
 
     // Model loading (ModelLoading.cpp).
     bool LoadModels();
-    int LoadModel(LaguerreModel& model, const wxString& file, double scale, int kind, bool keep);
+    // The stored model of a kind from the caller's read of the file.
+    int LoadModel(LaguerreModel& model, const SavedModelMap& models, double scale, int kind, bool keep);
     void ReadSavedUpdateCounts();
     // A warning box: shown at once on the GUI thread, queued from the
     // control thread, which never waits.
