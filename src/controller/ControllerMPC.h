@@ -783,8 +783,6 @@ protected:
     InternalRange m_pvIdRangeInt;
     PerModel<InternalRange> m_extRangeInt{};
     PerModel<InternalRange> m_extIdRangeInt{};
-    double m_factorsUpdateInterval = 0.0;
-    int m_rampLength = integralRampLength;
 
     // The control move.
     double m_cvFilteredPrevious = 0.0; // previous filtered model-side output
