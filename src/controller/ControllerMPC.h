@@ -431,7 +431,8 @@ protected:
     // edited tuning.
     bool SelectedForLearning(ModelKind kind) const { return m_learningModelFlags[kind]; }
     void UpdateJointModels();
-    void UpdateJointCovariance();
+    // gainDenominator: phi' P phi of the step.
+    void UpdateJointCovariance(double gainDenominator);
     int LoadJointRegressor(ModelKind kind, int first);
     int LoadJointCoefficients(ModelKind kind, int first);
     void StoreJointCoefficients(ModelKind kind, int first);
@@ -734,8 +735,6 @@ protected:
     int m_initialModelIndex = 0;
     // The model's learning window is open.
     PerModel<bool> m_learnFlag{};
-    // phi' P phi of the current joint step.
-    double m_jointGainDenominator = 0.0;
     // The counts of the stored models as far as the loop knows them. Shared
     // with the answers of queued questions, which may come after the loop
     // is gone.
@@ -761,7 +760,6 @@ protected:
     PerModel<double> m_extLearningPrediction{};
     double m_normalisedLearningError = 0.0;
     std::atomic<double> m_engLearningPrediction{0.0}; // engineering, above the PV minimum
-    double m_engLearningPredictionShare = 0.0;        // this cycle's part of it
     PerModel<double> m_freeResponse{};
     double m_beta = startBeta;
 

@@ -147,8 +147,7 @@ void ControllerMPC::UpdateLearningPrediction(bool includeDist)
     {
         m_learningIncrement = (1.0 - b) * sum + b * m_learningIncrement;
         m_learningError = (1.0 - o) * (m_dPV - m_learningIncrement) + o * m_learningError;
-        m_engLearningPredictionShare = sum * toEngineering;
-        m_engLearningPrediction = m_engLearningPrediction.load(std::memory_order_relaxed) + m_engLearningPredictionShare;
+        m_engLearningPrediction = m_engLearningPrediction.load(std::memory_order_relaxed) + sum * toEngineering;
     }
     m_normalisedLearningError = m_learningError / (m_cvFactor * MPC.normrate);
 }
@@ -206,7 +205,6 @@ void ControllerMPC::InitInternalVariables()
     const double engineering = m_pvInt * m_liveSignals[PV_In].range / (m_pvFactor * MPC.normrate);
     m_engControlPrediction = engineering;
     m_engLearningPrediction = engineering;
-    m_engLearningPredictionShare = 0.0;
     m_predIncrement = 0.0;
     m_learningIncrement = 0.0;
     m_learningIncrementPrevious = 0.0;
