@@ -406,6 +406,9 @@ protected:
     // The initialisation pieces that the QVL turn-on also runs.
     void InitInternalVariables();
     void ClearStateVectors();
+    // Integrating processes: the prediction and the states settle on the
+    // current signals; nothing for a self-regulating one.
+    void SettleIntegratingModels();
 
     // Inputs, statistics and scaling (ControlInputs.cpp).
     void ReadInputs();

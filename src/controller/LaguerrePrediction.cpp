@@ -13,6 +13,10 @@ constexpr int errorLevel = 2;
 
 constexpr ModelKind extModels[] = {Ext1Model, Ext2Model, Ext3Model, Ext4Model, Ext5Model};
 
+// Runs of the prediction and state advance that let an integrating
+// process's running prediction and states settle on the current signals.
+constexpr int integratingSettleRuns = 80;
+
 } // namespace
 
 bool ControllerMPC::CalcMatrixAB()
@@ -223,6 +227,17 @@ void ControllerMPC::InitInternalVariables()
     m_learningRunning = false;
     m_wasControlling = true;
     Log(wxString::Format("QVL-LoopID[%d]: 'Intialized Internal variables", m_index), infoLevel);
+}
+
+void ControllerMPC::SettleIntegratingModels()
+{
+    if (!IsIntegrating())
+        return;
+    for (int run = 0; run < integratingSettleRuns; ++run)
+    {
+        UpdateControlPrediction();
+        UpdateModelStates();
+    }
 }
 
 void ControllerMPC::ClearStateVectors()
