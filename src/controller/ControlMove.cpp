@@ -156,10 +156,10 @@ bool ControllerMPC::ControlMoveInt()
     const bool setpointStep = std::fabs(m_dSP) > std::fabs(m_spRangeInt.upper * m_spThresholdInternal) &&
                               std::fabs(m_dSP) > 0.01;
     if (m_integralTerm + d >= m_cvMaxInt || m_cvMinInt >= m_integralTerm + d || setpointStep)
-        m_rampCounter = m_rampLength;
+        m_rampCounter = integralRampLength;
     else if (m_rampCounter > 0)
         --m_rampCounter;
-    const double length = static_cast<double>(m_rampLength);
+    constexpr double length = integralRampLength;
     const double ramp = std::pow((length - m_rampCounter) / length, 10);
     m_integralTerm = m_integralTerm + (m_spFiltInt - m_pvInt) * ramp * MPC.integralfactor;
 

@@ -13,10 +13,6 @@ namespace {
 constexpr int infoLevel = 0;
 constexpr int errorLevel = 2;
 
-// Runs of the prediction and state advance that let an integrating
-// process's running prediction and states settle on the current signals.
-constexpr int integratingSettleRuns = 80;
-
 } // namespace
 
 void ControllerMPC::ControlStep()
@@ -94,14 +90,7 @@ void ControllerMPC::TurnQvlOn()
     else
     {
         m_cvModelPrevious = m_cvModel;
-        if (IsIntegrating())
-        {
-            for (int run = 0; run < integratingSettleRuns; ++run)
-            {
-                UpdateControlPrediction();
-                UpdateModelStates();
-            }
-        }
+        SettleIntegratingModels();
     }
     // The saved or initial models are loaded here once model loading is
     // built; until then the models keep the coefficients they have.

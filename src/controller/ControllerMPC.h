@@ -406,6 +406,9 @@ protected:
     // The initialisation pieces that the QVL turn-on also runs.
     void InitInternalVariables();
     void ClearStateVectors();
+    // Integrating processes: the prediction and the states settle on the
+    // current signals; nothing for a self-regulating one.
+    void SettleIntegratingModels();
 
     // Inputs, statistics and scaling (ControlInputs.cpp).
     void ReadInputs();
@@ -431,7 +434,8 @@ protected:
     // edited tuning.
     bool SelectedForLearning(ModelKind kind) const { return m_learningModelFlags[kind]; }
     void UpdateJointModels();
-    void UpdateJointCovariance();
+    // gainDenominator: phi' P phi of the step.
+    void UpdateJointCovariance(double gainDenominator);
     int LoadJointRegressor(ModelKind kind, int first);
     int LoadJointCoefficients(ModelKind kind, int first);
     void StoreJointCoefficients(ModelKind kind, int first);
@@ -463,7 +467,8 @@ protected:
 
     // Model loading (ModelLoading.cpp).
     bool LoadModels();
-    int LoadModel(LaguerreModel& model, const wxString& file, double scale, int kind, bool keep);
+    // The stored model of a kind from the caller's read of the file.
+    int LoadModel(LaguerreModel& model, const SavedModelMap& models, double scale, int kind, bool keep);
     void ReadSavedUpdateCounts();
     // A warning box: shown at once on the GUI thread, queued from the
     // control thread, which never waits.
@@ -733,8 +738,6 @@ protected:
     int m_initialModelIndex = 0;
     // The model's learning window is open.
     PerModel<bool> m_learnFlag{};
-    // phi' P phi of the current joint step.
-    double m_jointGainDenominator = 0.0;
     // The counts of the stored models as far as the loop knows them. Shared
     // with the answers of queued questions, which may come after the loop
     // is gone.
@@ -760,7 +763,6 @@ protected:
     PerModel<double> m_extLearningPrediction{};
     double m_normalisedLearningError = 0.0;
     std::atomic<double> m_engLearningPrediction{0.0}; // engineering, above the PV minimum
-    double m_engLearningPredictionShare = 0.0;        // this cycle's part of it
     PerModel<double> m_freeResponse{};
     double m_beta = startBeta;
 
@@ -782,8 +784,6 @@ protected:
     InternalRange m_pvIdRangeInt;
     PerModel<InternalRange> m_extRangeInt{};
     PerModel<InternalRange> m_extIdRangeInt{};
-    double m_factorsUpdateInterval = 0.0;
-    int m_rampLength = integralRampLength;
 
     // The control move.
     double m_cvFilteredPrevious = 0.0; // previous filtered model-side output

@@ -12,10 +12,6 @@
 namespace {
 
 constexpr int infoLevel = 0;
-
-// Runs of the prediction and state advance that let an integrating
-// process's running prediction and states settle on the current signals.
-constexpr int integratingSettleRuns = 80;
 constexpr int lastCaseChangeId = 100;
 
 } // namespace
@@ -109,14 +105,7 @@ bool ControllerMPC::Initialization(bool reset, bool newTuning, bool caseChanged)
         ResetIncrements();
         UpdateIncrements();
         m_cvModelPrevious = m_cvModel;
-        if (IsIntegrating())
-        {
-            for (int run = 0; run < integratingSettleRuns; ++run)
-            {
-                UpdateControlPrediction();
-                UpdateModelStates();
-            }
-        }
+        SettleIntegratingModels();
         UpdateFreeResponses();
         ResetCovariance();
         const double interval = MPC.updateinterval;

@@ -88,7 +88,6 @@ void ControllerMPC::UpdateJointModels()
     double s = 0.0;
     for (std::size_t l = 0; l < slots; ++l)
         s += phiP[l] * phi[l];
-    m_jointGainDenominator = s;
     SquareJointCovariance(P, m.jointP2.Data());
 
     UpdateLearningPrediction(true);
@@ -96,7 +95,7 @@ void ControllerMPC::UpdateJointModels()
     for (int j = 0; j < n; ++j)
         m.jointCoefficients(j, 0) = m.jointCoefficients(j, 0) + learningAlpha / (1.0 + s) * e * Pphi[j];
 
-    UpdateJointCovariance();
+    UpdateJointCovariance(s);
 
     const auto countUpdate = [this](ModelKind kind)
     {
@@ -131,14 +130,14 @@ void ControllerMPC::UpdateJointModels()
         m_modelChanged[1] = true;
 }
 
-void ControllerMPC::UpdateJointCovariance()
+void ControllerMPC::UpdateJointCovariance(double gainDenominator)
 {
     Matrices& m = *m_matrices;
     double* P = m.jointCovariance.Data();
     const double* Pphi = m.jointPphi.Data();
     const double* phiP = m.jointPhiP.Data();
     const double* P2 = m.jointP2.Data();
-    const double denominator = m_jointGainDenominator + learningLambda;
+    const double denominator = gainDenominator + learningLambda;
     for (std::size_t i = 0; i < slots; ++i)
     {
         double* row = P + i * slots;

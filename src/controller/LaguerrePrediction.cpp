@@ -13,6 +13,10 @@ constexpr int errorLevel = 2;
 
 constexpr ModelKind extModels[] = {Ext1Model, Ext2Model, Ext3Model, Ext4Model, Ext5Model};
 
+// Runs of the prediction and state advance that let an integrating
+// process's running prediction and states settle on the current signals.
+constexpr int integratingSettleRuns = 80;
+
 } // namespace
 
 bool ControllerMPC::CalcMatrixAB()
@@ -147,8 +151,7 @@ void ControllerMPC::UpdateLearningPrediction(bool includeDist)
     {
         m_learningIncrement = (1.0 - b) * sum + b * m_learningIncrement;
         m_learningError = (1.0 - o) * (m_dPV - m_learningIncrement) + o * m_learningError;
-        m_engLearningPredictionShare = sum * toEngineering;
-        m_engLearningPrediction = m_engLearningPrediction.load(std::memory_order_relaxed) + m_engLearningPredictionShare;
+        m_engLearningPrediction = m_engLearningPrediction.load(std::memory_order_relaxed) + sum * toEngineering;
     }
     m_normalisedLearningError = m_learningError / (m_cvFactor * MPC.normrate);
 }
@@ -206,7 +209,6 @@ void ControllerMPC::InitInternalVariables()
     const double engineering = m_pvInt * m_liveSignals[PV_In].range / (m_pvFactor * MPC.normrate);
     m_engControlPrediction = engineering;
     m_engLearningPrediction = engineering;
-    m_engLearningPredictionShare = 0.0;
     m_predIncrement = 0.0;
     m_learningIncrement = 0.0;
     m_learningIncrementPrevious = 0.0;
@@ -225,6 +227,17 @@ void ControllerMPC::InitInternalVariables()
     m_learningRunning = false;
     m_wasControlling = true;
     Log(wxString::Format("QVL-LoopID[%d]: 'Intialized Internal variables", m_index), infoLevel);
+}
+
+void ControllerMPC::SettleIntegratingModels()
+{
+    if (!IsIntegrating())
+        return;
+    for (int run = 0; run < integratingSettleRuns; ++run)
+    {
+        UpdateControlPrediction();
+        UpdateModelStates();
+    }
 }
 
 void ControllerMPC::ClearStateVectors()

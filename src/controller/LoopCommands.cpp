@@ -199,7 +199,7 @@ bool ControllerMPC::ExecuteLoadModel(int kind)
     const bool keep = model != DistModel && m_keepLearning[k];
     LaguerreModel& record = Model(model);
     const wxString file = SavedModelsFileName();
-    const int updates = LoadModel(record, file, m_normGain, kind, keep);
+    const int updates = LoadModel(record, ReadSavedModelsFile(file), m_normGain, kind, keep);
     if (updates < 0)
     {
         ShowWarning(_("Initial model will be loaded"), _("Command: 'LoadModel' - FAILED! (Saved Model doesn't exists)!"));

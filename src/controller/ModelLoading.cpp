@@ -54,10 +54,8 @@ void ControllerMPC::ReadSavedUpdateCounts()
             (*m_savedUpdates)[static_cast<std::size_t>(kind)] = static_cast<std::uint32_t>(model.updates);
 }
 
-int ControllerMPC::LoadModel(LaguerreModel& model, const wxString& /*file*/, double scale, int kind, bool keep)
+int ControllerMPC::LoadModel(LaguerreModel& model, const SavedModelMap& models, double scale, int kind, bool keep)
 {
-    SavedModelMap models;
-    ReadSavedModels(models);
     const auto found = models.find(kind);
     if (found == models.end())
         return -1;
@@ -83,7 +81,10 @@ int ControllerMPC::LoadModel(LaguerreModel& model, const wxString& /*file*/, dou
 bool ControllerMPC::LoadModels()
 {
     AskKeepLearningModels();
-    const wxString file = SavedModelsFileName();
+    // One read of the saved-models file serves every model.
+    SavedModelMap saved;
+    if (MPC.usesavedmodel)
+        ReadSavedModels(saved);
     const double interval = MPC.updateinterval;
     const auto outOfRange = [this](const char* format, int row)
     {
@@ -114,7 +115,7 @@ bool ControllerMPC::LoadModels()
         bool loadedSaved = false;
         if (MPC.usesavedmodel)
         {
-            const int updates = LoadModel(main, file, m_normGain, MainModel, keep);
+            const int updates = LoadModel(main, saved, m_normGain, MainModel, keep);
             if (updates >= 0)
             {
                 m_controlUpdates[MainModel] = static_cast<std::uint32_t>(updates);
@@ -167,7 +168,7 @@ bool ControllerMPC::LoadModels()
         };
         if (MPC.usesavedmodel)
         {
-            const int updates = LoadModel(ext, file, m_normGain, n, keep);
+            const int updates = LoadModel(ext, saved, m_normGain, n, keep);
             if (updates >= 0)
             {
                 m_controlUpdates[k] = static_cast<std::uint32_t>(updates);

@@ -122,9 +122,6 @@ void ControllerMPC::CalcNormalizationFactors()
         m_extSign[ext] = SignOf(estimate);
         Log(wxString::Format("QVL-LoopID[%d]: Ext%d Model Gain = %s", m_index, ext, Fixed(estimate, 3)), infoLevel);
     }
-
-    m_factorsUpdateInterval = MPC.updateinterval;
-    m_rampLength = integralRampLength;
 }
 
 double ControllerMPC::ModelGain(const Matrix& coefficients, double inputFactor, double pvFactor, double sign)

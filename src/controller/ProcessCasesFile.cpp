@@ -170,16 +170,8 @@ bool WriteProcessCasesFileLocked(const wxString& path, const wxString& descripti
 {
     auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, "Cases");
     XmlAttr::Set(root, "description", description);
-    wxXmlNode* last = nullptr;
     for (const auto& [caseId, record] : cases)
-    {
-        wxXmlNode* element = CaseElement(caseId, record);
-        if (last == nullptr)
-            root->AddChild(element);
-        else
-            root->InsertChildAfter(element, last);
-        last = element;
-    }
+        root->AddChild(CaseElement(caseId, record));
     return WriteLoopXmlFile(root, path);
 }
 

@@ -134,7 +134,6 @@ bool WriteSavedModelsFileLocked(const wxString& path, int loop, const wxString& 
     auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, "Models");
     XmlAttr::Set(root, "loop", loop);
     XmlAttr::Set(root, "description", description);
-    wxXmlNode* last = nullptr;
     for (const auto& [index, model] : models)
     {
         auto* element = new wxXmlNode(wxXML_ELEMENT_NODE, "Model");
@@ -142,11 +141,7 @@ bool WriteSavedModelsFileLocked(const wxString& path, int loop, const wxString& 
         XmlAttr::Set(element, "name", storedNames[index >= MainModel && index <= DistModel ? index : DistModel]);
         XmlAttr::Set(element, "updates", static_cast<int>(model.updates));
         XmlAttr::Set(element, "values", JoinCoefficients(model.values));
-        if (last == nullptr)
-            root->AddChild(element);
-        else
-            root->InsertChildAfter(element, last);
-        last = element;
+        root->AddChild(element);
     }
     return WriteLoopXmlFile(root, path);
 }

@@ -10,14 +10,17 @@
 namespace {
 
 // The response of one row of coefficients to a unit step on the network.
-void CoefficientRowResponse(double* out, const Matrix& A, const Matrix& B, const Matrix& coefficients,
+void CoefficientRowResponse(double* out, const Matrix& A, const Matrix& B, const double* coefficients,
                             double multiplier, double normGain)
 {
     Matrix state(laguerreOrder, 1);
     for (int i = 0; i < ControllerMPC::stepResponseLength; ++i)
     {
         AdvanceLaguerreState(A, B, state, 1.0);
-        out[i] = coefficients.Dot(state) * multiplier / normGain;
+        double sum = 0.0;
+        for (int k = 0; k < laguerreOrder; ++k)
+            sum += coefficients[k] * state(k, 0);
+        out[i] = sum * multiplier / normGain;
     }
 }
 
@@ -27,15 +30,7 @@ void ControllerMPC::CoefficientStepResponse(double* out, const double* coefficie
 {
     if (out == nullptr || coefficients == nullptr || m_matrices == nullptr)
         return;
-    Matrix state(laguerreOrder, 1);
-    for (int i = 0; i < stepResponseLength; ++i)
-    {
-        AdvanceLaguerreState(m_matrices->A, m_matrices->B, state, 1.0);
-        double sum = 0.0;
-        for (int k = 0; k < laguerreOrder; ++k)
-            sum += coefficients[k] * state(k, 0);
-        out[i] = sum * multiplier / m_normGain;
-    }
+    CoefficientRowResponse(out, m_matrices->A, m_matrices->B, coefficients, multiplier, m_normGain);
 }
 
 void ControllerMPC::EstimateStepResponse(double* out, double interval, double deadTime, double tau, double finalValue)
@@ -78,10 +73,10 @@ void ControllerMPC::ComputeStepResponses(int kind)
         finalValue = multiplier;
     }
     std::array<StepResponse, 3> responses{};
-    CoefficientRowResponse(responses[ControlResponse].data(), inputs.A, inputs.B, inputs.control[model], multiplier,
-                           inputs.normGain);
-    CoefficientRowResponse(responses[LearningResponse].data(), inputs.A, inputs.B, inputs.learning[model], multiplier,
-                           inputs.normGain);
+    CoefficientRowResponse(responses[ControlResponse].data(), inputs.A, inputs.B, inputs.control[model].Data(),
+                           multiplier, inputs.normGain);
+    CoefficientRowResponse(responses[LearningResponse].data(), inputs.A, inputs.B, inputs.learning[model].Data(),
+                           multiplier, inputs.normGain);
     EstimateStepResponse(responses[EstimateResponse].data(), inputs.updateinterval, inputs.deadtime[model],
                          inputs.timeconstant[model], finalValue);
 
