@@ -40,8 +40,7 @@ int ParseGroupName(const wxString& name, wxString* freeName)
     return 1;
 }
 
-bool IsBeyondMaxLoops(const wxString& name, unsigned maxLoops)
+bool IsBeyondMaxLoops(int loop, unsigned maxLoops)
 {
-    const int loop = ParseGroupName(name);
     return loop > 0 && static_cast<unsigned>(loop) > maxLoops;
 }

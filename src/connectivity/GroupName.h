@@ -6,9 +6,11 @@
 // free name. The pattern may start anywhere in the name and the free name runs
 // to its end. Without a match the loop is 1 and the free name the translated
 // "Group name"; digits beyond a 32-bit integer also leave the loop at 1.
-// Keeps no state: loop threads call it too.
+// Keeps no state: loop threads call it too. It is the program's one reader of
+// group names, so that a name means one loop everywhere.
 int ParseGroupName(const wxString& name, wxString* freeName = nullptr);
 
-// Whether a group's name gives a loop number above the installation's
-// maximum: such a group is kept in the project but serves no loop.
-bool IsBeyondMaxLoops(const wxString& name, unsigned maxLoops);
+// Whether a group's loop number (as ParseGroupName gives it; the signal tree
+// keeps it in the group's node) lies above the installation's maximum: such a
+// group is kept in the project but serves no loop.
+bool IsBeyondMaxLoops(int loop, unsigned maxLoops);

@@ -30,7 +30,7 @@ void GroupWorkers::Start(const ServerData& server, GroupData& group, std::vector
                                                  group.stop.get_future(), timing_);
 }
 
-void GroupWorkers::Stop(GroupData& group)
+void GroupWorkers::Stop(GroupData& group, int loop)
 {
     if (!group.worker)
         return;
@@ -41,14 +41,13 @@ void GroupWorkers::Stop(GroupData& group)
     group.worker->join();
     group.worker.reset();
     if (filter_)
-        filter_->RemoveLoop(group.GetLoop());
+        filter_->RemoveLoop(loop);
 }
 
-void GroupWorkers::RegisterReading(const GroupData& group, const std::vector<TagData*>& tags)
+void GroupWorkers::RegisterReading(const GroupData& group, int loop, const std::vector<TagData*>& tags)
 {
     if (!filter_ || !group.input)
         return;
-    const int loop = group.GetLoop();
     for (TagData* tag : tags)
         filter_->Register(loop, tag);
 }

@@ -24,16 +24,17 @@ public:
 
     // Starts the group's worker with its own copy of `server`, unless one runs.
     void Start(const ServerData& server, GroupData& group, std::vector<TagData*> tags);
-    // Stops and joins the group's worker, if one runs, and removes its loop's
-    // entries from the value store (the input group's next read makes them
-    // again). Never call it holding a lock a worker may wait for.
-    void Stop(GroupData& group);
+    // Stops and joins the group's worker, if one runs, and removes the entries
+    // of its loop (the number its tree node keeps, TreeNode::GetLoop) from the
+    // value store (the input group's next read makes them again). Never call
+    // it holding a lock a worker may wait for.
+    void Stop(GroupData& group, int loop);
 
     // After an input group's read, on the GUI thread: hands every tag of the
-    // group to the value store under the group's loop number, with its value
-    // and quality (the store keeps the quality, so a loop can tell a bad
-    // reading). Output groups are never registered.
-    void RegisterReading(const GroupData& group, const std::vector<TagData*>& tags);
+    // group to the value store under the group's loop number (its tree
+    // node's), with its value and quality (the store keeps the quality, so a
+    // loop can tell a bad reading). Output groups are never registered.
+    void RegisterReading(const GroupData& group, int loop, const std::vector<TagData*>& tags);
 
     static WorkerTiming DefaultTiming();
 

@@ -243,6 +243,20 @@ void WarnBeyondMaxLoops(const wxString& name, int loop, unsigned maxLoops)
                                                    name, loop, maxLoops));
 }
 
+void WarnFurtherServers(const wxString& first, std::size_t ignored)
+{
+    Logger::Instance().Log(wxString::Format("The \"Opc\" element holds %zu further \"Server\" elements after \"%s\"; "
+                                            "only the first server and its groups are read",
+                                            ignored, first),
+                           1);
+    if (MessageList* messages = AppContext::Get()->GetMessageList())
+        messages->Post("Warning",
+                       wxString::Format(_("An application has one server, but the project holds %zu more after "
+                                          "\"%s\". Only \"%s\" and its groups were read; the others are left out "
+                                          "and will not be saved again."),
+                                        ignored, first, first));
+}
+
 void LoadGroups(const wxXmlNode* serverElement, SignalTree& tree, unsigned maxLoops)
 {
     const ServerType kind = tree.GetServer().type;
@@ -250,10 +264,10 @@ void LoadGroups(const wxXmlNode* serverElement, SignalTree& tree, unsigned maxLo
     {
         if (child->GetType() != wxXML_ELEMENT_NODE || child->GetName() != "Group")
             continue;
-        std::unique_ptr<GroupData> group = LoadGroup(child);
-        if (IsBeyondMaxLoops(group->GetName(), maxLoops))
-            WarnBeyondMaxLoops(group->GetName(), ParseGroupName(group->GetName()), maxLoops);
-        TreeNode* groupNode = tree.AddContainer(tree.GetRoot(), std::move(group));
+        TreeNode* groupNode = tree.AddContainer(tree.GetRoot(), LoadGroup(child));
+        // The number the tree parsed for the node, the one every loop lookup uses.
+        if (IsBeyondMaxLoops(groupNode->GetLoop(), maxLoops))
+            WarnBeyondMaxLoops(groupNode->GetLabel(), groupNode->GetLoop(), maxLoops);
         for (const wxXmlNode* tag = child->GetChildren(); tag; tag = tag->GetNext())
         {
             if (tag->GetType() == wxXML_ELEMENT_NODE && tag->GetName() == "Tag")
@@ -295,15 +309,29 @@ void LoadOpcElement(const wxXmlNode* opc, SignalTree& tree, unsigned maxLoops, c
 {
     if (!opc)
         return;
+    // An application has one server. The tags' data types are read by the
+    // kind of their own server, and the whole tree is saved under the one
+    // server's kind: groups of a second server would lose their types, so
+    // only the first server is read.
+    const wxXmlNode* first = nullptr;
+    std::size_t ignored = 0;
     for (const wxXmlNode* child = opc->GetChildren(); child; child = child->GetNext())
     {
         if (child->GetType() != wxXML_ELEMENT_NODE || child->GetName() != "Server")
             continue;
+        if (first)
+        {
+            ++ignored;
+            continue;
+        }
+        first = child;
         ServerData server = tree.GetServer();
         LoadServer(child, server, cipher);
         tree.SetServer(server);
         LoadGroups(child, tree, maxLoops);
     }
+    if (ignored > 0)
+        WarnFurtherServers(tree.GetServer().name, ignored);
 }
 
 void LoadOpcElement(const wxXmlNode* opc, SignalTree& tree, unsigned maxLoops)

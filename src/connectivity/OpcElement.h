@@ -20,7 +20,9 @@ class wxXmlNode;
 void SaveOpcElement(wxXmlNode* parent, const SignalTree& tree);
 // Reads the element into a tree that holds only its server node: sets the
 // server record and adds the groups and tags. Groups of a loop beyond
-// `maxLoops` are kept, with a warning, but are no loop's groups.
+// `maxLoops` are kept, with a warning, but are no loop's groups. Only the
+// first "Server" element is read (an application has one server); further
+// ones are left out with a warning.
 void LoadOpcElement(const wxXmlNode* opc, SignalTree& tree, unsigned maxLoops);
 
 // The same with a given cipher (none: secrets are neither written nor read).

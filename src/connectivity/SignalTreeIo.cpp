@@ -60,7 +60,7 @@ void SignalTreeIo::ConnectGroup(TreeNode* groupNode)
 void SignalTreeIo::DisconnectGroup(TreeNode* groupNode)
 {
     if (GroupData* group = groupNode ? groupNode->AsGroup() : nullptr)
-        workers_.Stop(*group);
+        workers_.Stop(*group, groupNode->GetLoop());
 }
 
 bool SignalTreeIo::OnGroupRead(GroupData* group)
@@ -82,6 +82,6 @@ bool SignalTreeIo::Refresh(GroupData* group, bool registerTags)
     for (const auto& child : node->GetChildren())
         tree_.NotifyChanged(child.get());
     if (registerTags)
-        workers_.RegisterReading(*group, TagsOf(*node));
+        workers_.RegisterReading(*group, node->GetLoop(), TagsOf(*node));
     return true;
 }

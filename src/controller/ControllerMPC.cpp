@@ -1,6 +1,7 @@
 #include "controller/ControllerMPC.h"
 
 #include "controller/LoopHost.h"
+#include "controller/Prompter.h"
 #include "controller/ThreadPriority.h"
 #include "core/AppContext.h"
 #include "core/Logger.h"
@@ -49,7 +50,8 @@ ControllerMPC::~ControllerMPC()
 {
     if (m_thread == nullptr)
     {
-        DebugAssertionFailed("Start() was not called");
+        if (!m_startRefused)
+            DebugAssertionFailed("Start() was not called");
     }
     else
     {
@@ -127,6 +129,16 @@ void ControllerMPC::Start()
     Log("------------------------------------------------- QVL -"
         "-------------------------------------------------------------",
         infoLevel);
+    // The active tuning came from the project file (or is a new block's
+    // starting values) and passes the checks of every edit before anything is
+    // built from it: a prediction horizon far out of range, say, would hold
+    // the start-up for hours summing matrix powers.
+    std::vector<wxString> problems;
+    if (!MPC.Validate(false, &problems))
+    {
+        RefuseStart(problems);
+        return;
+    }
     const bool initialised = Initialization(true, false, false);
     if (initialised)
     {
@@ -155,6 +167,35 @@ void ControllerMPC::Start()
                              static_cast<unsigned>(error)),
             errorLevel);
     Log(wxString::Format("QVL-LoopID[%d]: QVL Thread Initialization - Done", m_index), infoLevel);
+}
+
+void ControllerMPC::RefuseStart(const std::vector<wxString>& problems)
+{
+    m_startRefused = true;
+    m_controlAllowed = false;
+    Log(wxString::Format("QVL-LoopID[%d]: StartUp : invalid tuning parameters - the loop is not started", m_index),
+        errorLevel);
+    Post("QVL-ERROR", wxString::Format(_("LoopID[%d]: StartUp - invalid tuning parameters, the loop is not "
+                                         "started! (check the 'log.txt' file)"),
+                                       m_index));
+    Log("----------------------------------------------------------------------------------------------------"
+        "----------------",
+        infoLevel);
+    PublishPolledState();
+    if (m_owner == nullptr)
+        return;
+    // The log lines name the loop already; the box does so once.
+    const wxString prefix = wxString::Format("QVL-LoopID[%d]: ", m_index);
+    wxString reasons;
+    for (const wxString& problem : problems)
+        reasons << (problem.StartsWith(prefix) ? problem.Mid(prefix.length()) : problem) << "\n";
+    // Queued: a project load that starts several loops is not held up by boxes.
+    m_owner->GetPrompter().QueueMessage(
+        _("Loop not started"),
+        wxString::Format(_("Loop %d was not started: its tuning parameters are out of range.\n\n%s\nCorrect them on "
+                           "the loop's property page, save the project and open it again."),
+                         m_index, reasons),
+        PromptIcon::Error);
 }
 
 int ControllerMPC::GetLoopStatus() const

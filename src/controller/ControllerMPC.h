@@ -52,7 +52,10 @@ public:
     // Stops and joins the control thread, then frees everything.
     ~ControllerMPC() override;
 
-    // The StartUp initialisation, then the control thread. Once only.
+    // The StartUp initialisation, then the control thread. Once only. A loop
+    // whose active tuning fails the validation is not started: no
+    // initialisation, no thread, control not allowed, and the reasons are
+    // logged and brought to the user.
     void Start() override;
 
     LoopHost* GetOwner() const { return m_owner; }
@@ -382,6 +385,8 @@ protected:
 
     void SetStartingValues();
     void AllocateMatrices();
+    // Start without a thread, for a tuning that failed the validation.
+    void RefuseStart(const std::vector<wxString>& problems);
     LaguerreModel& Model(ModelKind kind) { return m_matrices->models[ModelStorageIndex(kind)]; }
     const LaguerreModel& Model(ModelKind kind) const { return m_matrices->models[ModelStorageIndex(kind)]; }
     bool ExtEnabled(int ext) const { return MPC.extenabled[static_cast<std::size_t>(ext - 1)]; }
@@ -841,6 +846,7 @@ protected:
     // Thread and locks.
     std::promise<int> m_stop;
     std::unique_ptr<std::thread> m_thread;
+    bool m_startRefused = false; // Start found the tuning invalid
     std::atomic<std::thread::id> m_controlThreadId{};
     // Mutable: the project save reads the edited set under it.
     mutable std::mutex m_tickMutex;

@@ -46,9 +46,11 @@ bool Within(double value, double low, double high)
     return value >= low && value <= high;
 }
 
-void LogError(const wxString& text)
+void LogError(const wxString& text, std::vector<wxString>* problems)
 {
     Logger::Instance().Log(text, errorLevel);
+    if (problems != nullptr)
+        problems->push_back(text);
 }
 
 } // namespace
@@ -106,7 +108,7 @@ wxString MPCParameters::ModelName(int modelIndex)
 }
 
 int MPCParameters::CheckModel(int modelIndex, double interval, double deadtime, double timeconstant,
-                              double slopeduration) const
+                              double slopeduration, std::vector<wxString>* problems) const
 {
     const wxString name = ModelName(modelIndex);
     int errors = 0;
@@ -115,7 +117,7 @@ int MPCParameters::CheckModel(int modelIndex, double interval, double deadtime, 
     if (!Within(interval, 0.1, 1000.0))
     {
         LogError(wxString::Format("QVL-LoopID[%d]: Invalid UpdateRate : '%s' (Valid: 0.1 - 1000.0)", loop,
-                                  Fixed(interval)));
+                                  Fixed(interval)), problems);
         ++errors;
     }
     else
@@ -126,13 +128,13 @@ int MPCParameters::CheckModel(int modelIndex, double interval, double deadtime, 
     if (!(deadtime >= 0.0))
     {
         LogError(wxString::Format("QVL-LoopID[%d]: Invalid '%s' Dead Time Parameter : '%s' (Valid: 0 <= Dead Time)",
-                                  loop, name, Fixed(deadtime)));
+                                  loop, name, Fixed(deadtime)), problems);
         ++errors;
     }
     if (!(timeconstant >= 1.0))
     {
         LogError(wxString::Format("QVL-LoopID[%d]: Invalid '%s' Tau Parameter : '%s' (Valid: 1 <= Tau)", loop, name,
-                                  Fixed(timeconstant)));
+                                  Fixed(timeconstant)), problems);
         ++errors;
     }
     if (deadTimeUpdates + tauUpdates > maxModelUpdates)
@@ -140,25 +142,25 @@ int MPCParameters::CheckModel(int modelIndex, double interval, double deadtime, 
         LogError(wxString::Format("QVL-LoopID[%d]: Too many updates per DT+Tau for '%s' model (Increase the "
                                   "'UpdateRate' or decrease DT or Tau): '%d' (Valid: %d - %d)",
                                   loop, name, ClampToInt(deadTimeUpdates + tauUpdates), minTauUpdates,
-                                  maxModelUpdates));
+                                  maxModelUpdates), problems);
         ++errors;
     }
     if (tauUpdates < minTauUpdates)
     {
         LogError(wxString::Format("QVL-LoopID[%d]: Number of updates per '%s' Tau below minimum: '%d' (Valid: %d - %d)",
-                                  loop, name, ClampToInt(tauUpdates), minTauUpdates, maxModelUpdates));
+                                  loop, name, ClampToInt(tauUpdates), minTauUpdates, maxModelUpdates), problems);
         ++errors;
     }
     if (!(slopeduration > 0.0))
     {
         LogError(wxString::Format("QVL-LoopID[%d]: Invalid '%s' Parameter : '%s' (0.0 < Slope)", loop, name,
-                                  Fixed(slopeduration)));
+                                  Fixed(slopeduration)), problems);
         ++errors;
     }
     return errors;
 }
 
-bool MPCParameters::Validate(bool modelsOnly) const
+bool MPCParameters::Validate(bool modelsOnly, std::vector<wxString>* problems) const
 {
     int errors = 0;
     for (int index = 0; index < static_cast<int>(model.size()); ++index)
@@ -166,21 +168,21 @@ bool MPCParameters::Validate(bool modelsOnly) const
         if (index != cvModel && !extenabled[index - 1])
             continue;
         const ModelEstimate& m = model[index];
-        errors += CheckModel(index, updateinterval, m.deadtime, m.timeconstant, m.slopeduration);
+        errors += CheckModel(index, updateinterval, m.deadtime, m.timeconstant, m.slopeduration, problems);
         // A measured disturbance's gain divides by its step: a zero step has
         // no gain to scale the signal by.
         if (index != cvModel && !(std::isfinite(m.delta) && m.delta != 0.0))
         {
             LogError(wxString::Format("QVL-LoopID[%d]: Invalid '%s' Delta Parameter : '%s' (Delta <> 0)", loop,
-                                      ModelName(index), Fixed(m.delta)));
+                                      ModelName(index), Fixed(m.delta)), problems);
             ++errors;
         }
     }
 
     if (!modelsOnly)
     {
-        const auto fail = [&errors](const wxString& text) {
-            LogError(text);
+        const auto fail = [&errors, problems](const wxString& text) {
+            LogError(text, problems);
             ++errors;
         };
         if (loop < 1 || loop > maxLoopNumber)

@@ -41,12 +41,14 @@ struct MPCParameters
     void SetDefaults();
 
     // Checks one model's estimates against an update interval; logs one line
-    // per error and returns the number of errors.
-    int CheckModel(int modelIndex, double interval, double deadtime, double timeconstant,
-                   double slopeduration) const;
+    // per error and returns the number of errors. Each error's text is also
+    // appended to `problems` when one is given.
+    int CheckModel(int modelIndex, double interval, double deadtime, double timeconstant, double slopeduration,
+                   std::vector<wxString>* problems = nullptr) const;
     // True when the set has no error. With modelsOnly only the CV model and
-    // the enabled Ext models are checked. Logs every error and a summary.
-    bool Validate(bool modelsOnly) const;
+    // the enabled Ext models are checked. Logs every error and a summary;
+    // the errors' texts also go to `problems` when one is given.
+    bool Validate(bool modelsOnly, std::vector<wxString>* problems = nullptr) const;
     // Shows the range of update intervals that suits every checked model;
     // false, with another message, when there is none. GUI thread only.
     bool CheckUpdateRate(Prompter& prompter) const;

@@ -1,5 +1,6 @@
 #include "core/AtomicFile.h"
 
+#include "core/XmlDocumentText.h"
 #include "platform/FileWrite.h"
 
 #include <wx/mstream.h>
@@ -72,8 +73,19 @@ bool WriteFileAtomically(const wxString& path, std::string_view bytes)
 bool SaveXmlAtomically(const wxXmlDocument& document, const std::filesystem::path& path, int indent)
 {
     wxMemoryOutputStream buffer;
-    if (!document.Save(buffer, indent))
-        return false;
+    if (IsXmlCarriable(document))
+    {
+        if (!document.Save(buffer, indent))
+            return false;
+    }
+    else
+    {
+        // The caller's document stays as it is; only the file is repaired.
+        wxXmlDocument carriable(document);
+        MakeXmlCarriable(carriable);
+        if (!carriable.Save(buffer, indent))
+            return false;
+    }
     std::vector<char> bytes(buffer.GetLength());
     buffer.CopyTo(bytes.data(), bytes.size());
     return WriteFileAtomically(path, std::string_view(bytes.data(), bytes.size()));

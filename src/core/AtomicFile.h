@@ -22,5 +22,7 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
 bool WriteFileAtomically(const wxString& path, std::string_view bytes);
 
 // The document as `wxXmlDocument::Save` writes it with that indentation,
-// written as above.
+// written as above. Every file the program writes reads back: characters XML
+// cannot carry (control characters but tab, line feed and carriage return;
+// lone surrogates) are written as U+FFFD (core/XmlDocumentText.h).
 bool SaveXmlAtomically(const wxXmlDocument& document, const std::filesystem::path& path, int indent = 2);

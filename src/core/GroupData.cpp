@@ -1,9 +1,5 @@
 #include "core/GroupData.h"
 
-#include <wx/regex.h>
-
-#include <climits>
-
 GroupData::GroupData(const wxString& name, const wxString& description, bool input, int scanrate,
                      int notification, bool active, bool asyncrw)
     : wxStringClientData(name), description(description), input(input), scanrate(scanrate),
@@ -29,14 +25,4 @@ GroupData::~GroupData()
 wxString GroupData::MakeName(int loop, const wxString& freeName)
 {
     return wxString::Format("LP%i_%s", loop, freeName);
-}
-
-int GroupData::LoopFromName(const wxString& name)
-{
-    // Not shared between calls: a wxRegEx keeps its last match inside.
-    const wxRegEx pattern("LP([[:digit:]]+)_(.*)$");
-    long loop = 0;
-    if (!pattern.Matches(name) || !pattern.GetMatch(name, 1).ToLong(&loop) || loop > INT_MAX)
-        return 1;
-    return static_cast<int>(loop);
 }

@@ -22,12 +22,10 @@ public:
     const wxString& GetName() const { return GetData(); }
     void SetName(const wxString& name) { SetData(name); }
 
-    // "LP%i_%s"
+    // "LP%i_%s". The loop number is read back by the signal tree's one
+    // parser of group names (connectivity/GroupName.h), which keeps it in the
+    // group's node: two parsers could read one name two ways.
     static wxString MakeName(int loop, const wxString& freeName);
-    // The number after "LP" in a name matching "LP([[:digit:]]+)_(.*)$";
-    // 1 for a name that does not follow the pattern.
-    static int LoopFromName(const wxString& name);
-    int GetLoop() const { return LoopFromName(GetName()); }
 
     wxString description;
     bool input;        // true: read from the server, false: write to it

@@ -1,14 +1,13 @@
 #include "core/MailMessage.h"
 
 #include "core/EnglishDateNames.h"
+#include "core/UnicodeText.h"
 
 #include <wx/base64.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <locale>
-#include <regex>
 
 namespace
 {
@@ -90,7 +89,10 @@ std::size_t AppendEncodedWords(std::string& message, const wxString& value, std:
         const std::string utf8 = value.Mid(at, count).utf8_string();
         const std::string word = "=?utf-8?B?" + wxBase64Encode(utf8.data(), utf8.size()).utf8_string() + "?=";
         message += word;
-        length = word.size();
+        // The line's length so far counts too, the header name on the first
+        // line and the blank on a continuation line: the address that may
+        // follow on the same line must still fit within 78.
+        length += word.size();
         at += count;
         if (at < value.length())
         {
@@ -132,13 +134,35 @@ void AddHeaderLine(std::string& message, std::string_view name, const wxString& 
 
 bool IsValidEmail(const wxString& text)
 {
-    static const std::regex pattern = [] {
-        std::regex compiled;
-        compiled.imbue(std::locale::classic());
-        compiled.assign("^([[:alnum:]._%+-]+)@([[:alnum:].-]+\\.[[:alpha:]]{2,})$", std::regex::extended);
-        return compiled;
-    }();
-    return std::regex_match(text.utf8_string(), pattern);
+    // RFC 5321's limits: a reverse or forward path holds at most 256
+    // characters with its angle brackets, a local part 64 and a domain 255.
+    constexpr std::size_t maxAddress = 254;
+    constexpr std::size_t maxLocalPart = 64;
+    if (text.length() > maxAddress)
+        return false;
+    // One pass over the characters, no backtracking: a regular expression
+    // engine recurses per character and runs out of stack on a long text.
+    const auto isAsciiAlpha = [](wxUniChar c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    const auto isAsciiAlnum = [&](wxUniChar c) { return isAsciiAlpha(c) || (c >= '0' && c <= '9'); };
+    const auto isLocalCharacter = [&](wxUniChar c) {
+        return isAsciiAlnum(c) || c == '.' || c == '_' || c == '%' || c == '+' || c == '-';
+    };
+    const auto isDomainCharacter = [&](wxUniChar c) { return isAsciiAlnum(c) || c == '.' || c == '-'; };
+
+    const std::size_t at = text.find('@');
+    if (at == wxString::npos || at == 0 || at > maxLocalPart)
+        return false;
+    const wxString local = text.substr(0, at);
+    const wxString domain = text.substr(at + 1);
+    if (!std::all_of(local.begin(), local.end(), isLocalCharacter) ||
+        !std::all_of(domain.begin(), domain.end(), isDomainCharacter))
+        return false;
+    // The domain ends in a dot and two or more letters, with something before the dot.
+    const std::size_t lastDot = domain.rfind('.');
+    if (lastDot == wxString::npos || lastDot == 0 || domain.length() - lastDot - 1 < 2)
+        return false;
+    const wxString topLevel = domain.Mid(lastDot + 1);
+    return std::all_of(topLevel.begin(), topLevel.end(), isAsciiAlpha);
 }
 
 wxString MailAddressPart(const wxString& text)
@@ -172,7 +196,7 @@ std::size_t EncodeMailHeader(std::string& message, std::string_view name, const 
     message += name;
     message += ": ";
     const std::size_t length = name.size() + 2;
-    const wxString clean = WithoutLineBreaks(value);
+    const wxString clean = ValidUnicode(WithoutLineBreaks(value));
     return IsAscii(clean) ? AppendFoldedAscii(message, clean, length) : AppendEncodedWords(message, clean, length);
 }
 
@@ -233,6 +257,6 @@ std::string ComposeMailMessage(const MailContent& content, const MailStamp& stam
     if (!stamp.language.empty())
         AddHeaderLine(message, "Content-Language", wxString::FromUTF8(stamp.language));
     message += '\n';
-    message += content.body.utf8_string();
+    message += ValidUtf8(content.body);
     return WithCrLfLineEnds(message);
 }

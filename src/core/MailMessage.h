@@ -15,7 +15,8 @@
 // Whether the whole text is a bare address: letters, digits and . _ % + - ,
 // an "@", and a domain of letters, digits, dots and hyphens ending in a dot
 // and two or more letters (ASCII only). Display names, angle brackets and
-// blanks are not accepted.
+// blanks are not accepted, nor an address longer than RFC 5321 allows (254
+// characters, a local part of 64).
 bool IsValidEmail(const wxString& text);
 
 // The bracketed address in an address text: the whole text when it begins
@@ -31,7 +32,8 @@ wxString FormatMailbox(const wxString& address, const wxString& displayName);
 wxString WithoutLineBreaks(const wxString& text);
 
 // Appends "Name: " and the value to `message` (no line end) and returns the
-// length of the line's last part. CR and LF are dropped from the value.
+// length of the line's last part, all of it: with the name when the value
+// stayed on the first line. CR and LF are dropped from the value.
 // An ASCII value is split at each ";" (a backslash before ";" or another
 // backslash escapes it and is dropped), and a part that would take the line
 // past 78 characters goes on a continuation line; a value without ";" is never

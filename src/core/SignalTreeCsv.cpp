@@ -3,7 +3,7 @@
 #include "core/AtomicFile.h"
 #include "core/CsvText.h"
 #include "core/NumberText.h"
-
+#include "core/UnicodeText.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -31,7 +31,8 @@ public:
     LineWriter& Integer(int value) { return Raw(wxString::Format("%d", value)); }
     void End()
     {
-        out_ += line_.utf8_string();
+        // Only valid UTF-8, or the reader takes the rest of the file as Latin-1.
+        out_ += ValidUtf8(line_);
         out_ += "\r\n";
     }
 

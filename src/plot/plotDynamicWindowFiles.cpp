@@ -52,10 +52,10 @@ int plotDynamicWindow::ImportCsv(const wxString& path, wxChar separator, bool ap
     if (table.result != plotImportDone)
         return table.result;
 
-    std::vector<wxString> tags;
+    std::vector<plotTraceKey> keys;
     for (const auto& trace : traces_)
-        tags.push_back(trace->tag);
-    const std::vector<int> match = plotMatchColumns(table.columns, tags);
+        keys.push_back({trace->tag, trace->name});
+    const std::vector<int> match = plotMatchColumns(table.columns, keys);
     wxString unknown;
     for (std::size_t c = 0; c < match.size(); ++c)
         if (match[c] < 0)

@@ -2,6 +2,7 @@
 
 #include "core/CsvText.h"
 #include "core/NumberText.h"
+#include "core/UnicodeText.h"
 #include "plot/plotCsv.h"
 #include "plot/plotMjd.h"
 #include "plot/plotTrendGeometry.h"
@@ -15,10 +16,11 @@
 
 namespace {
 
+// Only valid UTF-8: the reader's strict decoder would take a lone surrogate's
+// bytes, and all after them, as Latin-1.
 std::string Utf8(const wxString& text)
 {
-    const wxScopedCharBuffer utf8 = text.utf8_str();
-    return std::string(utf8.data(), utf8.length());
+    return ValidUtf8(text);
 }
 
 std::string ValueText(double value, char decimalSeparator)
@@ -148,18 +150,27 @@ wxString plotColumnTag(const wxString& column)
     return column.BeforeFirst('-');
 }
 
-std::vector<int> plotMatchColumns(const std::vector<wxString>& columns, const std::vector<wxString>& tags)
+std::vector<int> plotMatchColumns(const std::vector<wxString>& columns, const std::vector<plotTraceKey>& traces)
 {
     std::vector<int> match(columns.size(), -1);
     for (std::size_t c = 0; c < columns.size(); ++c) {
-        const wxString tag = plotColumnTag(columns[c]);
-        auto found = std::find(tags.begin(), tags.end(), tag);
-        if (found == tags.end())
-            found = std::find_if(tags.begin(), tags.end(), [&](const wxString& candidate) {
-                return candidate.Find('-') != wxNOT_FOUND && columns[c].StartsWith(candidate + "-");
-            });
-        if (found != tags.end())
-            match[c] = int(found - tags.begin());
+        const wxString& column = columns[c];
+        const auto exact = std::find_if(traces.begin(), traces.end(), [&](const plotTraceKey& trace) {
+            return column == trace.tag + "-" + trace.name;
+        });
+        if (exact != traces.end()) {
+            match[c] = int(exact - traces.begin());
+            continue;
+        }
+        std::size_t longest = 0;
+        for (std::size_t t = 0; t < traces.size(); ++t) {
+            const wxString& tag = traces[t].tag;
+            const bool named = column == tag || column.StartsWith(tag + "-");
+            if (named && (match[c] < 0 || tag.length() > longest)) {
+                match[c] = int(t);
+                longest = tag.length();
+            }
+        }
     }
     return match;
 }

@@ -54,9 +54,22 @@ struct plotTraceTable
 // as well as a point.
 plotTraceTable plotReadTraceCsv(const wxString& path, char separator);
 
-// The tag a header cell names: the part before its first "-".
+// The tag a header cell names: the part before its first "-". Only for
+// telling the user which columns no trace takes.
 wxString plotColumnTag(const wxString& column);
-// For every column the index of the trace that receives it, -1 for none: the
-// first trace, in list order, whose tag equals the column's tag, else the
-// first whose tag followed by "-" begins the column (a tag holding a "-").
-std::vector<int> plotMatchColumns(const std::vector<wxString>& columns, const std::vector<wxString>& tags);
+
+// A trace as a file's header names it: the export writes its tag, "-" and
+// its name.
+struct plotTraceKey
+{
+    wxString tag;
+    wxString name;
+};
+
+// For every column the index of the trace that receives it, -1 for none:
+// the first trace, in list order, whose tag, "-" and name make the whole
+// cell. A cell that names no trace so (a trace renamed since the file was
+// written) goes to the trace with the longest tag that the cell equals or
+// begins with followed by "-", so that a tag holding a "-" ("A-B") is never
+// taken for a shorter one ("A").
+std::vector<int> plotMatchColumns(const std::vector<wxString>& columns, const std::vector<plotTraceKey>& traces);

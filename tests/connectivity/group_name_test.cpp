@@ -19,6 +19,9 @@ TEST(GroupName, SplitsLoopNumberAndFreeName)
         {"lp5_Input", 1, "Group name"},               // case matters
         {"LP99999999999_Big", 1, "Big"},              // too large: loop stays 1, the rest is taken
         {"LP2147483647_Max", 2147483647, "Max"},
+        {"LP007_x_y", 7, "x_y"},                      // leading zeros
+        {"LP3in", 1, "Group name"},
+        {"inputs", 1, "Group name"},
         {"", 1, "Group name"},
     };
     for (const auto& c : cases) {
@@ -31,8 +34,8 @@ TEST(GroupName, SplitsLoopNumberAndFreeName)
 
 TEST(GroupName, BeyondTheMaximumNumberOfLoops)
 {
-    EXPECT_FALSE(IsBeyondMaxLoops("LP5_Inputs", 5));
-    EXPECT_TRUE(IsBeyondMaxLoops("LP6_Outputs", 5));
-    EXPECT_FALSE(IsBeyondMaxLoops("Inputs", 1)); // loop 1
-    EXPECT_FALSE(IsBeyondMaxLoops("LP0_Spare", 5));
+    EXPECT_FALSE(IsBeyondMaxLoops(ParseGroupName("LP5_Inputs"), 5));
+    EXPECT_TRUE(IsBeyondMaxLoops(ParseGroupName("LP6_Outputs"), 5));
+    EXPECT_FALSE(IsBeyondMaxLoops(ParseGroupName("Inputs"), 1)); // loop 1
+    EXPECT_FALSE(IsBeyondMaxLoops(ParseGroupName("LP0_Spare"), 5));
 }

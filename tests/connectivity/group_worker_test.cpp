@@ -9,6 +9,7 @@
 #include "ManualClock.h"
 #include "SteppedCycles.h"
 #include "TestPeer.h"
+#include "connectivity/GroupName.h"
 #include "connectivity/opcua/OpcUaClient.h"
 #include "connectivity/opcua/UaText.h"
 #include "core/Filter.h"
@@ -30,7 +31,7 @@ protected:
     void StopAll()
     {
         for (GroupData* group : started_)
-            workers_.Stop(*group);
+            workers_.Stop(*group, ParseGroupName(group->GetName()));
         started_.clear();
     }
 
@@ -159,15 +160,15 @@ TEST_F(GroupWorkerTest, SimulatorReadingsReachTheValueStoreAndOutputsTheSimulato
     EXPECT_FALSE(StateOf(limit).changed);
 
     // The read-done hand-over, as the panel makes it on the GUI thread.
-    workers_.RegisterReading(*inputs.group, inputs.Tags());
-    workers_.RegisterReading(*outputs.group, outputs.Tags());
+    workers_.RegisterReading(*inputs.group, 2, inputs.Tags());
+    workers_.RegisterReading(*outputs.group, 2, outputs.Tags());
     EXPECT_EQ(filter_.GetValue(2, "PV_In", false).As<double>(), 33.5);
     EXPECT_EQ(filter_.GetQuality(2, "PV_In"), 100);
     EXPECT_EQ(filter_.GetQuality(2, "Ext1_In"), 0);
     EXPECT_EQ(filter_.FindTag(2, "QVL_CV_Max"), nullptr) << "outputs are never registered";
 
     // Stopping either group of a loop empties the loop's entries.
-    workers_.Stop(*outputs.group);
+    workers_.Stop(*outputs.group, 2);
     EXPECT_EQ(filter_.FindTag(2, "PV_In"), nullptr);
     EXPECT_EQ(outputs.group->worker, nullptr);
 }
@@ -198,8 +199,8 @@ TEST_F(GroupWorkerTest, UnreachableServerGivesOneErrorPerGroupAndIdles)
     EXPECT_TRUE(StateOf(cv).changed) << "kept for the next connection";
     EXPECT_EQ(StateOf(inputs[0]).count, 0);
 
-    workers_.Stop(*inputs.group);
-    workers_.Stop(*outputs.group);
+    workers_.Stop(*inputs.group, 1);
+    workers_.Stop(*outputs.group, 1);
     std::vector<wxString> texts;
     for (const ActionLogRow& row : log.Rows())
         if (row.category == "OPC-Info")

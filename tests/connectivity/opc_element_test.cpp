@@ -328,6 +328,41 @@ TEST(OpcElement, GroupsBeyondTheMaximumLoopAreKeptWithAWarning)
     EXPECT_NE(ProjectText(tree).text.find("LP6_Outputs"), wxString::npos);
 }
 
+// An application has one server: with two "Server" elements the tags of the
+// first were read by its kind and then saved under the second's, which lost
+// their data types. Only the first is read now, with a warning.
+TEST(OpcElement, OnlyTheFirstOfSeveralServersIsRead)
+{
+    RecordedActionLog log;
+    const ProjectText project("<Opc>"
+                              "<Server type=\"DA\" name=\"Plant.DA\">"
+                              "<Group name=\"LP1_In\"><Tag configuration=\"PV_In\" datatype=\"Double\"/></Group>"
+                              "</Server>"
+                              "<Server type=\"UA\" name=\"Plant UA\" url=\"opc.tcp://127.0.0.1:4840\">"
+                              "<Group name=\"LP2_In\"><Tag configuration=\"PV_In\" datatype=\"Float\"/></Group>"
+                              "</Server></Opc>");
+    SignalTree tree;
+    project.LoadInto(tree);
+    EXPECT_EQ(tree.GetServer().type, SERVER_DA);
+    EXPECT_EQ(tree.GetServer().name, "Plant.DA");
+    EXPECT_EQ(tree.GetServer().url, "");
+    const auto groups = tree.ListGroups();
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_EQ(groups[0].group->GetName(), "LP1_In");
+    ASSERT_EQ(groups[0].tags.size(), 1u);
+    EXPECT_EQ(groups[0].tags[0].tag->datatype, DataTypeFromName(SERVER_DA, "Double"));
+
+    const auto rows = log.Rows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].category, "Warning");
+    EXPECT_NE(rows[0].text.find("Plant.DA"), wxString::npos);
+
+    // Saved again, the tag keeps its type.
+    const wxString saved = ProjectText(tree).text;
+    EXPECT_NE(saved.find("datatype=\"Double\""), wxString::npos) << saved;
+    EXPECT_EQ(saved.find("Plant UA"), wxString::npos);
+}
+
 TEST(OpcElement, UnknownServerTypeKeepsTheTypeAndReadsTheName)
 {
     SignalTree tree;

@@ -122,3 +122,18 @@ TEST_F(SignalTreeIoTest, ReportsRefreshTheRowsAndFeedTheValueStoreWhileTheGroupE
     EXPECT_TRUE(io_.OnGroupRead(inputs_->AsGroup()));
     EXPECT_EQ(filter_.GetQuality(1, "PV_In"), 100) << "the input group's next report registers it again";
 }
+
+// A group name with an encoded lone surrogate, which the toolkit's UTF-8
+// conversion takes in: its tags are registered under the loop number the tree
+// keeps for the group, the one the loops' output writes look groups up by,
+// not under a number some other reading of the name gives.
+TEST_F(SignalTreeIoTest, ReadingsGoToTheLoopNumberTheTreeKeeps)
+{
+    TreeNode* odd = AddGroup(tree_, wxString::FromUTF8("LP0_\xED\xA0\x80"), true);
+    ASSERT_EQ(odd->AsGroup()->GetName().length(), 5u) << "the surrogate is taken in";
+    EXPECT_EQ(odd->GetLoop(), 0);
+    tree_.AddLeaf(odd, std::make_unique<TagData>("PV_In", "Loop1.PV", "", 5, 1));
+    EXPECT_TRUE(io_.OnGroupRead(odd->AsGroup()));
+    EXPECT_NE(filter_.FindTag(0, "PV_In"), nullptr);
+    EXPECT_EQ(filter_.FindTag(1, "PV_In"), nullptr);
+}

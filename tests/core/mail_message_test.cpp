@@ -69,6 +69,26 @@ TEST(MailAddress, BareAddressesOnly)
         EXPECT_EQ(IsValidEmail(W(c.text)), c.valid) << c.text;
 }
 
+TEST(MailAddress, LengthsBeyondRfc5321AreRefusedWithoutRecursion)
+{
+    const std::string domain = "@plant.example";
+    const struct
+    {
+        std::string text;
+        bool valid;
+    } cases[] = {
+        {std::string(64, 'a') + domain, true},
+        {std::string(65, 'a') + domain, false},
+        {"a@" + std::string(249, 'b') + ".de", true}, // 254 characters
+        {"a@" + std::string(250, 'b') + ".de", false},
+        // Once enough to overflow the stack of a recursive matcher.
+        {std::string(30000, 'a') + domain, false},
+        {"a@" + std::string(300000, 'b') + ".de", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsValidEmail(W(c.text.c_str())), c.valid) << c.text.size() << " characters";
+}
+
 TEST(MailAddress, MailboxAndAddressPart)
 {
     EXPECT_EQ(FormatMailbox("a@b.example", "Operator"), "\"Operator\"<a@b.example>");
@@ -115,7 +135,7 @@ TEST(MailHeader, AsciiValuesFoldOnlyAtSemicolons)
 TEST(MailHeader, OtherTextBecomesEncodedWordsOfWholeCharacters)
 {
     std::string shortOne;
-    EXPECT_EQ(EncodeMailHeader(shortOne, "Subject", W("Störung")), 24u) << "the length of the word alone";
+    EXPECT_EQ(EncodeMailHeader(shortOne, "Subject", W("Störung")), 33u) << "the whole line, name included";
     EXPECT_EQ(shortOne, "Subject: =?utf-8?B?U3TDtnJ1bmc=?=");
 
     const wxString values[] = {
@@ -131,7 +151,7 @@ TEST(MailHeader, OtherTextBecomesEncodedWordsOfWholeCharacters)
         const std::size_t length = EncodeMailHeader(message, "Subject", value);
         const std::vector<std::string> lines = Lines(message, "\n");
         ASSERT_GT(lines.size(), 0u);
-        EXPECT_EQ(lines.back().size() - lines.back().rfind("=?utf-8"), length) << "the last word's length";
+        EXPECT_EQ(lines.back().size(), length) << "the last line's length";
         EXPECT_EQ(lines.front().rfind("Subject: =?utf-8?B?", 0), 0u);
         for (std::size_t i = 0; i < lines.size(); ++i)
         {
@@ -163,6 +183,21 @@ TEST(MailHeader, AddressLines)
                        "From: " + std::string(70, 'n') + "\n <op@plant.example>\n"
                        "From:  \n"
                        "From: EvilBcc: x@y.example <op@plant.example>\n");
+}
+
+TEST(MailHeader, AnEncodedDisplayNameLeavesTheAddressWithinTheLine)
+{
+    // Every length of name, so that the last word ends at every column.
+    for (std::size_t extra = 0; extra < 120; ++extra)
+    {
+        const wxString name = W("J\xC3\xBCrgen ") + wxString(extra, 'm');
+        std::string message;
+        AddMailAddressHeader(message, "From", FormatMailbox("operator@plant.example", name));
+        for (const std::string& line : Lines(message.substr(0, message.size() - 1), "\n"))
+            EXPECT_LE(line.size(), 78u) << line;
+        EXPECT_EQ(DecodeWords(message), name.utf8_string());
+        EXPECT_NE(message.find(" <operator@plant.example>\n"), std::string::npos);
+    }
 }
 
 TEST(MailDate, EnglishNamesAndTheZoneOffset)

@@ -46,7 +46,6 @@ TEST(GroupRecord, DefaultsAndName)
 {
     const GroupData group(GroupData::MakeName(7, "inputs"), "Loop 7 inputs");
     EXPECT_EQ(group.GetName(), "LP7_inputs");
-    EXPECT_EQ(group.GetLoop(), 7);
     EXPECT_EQ(group.description, "Loop 7 inputs");
     EXPECT_TRUE(group.input);
     EXPECT_EQ(group.scanrate, 1000);
@@ -54,25 +53,6 @@ TEST(GroupRecord, DefaultsAndName)
     EXPECT_TRUE(group.active);
     EXPECT_FALSE(group.asyncrw);
     EXPECT_EQ(group.worker, nullptr);
-}
-
-TEST(GroupRecord, LoopNumberFromTheName)
-{
-    const struct
-    {
-        const char* name;
-        int loop;
-    } cases[] = {
-        {"LP3_in", 3},       {"LP12_", 12},          {"LP007_x_y", 7},
-        {"LP_in", 1},        {"LP3in", 1},           {"lp3_in", 1},
-        {"inputs", 1},       {"", 1},                {"Unit LP4_in", 4},
-        {"LP99999999999_x", 1},
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(GroupData::LoopFromName(c.name), c.loop);
-    }
 }
 
 TEST(GroupRecord, DeletingAGroupWithARunningWorkerStopsIt)

@@ -143,6 +143,44 @@ TEST(SignalTreeCsv, EveryFieldSurvivesARoundTripWithEachSeparator)
     }
 }
 
+// Every control character and a lone surrogate (which the toolkit takes in
+// from a UTF-8 file) in every text field, with every separator. Only the
+// surrogate cannot be written as UTF-8: it comes back as U+FFFD, and the rest
+// of the file is not read as Latin-1 for it.
+TEST(SignalTreeCsv, ControlCharactersAndLoneSurrogatesSurviveARoundTrip)
+{
+    std::vector<wxUint32> hostile{0x7F, 0x85, 0xD800};
+    for (wxUint32 c = 0; c < 0x20; ++c)
+        hostile.push_back(c);
+    for (const wxUint32 c : hostile)
+    {
+        wxString text = "a";
+        text += wxUniChar(c);
+        text += W("b\xC3\xA4");
+        wxString expected = text;
+        if (c == 0xD800)
+            expected[1] = wxUniChar(0xFFFD);
+        for (const char separator : {',', ';', '\t'})
+        {
+            SCOPED_TRACE(testing::Message() << "character " << c << " separator " << int(separator));
+            MemoryTree written;
+            written.label = text;
+            written.AddGroup(text, text);
+            written.AddTag(text, text, text, 5, 1, text);
+            auto content = ParseSignalTreeCsv(FormatSignalTreeCsv(written.label, written.GetGroups(), true, separator),
+                                              separator);
+            ASSERT_TRUE(content);
+            MemoryTree read;
+            read.Replace(std::move(*content));
+            MemoryTree expectedTree;
+            expectedTree.label = expected;
+            expectedTree.AddGroup(expected, expected);
+            expectedTree.AddTag(expected, expected, expected, 5, 1, expected);
+            ExpectSameTree(read, expectedTree);
+        }
+    }
+}
+
 TEST(SignalTreeCsv, ReadsFieldsByTheirRules)
 {
     const auto content = ParseSignalTreeCsv("Tag;Orphan;;a;1;1;\r\n"

@@ -1,5 +1,7 @@
 #include "core/XmlValues.h"
 
+#include "core/AtomicFile.h"
+
 #include "CommaLocale.h"
 #include "TempDir.h"
 
@@ -312,6 +314,56 @@ TEST(XmlValues, KeyElementWithoutValueLeavesTheTarget)
     EXPECT_EQ(horizon, 30);
     EXPECT_EQ(gain, 1.5);
     EXPECT_EQ(text, "kept");
+}
+
+// Hostile texts as attributes and as key values, through the program's XML
+// writer and the toolkit's reader: what XML can carry comes back exactly, a
+// character it cannot carry comes back as U+FFFD, and the file always reads.
+TEST(XmlValues, HostileTextsRoundTripThroughTheWriter)
+{
+    const auto of = [](std::initializer_list<wxUint32> codePoints) {
+        wxString text;
+        for (const wxUint32 c : codePoints)
+            text += wxUniChar(c);
+        return text;
+    };
+    const struct
+    {
+        const char* what;
+        wxString text;
+        wxString read;
+    } cases[] = {
+        {"markup", "<Tag a=\"1\"> & 'x' ]]> --", "<Tag a=\"1\"> & 'x' ]]> --"},
+        {"line breaks and tab", "a\r\nb\rc\nd\te", "a\r\nb\rc\nd\te"},
+        {"outer blanks", "  padded  ", "  padded  "},
+        {"escape character", of({'T', 0x1B, '1'}), of({'T', 0xFFFD, '1'})},
+        {"NUL and bell", of({0x0, 'x', 0x7}), of({0xFFFD, 'x', 0xFFFD})},
+        {"lone surrogate", of({'P', 0xDC00, 'V'}), of({'P', 0xFFFD, 'V'})},
+        {"outside the BMP", wxString::FromUTF8("\xF0\x9F\x8C\xA1 \xC2\xB0""C"),
+         wxString::FromUTF8("\xF0\x9F\x8C\xA1 \xC2\xB0""C")},
+    };
+    TempDir dir;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        {
+            wxXmlDocument document;
+            auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, "Project");
+            document.SetRoot(root);
+            XmlAttr::Set(root, "description", c.text);
+            AddXmlValue(root, "Description", c.text, c.text);
+            ASSERT_TRUE(SaveXmlAtomically(document, dir / "hostile.xml"));
+        }
+        wxXmlDocument document;
+        ASSERT_TRUE(document.Load(wxString::FromUTF8((dir / "hostile.xml").string())));
+        wxString attribute;
+        wxString value;
+        XmlAttr::Get(document.GetRoot(), "description", attribute);
+        ReadXmlValue(document.GetRoot()->GetChildren(), value);
+        EXPECT_EQ(attribute, c.read);
+        EXPECT_EQ(value, c.read);
+        EXPECT_EQ(document.GetRoot()->GetChildren()->GetAttribute("Comment"), c.read);
+    }
 }
 
 } // namespace

@@ -59,16 +59,16 @@ void WiredGroups::StartWorkers()
 void WiredGroups::StopWorkers()
 {
     if (in_.group)
-        workers_.Stop(*in_.group);
+        workers_.Stop(*in_.group, loopNumber);
     if (out_.group)
-        workers_.Stop(*out_.group);
+        workers_.Stop(*out_.group, loopNumber);
 }
 
 void WiredGroups::Scan()
 {
     StepPlant();
     cycles_.Advance(Ms(scanRateMs));
-    workers_.RegisterReading(*in_.group, Tags(in_));
+    workers_.RegisterReading(*in_.group, loopNumber, Tags(in_));
     storeClock_.Advance(Ms(scanRateMs));
     store_.RunFilterPass();
 }

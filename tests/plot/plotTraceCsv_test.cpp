@@ -101,6 +101,36 @@ TEST(plotReadTraceCsv, RoundTripsWhatItWrites)
     }
 }
 
+// Tags that begin with one another, and a tag holding a lone surrogate (the
+// toolkit takes one in from a UTF-8 file): every column goes back to the
+// trace that wrote it, and the written bytes are UTF-8 that reads back.
+TEST(plotReadTraceCsv, ExportThenImportGivesEveryColumnToItsOwnTrace)
+{
+    TempDir folder;
+    wxString surrogate = "T";
+    surrogate += wxUniChar(0xD800);
+    const auto a = Trace("A", "m", {1});
+    const auto ab = Trace("A-B", "m", {2});
+    const auto abm = Trace("A-B-m", "x", {3});
+    const auto odd = Trace(surrogate, wxString::FromUTF8("\xC3\xA4"), {4});
+    const std::vector<const DynamicTrace*> written{ab.get(), a.get(), abm.get(), odd.get()};
+    const auto path = folder / "traces.csv";
+    for (const char separator : {';', ',', '\t'}) {
+        SCOPED_TRACE(int(separator));
+        ASSERT_TRUE(plotWriteCsvFile(path.string(), plotTraceCsvText(written, 1000, separator, '.'), true));
+        const plotTraceTable table = plotReadTraceCsv(path.string(), separator);
+        ASSERT_EQ(table.result, plotImportDone);
+        wxString replaced = "T";
+        replaced += wxUniChar(0xFFFD);
+        EXPECT_EQ(table.columns.back(), replaced + wxString::FromUTF8("-\xC3\xA4")) << "not read as Latin-1";
+
+        // The traces of the window, in another order than the file's columns.
+        const std::vector<plotTraceKey> traces{{"A", "m"}, {"A-B-m", "x"}, {"A-B", "m"}, {replaced, odd->name}};
+        EXPECT_EQ(plotMatchColumns(table.columns, traces), (std::vector<int>{2, 0, 1, 3}));
+        EXPECT_EQ(table.values, (std::vector<double>{2, 1, 3, 4}));
+    }
+}
+
 TEST(plotReadTraceCsv, RefusesFilesItCannotUse)
 {
     TempDir folder;
@@ -131,11 +161,31 @@ TEST(plotReadTraceCsv, RefusesFilesItCannotUse)
     EXPECT_EQ(plotReadTraceCsv(folder.Path().string(), ';').result, plotImportCannotOpen);
 }
 
-TEST(plotMatchColumns, MatchesTagsBeforeTheFirstDash)
+TEST(plotMatchColumns, TakesTheWholeHeaderNameThenTheLongestTag)
 {
-    const std::vector<wxString> tags{"PV_In", "SP_In", "PV_In", "Loop-CV"};
-    const std::vector<wxString> columns{"PV_In-Flow", "SP_In", "Loop-CV-Output", "Ext1_In-Ext", "-x"};
-    EXPECT_EQ(plotMatchColumns(columns, tags), (std::vector<int>{0, 1, 3, -1, -1}));
+    const std::vector<plotTraceKey> traces{
+        {"PV_In", "Flow"}, {"SP_In", "Setpoint"}, {"PV_In", "Level"}, {"Loop-CV", "Output"}, {"A", "m"}, {"A-B", "m"}};
+    const struct
+    {
+        wxString column;
+        int trace;
+    } cases[] = {
+        {"PV_In-Flow", 0},
+        {"PV_In-Level", 2},       // the second trace of a tag gets its own column
+        {"SP_In-Renamed", 1},     // renamed since the export: by its tag
+        {"SP_In", 1},
+        {"Loop-CV-Output", 3},
+        {"Loop-CV-Other", 3},
+        {"A-B-m", 5},             // not the trace tagged "A"
+        {"A-B-x", 5},
+        {"A-m", 4},
+        {"A-C-m", 4},
+        {"Ext1_In-Ext", -1},
+        {"-x", -1},
+        {"PV_Inx-Flow", -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(plotMatchColumns({c.column}, traces), std::vector<int>{c.trace}) << c.column;
+    EXPECT_EQ(plotMatchColumns({"-x"}, {{"", "x"}}), (std::vector<int>{0}));
     EXPECT_EQ(plotColumnTag("Ext1_In-Ext-1"), "Ext1_In");
-    EXPECT_EQ(plotMatchColumns({"-x"}, {""}), (std::vector<int>{0}));
 }
