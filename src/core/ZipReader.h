@@ -26,6 +26,9 @@ public:
     // is none or it cannot be opened.
     bool OpenEntry(const wxString& name);
 
+    // How many entries the archive lists; none for a file that is no archive.
+    std::size_t EntryCount() const { return entries_.size(); }
+
 private:
     std::map<wxString, std::unique_ptr<wxZipEntry>> entries_;
 };
