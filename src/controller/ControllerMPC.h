@@ -205,6 +205,9 @@ public:
     // Live signals by SignalIndex (another index gives 0 and leaves the
     // outputs alone). With a name, it receives the record's name.
     double GetSignalValue(int index, wxString* name = nullptr) const;
+    // The signal's units as the value store last reported them; empty for
+    // another index.
+    wxString GetSignalUnits(int index) const;
     void GetSignalRange(int index, double& minimum, double& maximum) const;
     // The CV limits in effect: the plant's or the script's.
     double GetCvMax() const;
