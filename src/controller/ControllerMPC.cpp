@@ -47,11 +47,10 @@ ControllerMPC::ControllerMPC(int loop, LoopHost* owner, const wxString& descript
 
 ControllerMPC::~ControllerMPC()
 {
-    if (m_thread == nullptr)
-    {
-        DebugAssertionFailed("Start() was not called");
-    }
-    else
+    // A loop that never ran is no misuse: the diagram keeps a loop read
+    // with a number that another loop has without starting it, and deletes
+    // it like any other.
+    if (m_thread != nullptr)
     {
         m_stop.set_value(0);
         m_ticks.StopSignalled();

@@ -86,7 +86,7 @@ void DraggableBase::OnPaint(wxPaintEvent&)
 
 void DraggableBase::OnLeftDown(wxMouseEvent& event)
 {
-    drag_.Press(*this, event.GetPosition());
+    drag_.Press(*this, *this, event);
     event.Skip();
 }
 

@@ -206,11 +206,8 @@ void DraggablePanel::Delete()
 
 void DraggablePanel::OnLeftDown(wxMouseEvent& event)
 {
-    wxPoint grab = event.GetPosition();
     auto* source = dynamic_cast<wxWindow*>(event.GetEventObject());
-    if (source != nullptr && source != this)
-        grab += source->GetPosition() + wxPoint(3, 3);
-    drag_.Press(*this, grab);
+    drag_.Press(*this, source != nullptr ? *source : *this, event);
 }
 
 void DraggablePanel::OnMotion(wxMouseEvent& event)

@@ -3,9 +3,18 @@
 #include <wx/event.h>
 #include <wx/window.h>
 
-void ItemDrag::Press(wxWindow& item, const wxPoint& grab)
+wxPoint ItemDrag::MouseInParent(wxWindow& item, wxWindow& source, const wxMouseEvent& event)
 {
+    // Through the screen: the item's own coordinates move with it.
+    return item.GetParent()->ScreenToClient(source.ClientToScreen(event.GetPosition()));
+}
+
+void ItemDrag::Press(wxWindow& item, wxWindow& source, const wxMouseEvent& event)
+{
+    if (item.GetParent() == nullptr)
+        return;
     const wxPoint position = item.GetPosition();
+    const wxPoint grab = MouseInParent(item, source, event) - position;
     tracker_.Begin({position.x, position.y}, {grab.x, grab.y});
     if (!item.HasCapture())
         item.CaptureMouse();
@@ -15,9 +24,7 @@ void ItemDrag::Motion(wxWindow& item, wxWindow& source, const wxMouseEvent& even
 {
     if (!tracker_.IsDragging() || item.GetParent() == nullptr)
         return;
-    // The mouse in the parent's coordinates, through the screen: the item's
-    // own coordinates move with it.
-    const wxPoint mouse = item.GetParent()->ScreenToClient(source.ClientToScreen(event.GetPosition()));
+    const wxPoint mouse = MouseInParent(item, source, event);
     const DragTracker::Point to = tracker_.Follow({mouse.x, mouse.y});
     item.Move(to.x, to.y);
 }

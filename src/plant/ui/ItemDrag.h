@@ -13,8 +13,10 @@ class wxWindow;
 class ItemDrag
 {
 public:
-    // `grab` is where the item was grabbed, relative to the item.
-    void Press(wxWindow& item, const wxPoint& grab);
+    // The press on the item or one of its children (`source`). The grab
+    // point is taken in the parent's coordinates, so the point grabbed stays
+    // exactly under the mouse whatever the item's border or the child.
+    void Press(wxWindow& item, wxWindow& source, const wxMouseEvent& event);
     // `source` is the window the motion event came from (the item or one of
     // its children).
     void Motion(wxWindow& item, wxWindow& source, const wxMouseEvent& event);
@@ -25,5 +27,7 @@ public:
     bool IsDragging() const { return tracker_.IsDragging(); }
 
 private:
+    static wxPoint MouseInParent(wxWindow& item, wxWindow& source, const wxMouseEvent& event);
+
     DragTracker tracker_;
 };

@@ -238,6 +238,8 @@ wxPoint PlantPanel::DiagramPosition(const wxWindow& item) const
 
 void PlantPanel::UpdateVirtualSize()
 {
+    if (holdVirtualSize_)
+        return;
     wxSize size = GetParent() != nullptr ? GetParent()->GetClientSize() : GetClientSize();
     if (background_.IsOk())
         size.IncTo(background_.GetSize());

@@ -127,6 +127,10 @@ private:
     wxPoint newBlockPosition_;
     wxPoint menuPoint_;
     std::uint64_t lastSerial_ = 0;
+    // Set while a "Plant" element is read: a virtual size computed from the
+    // first items would be smaller than the scrolled view and reset the
+    // scrolling under the items still to come.
+    bool holdVirtualSize_ = false;
     LoopScriptRunner scriptRunner_;
 };
 

@@ -88,6 +88,7 @@ void PlantPanel::LoadXml(const wxXmlNode* plant)
 {
     if (plant == nullptr)
         return;
+    holdVirtualSize_ = true;
     for (const wxXmlNode* child = plant->GetChildren(); child != nullptr; child = child->GetNext())
     {
         if (child->GetType() != wxXML_ELEMENT_NODE)
@@ -99,6 +100,8 @@ void PlantPanel::LoadXml(const wxXmlNode* plant)
         else if (child->GetName() == "Texts")
             LoadTexts(child);
     }
+    holdVirtualSize_ = false;
+    UpdateVirtualSize();
 }
 
 void PlantPanel::LoadButtons(const wxXmlNode* buttons)
