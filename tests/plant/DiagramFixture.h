@@ -16,6 +16,7 @@
 #include "plant/ui/DraggableItems.h"
 #include "plant/ui/DraggablePanel.h"
 #include "plant/ui/PlantPanel.h"
+#include "widgets/ArtProvider.h"
 
 #include <deque>
 
@@ -95,6 +96,12 @@ struct DiagramFixture : testing::Test
 {
     DiagramFixture()
     {
+        // The program's own pictures (the lamps), as the start-up installs them.
+        static const bool artInstalled = [] {
+            wxArtProvider::Push(new ArtProvider);
+            return true;
+        }();
+        (void)artInstalled;
         frame->SetClientSize(wxSize(800, 500));
         frame->Bind(ModifiedEventType, [this](wxCommandEvent&) { ++modified; });
         frame->Show();

@@ -29,6 +29,14 @@ wxFont BlockFont(int points)
     return wxFont(wxFontInfo(points).Family(wxFONTFAMILY_MODERN).Weight(800));
 }
 
+// GTK applies a label's new font only when it next computes its styles, so
+// the label's own best size still has the old font's measure: take the size
+// from the font itself.
+void FitLabel(wxStaticText* label)
+{
+    label->SetMinSize(label->GetTextExtent(label->GetLabel()));
+}
+
 } // namespace
 
 DraggablePanel::DraggablePanel(PlantPanel* parent, wxWindowID id, Controller* controller, const wxPoint& position,
@@ -141,6 +149,8 @@ void DraggablePanel::UpdateLayout()
     // A plain block never shows its detail rows, whatever its expanded flag.
     const bool showDetail = expanded_ && qvl;
     title_->SetLabel(controller_->GetTitle(expanded_));
+    for (wxStaticText* label : {title_, connectionText_, controlText_, learningText_})
+        FitLabel(label);
     headerLamp_->Show(!expanded_ && qvl);
     outerSizer_->Show(detailSizer_, showDetail, true);
     headerSizer_->Layout();
