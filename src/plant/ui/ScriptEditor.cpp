@@ -149,7 +149,14 @@ void ScriptEditor::OnOk(wxCommandEvent&)
         wxMessageBox(_("The script does not compile. It is kept with the loop, but it does not run until it is "
                        "corrected."),
                      _("Script kept"), wxOK | wxICON_EXCLAMATION, this);
-    EndDialog(wxID_OK);
+    Finish(wxID_OK);
+}
+
+void ScriptEditor::Finish(int code)
+{
+    // Shown modeless (tests), the dialog only hides: keep its answer all the same.
+    SetReturnCode(code);
+    EndDialog(code);
 }
 
 bool ScriptEditor::MayDiscardChanges()
@@ -163,7 +170,7 @@ bool ScriptEditor::MayDiscardChanges()
 void ScriptEditor::OnCancel(wxCommandEvent&)
 {
     if (MayDiscardChanges())
-        EndDialog(wxID_CANCEL);
+        Finish(wxID_CANCEL);
 }
 
 void ScriptEditor::OnClose(wxCloseEvent& event)
@@ -173,5 +180,5 @@ void ScriptEditor::OnClose(wxCloseEvent& event)
         event.Veto();
         return;
     }
-    EndDialog(wxID_CANCEL);
+    Finish(wxID_CANCEL);
 }

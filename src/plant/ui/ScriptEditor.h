@@ -33,6 +33,7 @@ private:
     void OnOk(wxCommandEvent& event);
     void OnCancel(wxCommandEvent& event);
     void OnClose(wxCloseEvent& event);
+    void Finish(int code);
     // True when the text may be dropped: unchanged, or the user agrees.
     bool MayDiscardChanges();
     // Compiles the text once and releases it; true when it compiled.
