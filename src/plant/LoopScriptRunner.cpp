@@ -81,6 +81,7 @@ void ReloadIfChanged(ScriptingBase& engine, ControllerMPC& loop, LoopScriptState
     loop.SetScriptHandle(text.empty() ? nullptr : engine.Load(text));
     loop.ClearScriptOverrides();
     state.failing = false;
+    state.unreportedFailures = 0;
 }
 
 // A command handed back as a number of another kind (Python may give a float
@@ -120,6 +121,24 @@ void ReleaseOverrides(ControllerMPC& loop, const ScriptLoops& loops, LoopScriptS
 }
 
 } // namespace
+
+void LoopScriptRunner::ReportFailure(const ScriptingBase& engine, const ControllerMPC& loop,
+                                     LoopScriptState& state) const
+{
+    const Clock::TimePoint now = clock_.Now();
+    if (state.failing && now - state.lastFailureReported < failureReportInterval)
+    {
+        ++state.unreportedFailures;
+        return;
+    }
+    wxString text = wxString::Format(_("Script of Loop%i failed: %s"), loop.GetIndex(), engine.GetLastError());
+    if (state.unreportedFailures > 0)
+        text << wxString::Format(_(" (%i more failed runs since the last report)"), state.unreportedFailures);
+    AddOutputLine(AppContext::Get()->GetMessageList(), text, 1);
+    state.failing = true;
+    state.lastFailureReported = now;
+    state.unreportedFailures = 0;
+}
 
 void LoopScriptRunner::Run(ScriptingBase* engine, ControllerMPC& loop, const ScriptLoops& loops,
                            LoopScriptState& state) const
@@ -161,13 +180,21 @@ void LoopScriptRunner::Run(ScriptingBase* engine, ControllerMPC& loop, const Scr
     variables["CV_Out"] = cvOut;
     variables["QVL_Ctrl"] = qvlControl;
 
-    if (!engine->Run(handle, &variables))
+    bool ran = false;
+    {
+        // The engine would write every failed run; this runner writes them at its own pace.
+        engine->SetRunFailuresReported(false);
+        ran = engine->Run(handle, &variables);
+        engine->SetRunFailuresReported(true);
+    }
+    if (!ran)
     {
         ReleaseOverrides(loop, loops, state);
-        state.failing = true;
+        ReportFailure(*engine, loop, state);
         return;
     }
     state.failing = false;
+    state.unreportedFailures = 0;
 
     loop.Command(CommandOf(variables["Command"]), 0);
 

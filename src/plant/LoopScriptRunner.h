@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 
+#include <chrono>
 #include <cstddef>
 #include <set>
 
@@ -26,9 +27,11 @@ struct LoopScriptState
 {
     // Loops whose values this script has overridden since it last failed.
     std::set<int> overriddenLoops;
-    // Whether the last run failed, and when a failure was last written out.
+    // Whether the last run failed, when a failure was last written out and
+    // how many failed runs went unreported since.
     bool failing = false;
     Clock::TimePoint lastFailureReported{};
+    int unreportedFailures = 0;
 };
 
 // Runs one loop's script once, on the GUI thread: keeps the loop's compiled
@@ -39,7 +42,8 @@ struct LoopScriptState
 // Arrays hold element k for loop number k, sized by the highest loop number
 // plus one, so every loop finds its own values at its own number. A run that
 // fails clears the overrides the script had set: values frozen by a broken
-// script must not keep driving control.
+// script must not keep driving control. A script failing every period is
+// reported when it starts failing and then once a minute, not once a run.
 class LoopScriptRunner
 {
 public:
@@ -49,7 +53,10 @@ public:
 
     // A change smaller than this is no change (values cross the engines as doubles).
     static constexpr double writeBackThreshold = 1e-9;
+    static constexpr std::chrono::seconds failureReportInterval{60};
 
 private:
+    void ReportFailure(const ScriptingBase& engine, const ControllerMPC& loop, LoopScriptState& state) const;
+
     const Clock& clock_;
 };

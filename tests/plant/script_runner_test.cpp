@@ -189,10 +189,24 @@ TEST_P(ScriptRunner, FailingScriptReleasesEveryValueItSet)
     Plant(two, "SP_In", 53.0);
     EXPECT_EQ(one.GetSignalValue(SP_In), 52.0);
     EXPECT_EQ(two.GetSignalValue(SP_In), 53.0);
-    const auto rows = output.Take();
-    ASSERT_FALSE(rows.empty());
-    EXPECT_EQ(rows.back().level, 1);
-    EXPECT_NE(rows.back().text.find("broken"), wxString::npos);
+    auto rows = output.Take();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].level, 1);
+    EXPECT_TRUE(rows[0].text.StartsWith("Script of Loop1 failed: ")) << rows[0].text;
+    EXPECT_NE(rows[0].text.find("broken"), wxString::npos);
+
+    // Failing every period, it is reported once a minute, not once a run.
+    for (int period = 0; period < 59; ++period)
+    {
+        clock.Advance(std::chrono::seconds(1));
+        Run(one);
+    }
+    EXPECT_TRUE(output.Take().empty());
+    clock.Advance(std::chrono::seconds(1));
+    Run(one);
+    rows = output.Take();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_TRUE(rows[0].text.EndsWith(" (59 more failed runs since the last report)")) << rows[0].text;
 }
 
 TEST_P(ScriptRunner, EmptiedScriptIsUnloadedAndItsValuesReleased)
