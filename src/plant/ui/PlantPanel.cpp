@@ -11,6 +11,7 @@
 
 #include <wx/dcmemory.h>
 #include <wx/log.h>
+#include <wx/weakref.h>
 
 namespace
 {
@@ -205,7 +206,9 @@ bool PlantPanel::ValidateLoopProperty(const wxString& name, const wxVariant& val
 {
     if (name != "controllerindex")
         return true;
-    const long number = value.GetLong();
+    long number = 0;
+    if (!value.Convert(&number))
+        return true;
     // Re-entering the edited loop's own number is no change and is accepted.
     const ControllerMPC* selected = host_.GetSelectedController();
     for (const DraggablePanel* block : Blocks())
@@ -270,21 +273,20 @@ void PlantPanel::OnItemMovedOrChanged(wxCommandEvent&)
 
 void PlantPanel::OnDeleteRequest(wxCommandEvent& event)
 {
-    // Found again when the call runs, by id: whatever happened meanwhile, no
-    // pointer to a destroyed block is used.
-    const int id = event.GetId();
-    CallAfter([this, id] {
-        wxWindow* window = FindWindow(id);
-        DeleteBlock(window != this ? window : nullptr);
-    });
+    wxWindow* window = FindWindow(event.GetId());
+    if (window == nullptr || window == this)
+        return;
+    // Held weakly: whatever happens before the call runs, a destroyed block
+    // is never touched.
+    wxWeakRef<wxWindow> block(window);
+    CallAfter([this, block] { DeleteBlock(block.get()); });
 }
 
 void PlantPanel::DestroyLater(wxWindow* item)
 {
-    const int id = item->GetId();
-    CallAfter([this, id] {
-        wxWindow* window = FindWindow(id);
-        if (window != nullptr && window != this)
+    wxWeakRef<wxWindow> target(item);
+    CallAfter([this, target] {
+        if (wxWindow* window = target.get())
             window->Destroy();
         UpdateVirtualSize();
     });

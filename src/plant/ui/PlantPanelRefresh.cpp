@@ -51,7 +51,9 @@ void PlantPanel::RefreshItems()
     for (DraggablePanel* block : Blocks())
     {
         const auto* loop = dynamic_cast<const ControllerMPC*>(block->GetController());
-        if (loop == nullptr || !block->IsQvl())
+        // A loop held back for its taken number does not run: its lamps stay
+        // red and the boxes show the loop that runs under that number.
+        if (loop == nullptr || !block->IsQvl() || block->IsHeldBack())
             continue;
         // The lamp of the connection is green from the first refresh on.
         block->SetLEDs(true, loop->IsLearningRunning(), loop->IsQvlControlActive());
