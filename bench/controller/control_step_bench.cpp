@@ -22,6 +22,8 @@
 #include <wx/log.h>
 
 #include <algorithm>
+#include "SilentPrompter.h"
+
 #include <chrono>
 #include <cstdint>
 #include <cmath>
@@ -30,15 +32,6 @@
 #include <vector>
 
 namespace {
-
-class SilentPrompter final : public Prompter
-{
-public:
-    void ShowMessage(const wxString&, const wxString&, PromptIcon) override {}
-    bool AskYesNo(const wxString&, const wxString&) override { return false; }
-    void QueueMessage(const wxString&, const wxString&, PromptIcon) override {}
-    void QueueQuestion(const wxString&, const wxString&, std::function<void(bool)>) override {}
-};
 
 // The application side: a value store holding the loop's signals, and an
 // output write that only counts.

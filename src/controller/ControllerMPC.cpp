@@ -48,12 +48,10 @@ ControllerMPC::ControllerMPC(int loop, LoopHost* owner, const wxString& descript
 
 ControllerMPC::~ControllerMPC()
 {
-    if (m_thread == nullptr)
-    {
-        if (!m_startRefused)
-            DebugAssertionFailed("Start() was not called");
-    }
-    else
+    // A loop that never ran is no misuse: the diagram keeps a loop read
+    // with a number that another loop has without starting it, and deletes
+    // it like any other.
+    if (m_thread != nullptr)
     {
         m_stop.set_value(0);
         m_ticks.StopSignalled();
@@ -171,7 +169,6 @@ void ControllerMPC::Start()
 
 void ControllerMPC::RefuseStart(const std::vector<wxString>& problems)
 {
-    m_startRefused = true;
     m_controlAllowed = false;
     Log(wxString::Format("QVL-LoopID[%d]: StartUp : invalid tuning parameters - the loop is not started", m_index),
         errorLevel);

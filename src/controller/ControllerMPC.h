@@ -208,6 +208,9 @@ public:
     // Live signals by SignalIndex (another index gives 0 and leaves the
     // outputs alone). With a name, it receives the record's name.
     double GetSignalValue(int index, wxString* name = nullptr) const;
+    // The signal's units as the value store last reported them; empty for
+    // another index.
+    wxString GetSignalUnits(int index) const;
     void GetSignalRange(int index, double& minimum, double& maximum) const;
     // The CV limits in effect: the plant's or the script's.
     double GetCvMax() const;
@@ -846,7 +849,6 @@ protected:
     // Thread and locks.
     std::promise<int> m_stop;
     std::unique_ptr<std::thread> m_thread;
-    bool m_startRefused = false; // Start found the tuning invalid
     std::atomic<std::thread::id> m_controlThreadId{};
     // Mutable: the project save reads the edited set under it.
     mutable std::mutex m_tickMutex;

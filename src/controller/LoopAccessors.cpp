@@ -213,6 +213,14 @@ double ControllerMPC::GetSignalValue(int index, wxString* name) const
     return signal.value;
 }
 
+wxString ControllerMPC::GetSignalUnits(int index) const
+{
+    if (index < 0 || index >= signalCount)
+        return wxString();
+    std::lock_guard<std::mutex> lock(m_signalMutex);
+    return m_liveSignals[static_cast<std::size_t>(index)].units;
+}
+
 void ControllerMPC::GetSignalRange(int index, double& minimum, double& maximum) const
 {
     if (index < 0 || index >= signalCount)

@@ -49,6 +49,11 @@ public:
     // Writes the engine's prefix and the text to the output list as a warning.
     void ReportError(const wxString& text) const;
 
+    // Whether Run writes a failed execution to the output list (it does by
+    // default). A caller that runs a script every period and reports failures
+    // at its own pace turns it off; GetLastError holds the text either way.
+    void SetRunFailuresReported(bool report) { reportRunFailures = report; }
+
 protected:
     explicit ScriptingBase(const wxString& engineName);
 
@@ -56,6 +61,7 @@ protected:
     void ReportUnrecognizedType(const wxString& variableName) const;
 
     bool ready = false;
+    bool reportRunFailures = true;
     wxString lastError;
 
 private:

@@ -177,7 +177,8 @@ bool ScriptingLua::Call(LuaHandle& handle, ScriptVariables* variables)
     {
         lastError = FormatError(state, status);
         lua_settop(state, 1);
-        ReportError(lastError);
+        if (reportRunFailures)
+            ReportError(lastError);
         return false;
     }
     lastError.clear();

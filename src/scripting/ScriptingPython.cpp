@@ -87,10 +87,11 @@ ScriptingPython::~ScriptingPython()
     watchdog.reset();
 }
 
-void ScriptingPython::ReportFailure(const wxString& stage)
+void ScriptingPython::ReportFailure(const wxString& stage, bool write)
 {
     lastError = FormatError();
-    WriteScriptOutput(stage + lastError, 1);
+    if (write)
+        WriteScriptOutput(stage + lastError, 1);
     PyErr_Clear();
 }
 
@@ -152,7 +153,7 @@ bool ScriptingPython::Run(ScriptingHandle* handle, ScriptVariables* variables)
     }
     if (!result)
     {
-        ReportFailure("Call: ");
+        ReportFailure("Call: ", reportRunFailures);
         return false;
     }
     Py_DECREF(result);

@@ -59,7 +59,7 @@ public:
 
 private:
     // Writes a failed compile or run: the stage's prefix and lastError.
-    void ReportFailure(const wxString& stage);
+    void ReportFailure(const wxString& stage, bool write = true);
     // The code's UTF-8 bytes; nothing, after reporting it, when it has none.
     std::optional<std::string> CodeBytes(const wxString& code, const wxString& stage);
 

@@ -43,7 +43,7 @@ TEST_F(ControllerMPCLifetime, UnstartedLoopIsReleasedWithoutWaiting)
                            }));
     EXPECT_EQ(actionLog.Rows(), (std::vector<std::pair<std::string, std::string>>{
                                     {"QVL-Info", "LoopID[5]: Removing - OK!"}}));
-    EXPECT_EQ(Assertions(), InDebugBuilds({"Start() was not called"}));
+    EXPECT_TRUE(Assertions().empty()); // a loop that never ran may go
     EXPECT_EQ(ticks.Parked(), 0u);
 }
 

@@ -105,6 +105,20 @@ TEST_P(EngineContract, FailedRunLeavesTheVariablesAsTheyWere)
     Release(handle);
 }
 
+TEST_P(EngineContract, RunFailuresCanBeLeftToTheCallerToReport)
+{
+    std::unique_ptr<ScriptingHandle> handle = Load(GetParam().undefinedName);
+    ScriptVariables variables{{"PV", wxAny(std::vector<double>{1.5, 2.5})}};
+    engine->SetRunFailuresReported(false);
+    EXPECT_FALSE(engine->Run(handle.get(), &variables));
+    EXPECT_TRUE(output.Take().empty());
+    EXPECT_TRUE(engine->GetLastError().EndsWith(GetParam().undefinedNameMessage)) << engine->GetLastError();
+    engine->SetRunFailuresReported(true);
+    EXPECT_FALSE(engine->Run(handle.get(), &variables));
+    EXPECT_EQ(output.Take().size(), 1u);
+    Release(handle);
+}
+
 TEST_P(EngineContract, EndlessScriptIsStoppedWhenItsBudgetIsSpent)
 {
     std::unique_ptr<ScriptingHandle> handle = Load(GetParam().endless);

@@ -1,0 +1,37 @@
+#include "plant/DiagramLoopHost.h"
+
+#include "plant/PlantHost.h"
+
+#include <wx/event.h>
+
+DiagramLoopHost::DiagramLoopHost(PlantHost& host, wxEvtHandler& diagram, std::uint64_t serial, int number)
+    : host_(host), diagram_(diagram), serial_(serial), number_(number)
+{
+}
+
+Filter* DiagramLoopHost::GetFilter()
+{
+    return host_.GetFilter();
+}
+
+bool DiagramLoopHost::SetTagValue(const wxAny& value, int loop, const wxString& role)
+{
+    return host_.SetTagValue(value, loop, role);
+}
+
+void DiagramLoopHost::QueueScriptEvent(ControllerMPC* /*loop*/)
+{
+    auto* event = new wxThreadEvent(wxEVT_THREAD);
+    event->SetPayload(LoopScriptEvent{serial_, number_.load(std::memory_order_relaxed)});
+    wxQueueEvent(&diagram_, event);
+}
+
+Prompter& DiagramLoopHost::GetPrompter()
+{
+    return host_.GetPrompter();
+}
+
+void DiagramLoopHost::ShowPropertyRow(const wxString& name, bool show)
+{
+    host_.ShowPropertyRow(name, show);
+}

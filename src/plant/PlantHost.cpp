@@ -1,0 +1,8 @@
+#include "plant/PlantHost.h"
+
+#include "controller/TickSource.h"
+
+TickSource& PlantHost::GetLoopTicks()
+{
+    return SteadyTicks();
+}
