@@ -361,6 +361,9 @@ protected:
         Matrix B{laguerreOrder, 1};
         Matrix SA{laguerreOrder, laguerreOrder};
         Matrix SB{laguerreOrder, 1};
+        // The states summed over the horizon under a held unit input: the
+        // integrating move's measure of what a held output level does.
+        Matrix SSB{laguerreOrder, 1};
         Matrix S{laguerreOrder, laguerreOrder};
         // The joint regression of self-regulating processes: one 20-slot
         // block per model in use, and its work products.
@@ -428,6 +431,11 @@ protected:
     double FreeResponse(ModelKind kind) const;
     void UpdateFreeResponses();
     double MainBeta() const;
+    // Integrating process: the PV change over the horizon per unit of an
+    // output level held from now on (Main control model . SSB). Beta is the
+    // PV increment of one update at the horizon; the free response and the
+    // target are changes over the whole horizon, so the move divides by this.
+    double MainHeldLevelGain() const;
 
     // Joint learning of self-regulating processes (JointLearning.cpp).
     // The model chosen by "modelnumberforlearning" at the last activation of

@@ -42,6 +42,30 @@ void BuildPredictionSums(const Matrix& A, const Matrix& B, int horizon, Matrix& 
         S(i, i) += 1.0;
 }
 
+void BuildHorizonStepSum(const Matrix& A, const Matrix& B, int horizon, Matrix& SSB)
+{
+    const int n = A.Rows();
+    assert(n <= maxOrder && B.Rows() == n && SSB.Rows() == n);
+    std::array<double, maxOrder> power{}; // A^(k-1) B
+    std::array<double, maxOrder> held{};  // (I + ... + A^(k-1)) B
+    for (int i = 0; i < n; ++i)
+        power[static_cast<std::size_t>(i)] = B(i, 0);
+    SSB.Fill(0.0);
+    for (int k = 1; k <= horizon; ++k)
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            held[static_cast<std::size_t>(i)] += power[static_cast<std::size_t>(i)];
+            SSB(i, 0) += held[static_cast<std::size_t>(i)];
+        }
+        std::array<double, maxOrder> next{};
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j)
+                next[static_cast<std::size_t>(i)] += A(i, j) * power[static_cast<std::size_t>(j)];
+        power = next;
+    }
+}
+
 void AdvanceLaguerreState(const Matrix& A, const Matrix& B, Matrix& L, double x)
 {
     const int n = A.Rows();

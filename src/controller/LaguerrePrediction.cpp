@@ -42,6 +42,7 @@ bool ControllerMPC::CalcMatrixSASB()
     }
     Matrices& m = *m_matrices;
     BuildPredictionSums(m.A, m.B, MPC.predictionhorizon, m.S, m.SA, m.SB);
+    BuildHorizonStepSum(m.A, m.B, MPC.predictionhorizon, m.SSB);
     Log(wxString::Format("QVL-LoopID[%d]: Matrix SA and SB calculation - Success", m_index), infoLevel);
     return true;
 }
@@ -194,6 +195,11 @@ void ControllerMPC::UpdateFreeResponses()
 double ControllerMPC::MainBeta() const
 {
     return Model(MainModel).mCk_Control.Dot(m_matrices->SB);
+}
+
+double ControllerMPC::MainHeldLevelGain() const
+{
+    return Model(MainModel).mCk_Control.Dot(m_matrices->SSB);
 }
 
 void ControllerMPC::InitInternalVariables()

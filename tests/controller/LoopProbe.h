@@ -172,6 +172,7 @@ public:
     Matrix& S() { return m_matrices->S; }
     Matrix& SA() { return m_matrices->SA; }
     Matrix& SB() { return m_matrices->SB; }
+    Matrix& SSB() { return m_matrices->SSB; }
     Matrix& JointCovariance() { return m_matrices->jointCovariance; }
 
     using ControllerMPC::MakeMove;
