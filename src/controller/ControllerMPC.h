@@ -409,8 +409,9 @@ protected:
     // The initialisation pieces that the QVL turn-on also runs.
     void InitInternalVariables();
     void ClearStateVectors();
-    // Integrating processes: the prediction and the states settle on the
-    // current signals; nothing for a self-regulating one.
+    // Integrating processes: every control state is set to the value that
+    // its present input holds still (the running prediction stays on the
+    // PV); nothing for a self-regulating one.
     void SettleIntegratingModels();
 
     // Inputs, statistics and scaling (ControlInputs.cpp).

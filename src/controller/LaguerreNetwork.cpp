@@ -82,6 +82,20 @@ void AdvanceLaguerreState(const Matrix& A, const Matrix& B, Matrix& L, double x)
         L(i, 0) = next[static_cast<std::size_t>(i)];
 }
 
+void SettleLaguerreState(const Matrix& A, const Matrix& B, Matrix& L, double x)
+{
+    const int n = A.Rows();
+    assert(n <= maxOrder && L.Rows() == n && B.Rows() == n);
+    // (I - A) L = B x, row by row: row i needs only L(0..i-1).
+    for (int i = 0; i < n; ++i)
+    {
+        double sum = B(i, 0) * x;
+        for (int j = 0; j < i; ++j)
+            sum += A(i, j) * L(j, 0);
+        L(i, 0) = sum / (1.0 - A(i, i));
+    }
+}
+
 double FreeResponseSum(const Matrix& c, const Matrix& SA, const Matrix& L)
 {
     const int n = SA.Columns();

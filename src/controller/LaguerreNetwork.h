@@ -25,6 +25,12 @@ void BuildHorizonStepSum(const Matrix& A, const Matrix& B, int horizon, Matrix& 
 // element, without a temporary on the heap.
 void AdvanceLaguerreState(const Matrix& A, const Matrix& B, Matrix& L, double x);
 
+// L := the state that a constant input x holds still, L = A L + B x, solved
+// exactly by forward substitution (A is lower triangular with exp(-pole) < 1
+// on its diagonal). Advancing the network from zero reaches it only after
+// hundreds of updates at the usual pole.
+void SettleLaguerreState(const Matrix& A, const Matrix& B, Matrix& L, double x);
+
 // c . SA . L for a row of coefficients c and a state L: the predicted output
 // change summed over the horizon when the input stays as it is. SA is lower
 // triangular, so each column j sums only the rows k >= j.

@@ -81,6 +81,10 @@ TEST_P(IntegratingControl, SettlesASetpointStepAndRejectsALoadStep)
     rig.Run(5.0);
     rig.qvl = true;
     rig.Run(10.0);
+    // Turned on at rest (PV on the setpoint), the loop keeps the output
+    // where the plant had it.
+    for (const auto& sample : rig.Trace())
+        EXPECT_LT(std::fabs(sample.cv), 1e-6) << sample.timeS;
     log.Mark();
 
     // A unit setpoint step: within 5 % after 25 s (the integral comes back

@@ -243,3 +243,26 @@ TEST(LaguerreNetwork, AHeldLevelChangesTheHorizonSumByTheHorizonStepSum)
         EXPECT_NEAR(c.Dot(SB), lastFromRest, 1e-12) << horizon;
     }
 }
+
+// The state a constant input holds still: one more advance leaves it where
+// it is, and advancing from zero for long enough arrives there too.
+TEST(LaguerreNetwork, SettledStateIsTheFixedPointOfTheAdvance)
+{
+    for (double pole : {0.25, 0.1, 1.0})
+    {
+        Matrix A(n, n), B(n, 1);
+        BuildLaguerreNetwork(pole, A, B);
+        Matrix settled(n, 1);
+        SettleLaguerreState(A, B, settled, 2.5);
+        Matrix advanced = settled;
+        AdvanceLaguerreState(A, B, advanced, 2.5);
+        Matrix fromZero(n, 1);
+        for (int k = 0; k < 20000; ++k)
+            AdvanceLaguerreState(A, B, fromZero, 2.5);
+        for (int i = 0; i < n; ++i)
+        {
+            EXPECT_NEAR(advanced(i, 0), settled(i, 0), 1e-12) << pole << " " << i;
+            EXPECT_NEAR(fromZero(i, 0), settled(i, 0), 1e-9) << pole << " " << i;
+        }
+    }
+}
