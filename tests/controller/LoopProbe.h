@@ -160,6 +160,8 @@ public:
     using ControllerMPC::FreeResponse;
     using ControllerMPC::UpdateFreeResponses;
     using ControllerMPC::CalcNormalizationFactors;
+    using ControllerMPC::CalcMatrixAB;
+    using ControllerMPC::CalcMatrixSASB;
     using ControllerMPC::CoefficientStepResponse;
     using ControllerMPC::UpdateModelQualities;
     using ControllerMPC::ControlMoveSR;
