@@ -104,6 +104,15 @@ public:
     // the question is queued, the result is false and the model is stored
     // when the answer is Yes.
     bool SaveModel(int kind, double scale);
+    // What a save came to: on the control thread a stored model is replaced
+    // only after the user's answer, which comes later.
+    enum class SaveOutcome
+    {
+        Stored,
+        NotStored,
+        QuestionPending,
+    };
+    SaveOutcome StoreLearningModel(int kind, double scale);
     // Before a load: offers to keep each learning model that learned beyond
     // the stored one (see the .cpp).
     void AskKeepLearningModels();
@@ -272,6 +281,9 @@ public:
     // raise a request that the control thread executes at its next command
     // tick. False for an unknown kind and for a failed case command.
     bool Command(int kind, int argument);
+    // The NewTuning request (command 3), raised by the diagram after it
+    // deployed edited parameters. GUI thread.
+    void RequestNewTuning();
     // One deployed row of the loop's property page into the edited set, with
     // its checks and message boxes. GUI thread.
     bool OnPropertyChanged(const wxString& name, const wxVariant& value) override;
