@@ -1,7 +1,7 @@
 // QVL control of integrating processes, configured from the correct process
 // data with the initial model of the table and a horizon in the range the
 // tuning advice recommends (dead time and time constant in updates, plus
-// eight): the loop stays in control, settles a setpoint step and rejects a
+// four): the loop stays in control, settles a setpoint step and rejects a
 // load step on its input.
 #include "ClosedLoopRig.h"
 #include "ProgramLog.h"
@@ -117,6 +117,6 @@ TEST_P(IntegratingControl, SettlesASetpointStepAndRejectsALoadStep)
 }
 
 INSTANTIATE_TEST_SUITE_P(Processes, IntegratingControl,
-                         testing::Values(IntegratingCase{"UnitGainOneSecondDeadTime", {1.0, 1.0, 1.0, true}, 16},
-                                         IntegratingCase{"SlowGainTwoSecondsDeadTime", {0.2, 1.0, 2.0, true}, 20}),
+                         testing::Values(IntegratingCase{"UnitGainOneSecondDeadTime", {1.0, 1.0, 1.0, true}, 12},
+                                         IntegratingCase{"SlowGainTwoSecondsDeadTime", {0.2, 1.0, 2.0, true}, 16}),
                          [](const testing::TestParamInfo<IntegratingCase>& info) { return info.param.name; });
