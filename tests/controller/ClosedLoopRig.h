@@ -80,6 +80,18 @@ struct LoopSetup
     double pvMax = 100.0;
 };
 
+// Output and PV ranges of -100..100 around a process at rest at 0.
+inline LoopSetup SymmetricLoopSetup(int horizon)
+{
+    LoopSetup setup;
+    setup.horizon = horizon;
+    setup.cvMin = -100.0;
+    setup.cvMax = 100.0;
+    setup.pvMin = -100.0;
+    setup.pvMax = 100.0;
+    return setup;
+}
+
 class ClosedLoopRig
 {
 public:

@@ -26,17 +26,6 @@ void PrintTo(const IntegratingCase& c, std::ostream* out)
     *out << c.name << ", horizon " << c.horizon;
 }
 
-LoopSetup SymmetricSetup(int horizon)
-{
-    LoopSetup setup;
-    setup.horizon = horizon;
-    setup.cvMin = -100.0;
-    setup.cvMax = 100.0;
-    setup.pvMin = -100.0;
-    setup.pvMax = 100.0;
-    return setup;
-}
-
 // From sample `from` on: the time after which PV stays within `band` of
 // `target` (-1 when it leaves the band at the end), and the largest
 // deviation beyond the target in the direction `up`.
@@ -77,7 +66,7 @@ protected:
 TEST_P(IntegratingControl, SettlesASetpointStepAndRejectsALoadStep)
 {
     const IntegratingCase& c = GetParam();
-    ClosedLoopRig rig(c.process, SymmetricSetup(c.horizon), 0.0, 0.0);
+    ClosedLoopRig rig(c.process, SymmetricLoopSetup(c.horizon), 0.0, 0.0);
     rig.Run(5.0);
     rig.qvl = true;
     rig.Run(10.0);
