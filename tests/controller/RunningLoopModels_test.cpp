@@ -117,3 +117,26 @@ TEST_F(RunningLoopModels, SaveModelOnTheControlThreadWaitsForTheReplaceAnswer)
     const auto texts = log.Texts();
     EXPECT_NE(std::find(texts.begin(), texts.end(), "QVL-LoopID[7]: The Process models have been saved!"), texts.end());
 }
+
+// A learning model that learned beyond the stored one would be lost by the
+// load at QVL start: the user is asked through the prompter, without the
+// loop waiting, and a Yes stores it.
+TEST_F(RunningLoopModels, TheSwitchToQvlAsksToKeepALearningModelAhead)
+{
+    LoopProbe& loop = StartLoop();
+    RunFor(1000, false);
+    std::array<double, laguerreOrder> learned{};
+    learned.fill(0.01 * loop.m_normGain);
+    Learned(loop, learned, 25);
+
+    RunFor(1000, true);
+    host.Prompts().Answer({true});
+    host.Prompts().RunQueued();
+    const auto shown = host.Prompts().Shown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].caption, "Main Model Learning was active..");
+    const SavedModelMap stored = ReadSavedModelsFile(FilePath());
+    ASSERT_EQ(stored.count(MainModel), 1u);
+    EXPECT_EQ(stored.at(MainModel).updates, 25);
+    EXPECT_NEAR(stored.at(MainModel).values[0], 0.01, 1e-7);
+}
