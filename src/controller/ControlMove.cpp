@@ -150,14 +150,14 @@ bool ControllerMPC::ControlMoveInt()
         m_distContribution = 0.0;
     }
 
-    // The model error of an integrating process is prediction minus PV,
-    // hence the Dist term's sign. The result is the output level that,
-    // held, brings the PV change over the horizon to the target.
-    // A model that passes the Beta test has a positive sum; anything else
-    // would turn the division into a jump of the output.
+    // A model that passes the Beta test has a positive horizon sum; anything
+    // else would turn the division below into a jump of the output.
     const double held = MainHeldLevelGain();
     if (!(held > 0.0))
         return false;
+    // The output level that, held, brings the PV change over the horizon to
+    // the target. The model error of an integrating process is prediction
+    // minus PV, hence the Dist term's sign.
     const double d = (target - free - SumOfExtContributions() + m_distContribution) / held;
     if (m_firstMove)
         m_integralTerm = m_cvModelPrevious - d; // the first output equals the last one
