@@ -92,7 +92,7 @@ void GroupIo::PrepareDa()
         daItems_[addressed[k]] = std::move(items[k]);
     if (refused != 0)
         AppContext::Get()->GetMessageList()->Post(
-            _("Error"), wxString::Format(_("%i items were not added to group %s"), static_cast<int>(refused), name));
+            "Error", wxString::Format(_("%i items were not added to group %s"), static_cast<int>(refused), name));
 }
 
 void GroupIo::PrepareUa()

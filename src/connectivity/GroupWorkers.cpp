@@ -23,7 +23,7 @@ void GroupWorkers::Start(const ServerData& server, GroupData& group, std::vector
 {
     if (group.worker)
         return;
-    AppContext::Get()->GetMessageList()->Post(_("OPC-Info"),
+    AppContext::Get()->GetMessageList()->Post("OPC-Info",
                                               wxString::Format(_("Connecting group %s"), group.GetName()));
     group.stop = std::promise<int>();
     group.worker = std::make_unique<std::thread>(GroupWorker, std::ref(sink_), server, &group, std::move(tags),
@@ -34,7 +34,7 @@ void GroupWorkers::Stop(GroupData& group, int loop)
 {
     if (!group.worker)
         return;
-    AppContext::Get()->GetMessageList()->Post(_("OPC-Info"),
+    AppContext::Get()->GetMessageList()->Post("OPC-Info",
                                               wxString::Format(_("Disconnecting group %s"), group.GetName()));
     group.stop.set_value(1);
     timing_.wait.StopSignalled();

@@ -125,13 +125,17 @@ bool ControllerMPC::ControlMoveInt()
         m_spFiltInt = (1.0 - s) * m_spInt + s * m_spFiltInt;
     }
 
+    // Target, free responses and the effect of held levels are all PV
+    // changes summed over the horizon: an Ext level held contributes
+    // through SSB like the output level the move computes.
     const double target = (m_spFiltInt - m_pvInt) * MPC.controlrate;
     const double free = FreeResponse(MainModel);
+    const Matrix& SSB = m_matrices->SSB;
     for (int ext = Ext1Model; ext <= Ext5Model; ++ext)
     {
         const auto kind = static_cast<ModelKind>(ext);
         m_extContribution[ext] =
-            ExtEnabled(ext) ? Model(kind).mCk_Control.Dot(SB) * m_extInt[ext] + FreeResponse(kind) : 0.0;
+            ExtEnabled(ext) ? Model(kind).mCk_Control.Dot(SSB) * m_extInt[ext] + FreeResponse(kind) : 0.0;
     }
     if (MPC.distenabled)
     {
@@ -146,9 +150,15 @@ bool ControllerMPC::ControlMoveInt()
         m_distContribution = 0.0;
     }
 
-    // The model error of an integrating process is prediction minus PV,
-    // hence the Dist term's sign.
-    const double d = (target - free - SumOfExtContributions() + m_distContribution) / m_beta;
+    // A model that passes the Beta test has a positive horizon sum; anything
+    // else would turn the division below into a jump of the output.
+    const double held = MainHeldLevelGain();
+    if (!(held > 0.0))
+        return false;
+    // The output level that, held, brings the PV change over the horizon to
+    // the target. The model error of an integrating process is prediction
+    // minus PV, hence the Dist term's sign.
+    const double d = (target - free - SumOfExtContributions() + m_distContribution) / held;
     if (m_firstMove)
         m_integralTerm = m_cvModelPrevious - d; // the first output equals the last one
 

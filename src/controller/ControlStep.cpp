@@ -92,8 +92,13 @@ void ControllerMPC::TurnQvlOn()
         m_cvModelPrevious = m_cvModel;
         SettleIntegratingModels();
     }
-    // The saved or initial models are loaded here once model loading is
-    // built; until then the models keep the coefficients they have.
+    // Control starts from the saved or initial models (a model saved while
+    // the loop was in MAN or PID goes into control here); the keep-learning
+    // questions reach the user through the prompter without holding up the
+    // loop. A failed load leaves the models as they were and is logged.
+    LoadModels();
+    for (auto& changed : m_modelChanged)
+        changed = true;
     m_firstMove = true;
 
     m_beta = MainBeta();

@@ -107,6 +107,15 @@ public:
     // the question is queued, the result is false and the model is stored
     // when the answer is Yes.
     bool SaveModel(int kind, double scale);
+    // What a save came to: on the control thread a stored model is replaced
+    // only after the user's answer, which comes later.
+    enum class SaveOutcome
+    {
+        Stored,
+        NotStored,
+        QuestionPending,
+    };
+    SaveOutcome StoreLearningModel(int kind, double scale);
     // Before a load: offers to keep each learning model that learned beyond
     // the stored one (see the .cpp).
     void AskKeepLearningModels();
@@ -278,6 +287,9 @@ public:
     // raise a request that the control thread executes at its next command
     // tick. False for an unknown kind and for a failed case command.
     bool Command(int kind, int argument);
+    // The NewTuning request (command 3), raised by the diagram after it
+    // deployed edited parameters. GUI thread.
+    void RequestNewTuning();
     // One deployed row of the loop's property page into the edited set, with
     // its checks and message boxes. GUI thread.
     bool OnPropertyChanged(const wxString& name, const wxVariant& value) override;
@@ -367,6 +379,9 @@ protected:
         Matrix B{laguerreOrder, 1};
         Matrix SA{laguerreOrder, laguerreOrder};
         Matrix SB{laguerreOrder, 1};
+        // The states summed over the horizon under a held unit input: the
+        // integrating move's measure of what a held output level does.
+        Matrix SSB{laguerreOrder, 1};
         Matrix S{laguerreOrder, laguerreOrder};
         // The joint regression of self-regulating processes: one 20-slot
         // block per model in use, and its work products.
@@ -414,8 +429,9 @@ protected:
     // The initialisation pieces that the QVL turn-on also runs.
     void InitInternalVariables();
     void ClearStateVectors();
-    // Integrating processes: the prediction and the states settle on the
-    // current signals; nothing for a self-regulating one.
+    // Integrating processes: every control state is set to the value that
+    // its present input holds still (the running prediction stays on the
+    // PV); nothing for a self-regulating one.
     void SettleIntegratingModels();
 
     // Inputs, statistics and scaling (ControlInputs.cpp).
@@ -436,6 +452,11 @@ protected:
     double FreeResponse(ModelKind kind) const;
     void UpdateFreeResponses();
     double MainBeta() const;
+    // Integrating process: the PV change over the horizon per unit of an
+    // output level held from now on (Main control model . SSB). Beta is the
+    // PV increment of one update at the horizon; the free response and the
+    // target are changes over the whole horizon, so the move divides by this.
+    double MainHeldLevelGain() const;
 
     // Joint learning of self-regulating processes (JointLearning.cpp).
     // The model chosen by "modelnumberforlearning" at the last activation of

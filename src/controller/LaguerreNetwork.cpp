@@ -42,6 +42,30 @@ void BuildPredictionSums(const Matrix& A, const Matrix& B, int horizon, Matrix& 
         S(i, i) += 1.0;
 }
 
+void BuildHorizonStepSum(const Matrix& A, const Matrix& B, int horizon, Matrix& SSB)
+{
+    const int n = A.Rows();
+    assert(n <= maxOrder && B.Rows() == n && SSB.Rows() == n);
+    std::array<double, maxOrder> power{}; // A^(k-1) B
+    std::array<double, maxOrder> held{};  // (I + ... + A^(k-1)) B
+    for (int i = 0; i < n; ++i)
+        power[static_cast<std::size_t>(i)] = B(i, 0);
+    SSB.Fill(0.0);
+    for (int k = 1; k <= horizon; ++k)
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            held[static_cast<std::size_t>(i)] += power[static_cast<std::size_t>(i)];
+            SSB(i, 0) += held[static_cast<std::size_t>(i)];
+        }
+        std::array<double, maxOrder> next{};
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j)
+                next[static_cast<std::size_t>(i)] += A(i, j) * power[static_cast<std::size_t>(j)];
+        power = next;
+    }
+}
+
 void AdvanceLaguerreState(const Matrix& A, const Matrix& B, Matrix& L, double x)
 {
     const int n = A.Rows();
@@ -56,6 +80,20 @@ void AdvanceLaguerreState(const Matrix& A, const Matrix& B, Matrix& L, double x)
     }
     for (int i = 0; i < n; ++i)
         L(i, 0) = next[static_cast<std::size_t>(i)];
+}
+
+void SettleLaguerreState(const Matrix& A, const Matrix& B, Matrix& L, double x)
+{
+    const int n = A.Rows();
+    assert(n <= maxOrder && L.Rows() == n && B.Rows() == n);
+    // (I - A) L = B x, row by row: row i needs only L(0..i-1).
+    for (int i = 0; i < n; ++i)
+    {
+        double sum = B(i, 0) * x;
+        for (int j = 0; j < i; ++j)
+            sum += A(i, j) * L(j, 0);
+        L(i, 0) = sum / (1.0 - A(i, i));
+    }
 }
 
 double FreeResponseSum(const Matrix& c, const Matrix& SA, const Matrix& L)

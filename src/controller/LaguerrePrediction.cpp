@@ -13,10 +13,6 @@ constexpr int errorLevel = 2;
 
 constexpr ModelKind extModels[] = {Ext1Model, Ext2Model, Ext3Model, Ext4Model, Ext5Model};
 
-// Runs of the prediction and state advance that let an integrating
-// process's running prediction and states settle on the current signals.
-constexpr int integratingSettleRuns = 80;
-
 } // namespace
 
 bool ControllerMPC::CalcMatrixAB()
@@ -42,6 +38,7 @@ bool ControllerMPC::CalcMatrixSASB()
     }
     Matrices& m = *m_matrices;
     BuildPredictionSums(m.A, m.B, MPC.predictionhorizon, m.S, m.SA, m.SB);
+    BuildHorizonStepSum(m.A, m.B, MPC.predictionhorizon, m.SSB);
     Log(wxString::Format("QVL-LoopID[%d]: Matrix SA and SB calculation - Success", m_index), infoLevel);
     return true;
 }
@@ -196,6 +193,11 @@ double ControllerMPC::MainBeta() const
     return Model(MainModel).mCk_Control.Dot(m_matrices->SB);
 }
 
+double ControllerMPC::MainHeldLevelGain() const
+{
+    return Model(MainModel).mCk_Control.Dot(m_matrices->SSB);
+}
+
 void ControllerMPC::InitInternalVariables()
 {
     m_cvModel = m_gainSign != 1.0 ? m_cvFactor * MPC.normrate - m_cvInt : m_cvInt;
@@ -233,10 +235,20 @@ void ControllerMPC::SettleIntegratingModels()
 {
     if (!IsIntegrating())
         return;
-    for (int run = 0; run < integratingSettleRuns; ++run)
+    // Each state takes the value its present input holds still, the input
+    // that UpdateModelStates gives it. Anything short of that keeps the
+    // states moving, the free response with them, and a QVL turn-on at
+    // rest would move the output.
+    const Matrix& A = m_matrices->A;
+    const Matrix& B = m_matrices->B;
+    m_extPrevious = m_extInt;
+    SettleLaguerreState(A, B, Model(MainModel).mLk_Control, m_limitFlag ? m_cvInt : m_cvModel);
+    SettleLaguerreState(A, B, Model(MainModel).mLk_Prediction, m_cvInt);
+    SettleLaguerreState(A, B, Model(DistModel).mLk_Control, m_modelError);
+    for (ModelKind ext : extModels)
     {
-        UpdateControlPrediction();
-        UpdateModelStates();
+        if (ExtEnabled(ext))
+            SettleLaguerreState(A, B, Model(ext).mLk_Control, m_extInt[ext]);
     }
 }
 

@@ -64,6 +64,11 @@ bool ControllerMPC::Command(int kind, int argument)
     }
 }
 
+void ControllerMPC::RequestNewTuning()
+{
+    Command(CommandNewTuning, 0);
+}
+
 bool ControllerMPC::CheckEnabled()
 {
     for (int kind = CommandReset; kind < commandKindCount; ++kind)
@@ -165,8 +170,14 @@ bool ControllerMPC::ProcessCommands()
     const int modelKind = m_commandModelKind.load();
     if (pending(CommandSaveModel))
     {
-        if (!SaveModel(modelKind, m_normGain))
+        const SaveOutcome saved = StoreLearningModel(modelKind, m_normGain);
+        if (saved == SaveOutcome::NotStored)
             Log(wxString::Format("LoopID[%d]:----- Command: 'SaveModel' -  FAILED", m_index), errorLevel);
+        else if (saved == SaveOutcome::QuestionPending)
+            Log(wxString::Format("LoopID[%d]:----- Command: 'SaveModel' - the model exists: waiting for the answer "
+                                 "to the replace question",
+                                 m_index),
+                infoLevel);
         m_learningCounter = MPC.LearningCounterMax;
         clear(CommandSaveModel);
     }

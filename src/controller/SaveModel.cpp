@@ -112,8 +112,13 @@ std::uint32_t ControllerMPC::GetSavedUpdates(int kind) const
 
 bool ControllerMPC::SaveModel(int kind, double scale)
 {
+    return StoreLearningModel(kind, scale) == SaveOutcome::Stored;
+}
+
+ControllerMPC::SaveOutcome ControllerMPC::StoreLearningModel(int kind, double scale)
+{
     if (kind < MainModel || kind > DistModel)
-        return false;
+        return SaveOutcome::NotStored;
     const LaguerreModel& model = Model(static_cast<ModelKind>(kind));
     PendingSave save{m_index, m_description, SavedModelsFileName(), kind, {}, 0.0, m_savedUpdates};
     save.record.updates = static_cast<std::int32_t>(m_learningUpdates[static_cast<std::size_t>(kind)]);
@@ -124,20 +129,20 @@ bool ControllerMPC::SaveModel(int kind, double scale)
     SavedModelMap models;
     ReadSavedModels(models);
     if (models.count(kind) == 0)
-        return Store(save);
+        return Store(save) ? SaveOutcome::Stored : SaveOutcome::NotStored;
     if (m_owner == nullptr)
-        return false;
+        return SaveOutcome::NotStored;
     // From the control thread the answer comes later, after this call has
     // returned: nothing is stored yet, and the answer must not reach back
     // into this frame.
     if (OnControlThread())
     {
         StoreAfterReplaceQuestion(m_owner->GetPrompter(), save, true, nullptr);
-        return false;
+        return SaveOutcome::QuestionPending;
     }
     bool stored = false;
     StoreAfterReplaceQuestion(m_owner->GetPrompter(), save, false, [&stored](bool result) { stored = result; });
-    return stored;
+    return stored ? SaveOutcome::Stored : SaveOutcome::NotStored;
 }
 
 // A learning model that learned beyond the stored one would be lost by the

@@ -7,13 +7,16 @@
 namespace {
 
 // Horizon sums planted so that a model with coefficient c in its first slot
-// has Beta c x beta and the free response c x its first state.
-void PlantSums(LoopProbe& loop, double beta)
+// has Beta c x beta, the free response c x its first state and, for a held
+// output level, the horizon sum c x held (by default four times Beta).
+void PlantSums(LoopProbe& loop, double beta, double held = 0.0)
 {
     loop.SA().Fill(0.0);
     loop.SB().Fill(0.0);
+    loop.SSB().Fill(0.0);
     loop.SA()(0, 0) = 1.0;
     loop.SB()(0, 0) = beta;
+    loop.SSB()(0, 0) = held != 0.0 ? held : 4.0 * beta;
 }
 
 void PlantModel(LoopProbe& loop, ModelKind kind, double coefficient, double firstState)
@@ -157,8 +160,9 @@ TEST_F(ControlMove, DisablingAnExtModelRemovesItsContribution)
         loop.m_firstMove = false;
 
         (type == 0 ? loop.ControlMoveSR() : loop.ControlMoveInt());
-        // Self-regulating models see the increment, integrating ones the level.
-        EXPECT_DOUBLE_EQ(loop.m_extContribution[Ext2Model], type == 0 ? 2.0 * 0.5 + 0.25 : 2.0 * 1.5 + 0.25) << type;
+        // Self-regulating models see the increment through Beta, integrating
+        // ones the level held over the horizon (its sum 8).
+        EXPECT_DOUBLE_EQ(loop.m_extContribution[Ext2Model], type == 0 ? 2.0 * 0.5 + 0.25 : 8.0 * 1.5 + 0.25) << type;
 
         loop.MPC.extenabled[1] = false;
         (type == 0 ? loop.ControlMoveSR() : loop.ControlMoveInt());
@@ -198,13 +202,17 @@ TEST_F(ControlMove, IntegratingMoveStartsBumplessAndRampsItsIntegral)
     loop.m_firstMove = false;
 
     // An SP step: no integral action on that move, then a ramp back over
-    // 80 moves as ((80 - n) / 80) ^ 10.
+    // 80 moves as ((80 - n) / 80) ^ 10. The move's output level is what
+    // closes the error over the horizon: divided by the horizon sum of the
+    // held level (8), not by Beta (2), the increment of the horizon's last
+    // update alone.
     loop.m_dSP = 0.5;
     double integral = loop.m_integralTerm;
     ASSERT_TRUE(loop.ControlMoveInt());
+    EXPECT_EQ(loop.m_beta, 2.0);
     EXPECT_EQ(loop.m_rampCounter, 80);
     EXPECT_DOUBLE_EQ(loop.m_integralTerm, integral);
-    const double d = ((5.0 - 2.0) * 1.0 - 1.0 + (forced + free)) / 2.0;
+    const double d = ((5.0 - 2.0) * 1.0 - 1.0 + (forced + free)) / 8.0;
     EXPECT_NEAR(loop.m_cvModel - loop.m_integralTerm, d, 1e-12);
 
     loop.m_dSP = 0.0;

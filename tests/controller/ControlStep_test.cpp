@@ -131,8 +131,15 @@ TEST_F(ControlStep, NonFiniteCvOutIsNeverWritten)
 
 TEST_F(ControlStep, QvlTurnOnWithAModelTooWeakForControl)
 {
-    LoopProbe& loop = AddProbe(2); // its models have no coefficients yet
+    // The turn-on loads the initial model, whose dead time (20 updates) lies
+    // beyond the horizon (10): its step response there is nearly nothing.
+    LoopProbe& loop = AddProbe(2);
     loop.m_simulationMode = false;
+    loop.MPC.usesavedmodel = false;
+    loop.MPC.model[MPCParameters::cvModel].deadtime = 20.0;
+    loop.MPC.predictionhorizon = 10;
+    loop.CalcMatrixAB();
+    loop.CalcMatrixSASB();
     loop.UseUnitFactors();
     loop.m_normGain = 1.5;
     Feed(2, 50.0, 50.0, 30.0);
@@ -145,6 +152,10 @@ TEST_F(ControlStep, QvlTurnOnWithAModelTooWeakForControl)
                                Info("QVL-LoopID[2]:--- QVL turned ON - Initialization BEGIN! ---"),
                                Info("QVL-LoopID[2]: 'Intialized Internal variables"),
                                Info("QVL-LoopID[2]: State Vectors are CLEARED for all enabled models"),
+                               Info("QVL-LoopID[2]: Loaded Initial Main Model (ModelIndex=972; DT=20.00s; "
+                                    "Tau=5.00s; Gain=1.500)"),
+                               Info("QVL-LoopID[2]: Loaded Initial Dist Model (ModelIndex=0; DT=0.00s; Tau=2.00s; "
+                                    "Gain=-1.475)"),
                                Error("QVL-LoopID[2]: 'MPC_ctrl_thread' - QVL Control will Suspended! Model is too "
                                      "aggressive for control - Check QVL tuning (Prediction Horizon)"),
                                Info("QVL-LoopID[2]:--- QVL turned ON - Initialization END! ---"),

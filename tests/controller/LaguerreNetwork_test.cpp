@@ -197,3 +197,72 @@ TEST(LaguerreNetwork, EstimateStepResponseIsAFirstOrderLagAfterTheDeadTime)
     ControllerMPC::EstimateStepResponse(out.data(), 1.0, 1e300, 5.0, 1.0);
     EXPECT_EQ(out, std::vector<double>(ControllerMPC::stepResponseLength, 0.0));
 }
+
+// An integrating process's model is driven by the output level and predicts
+// the PV increment of each update. Over the horizon the move sets a target
+// PV change against the free response, which sums the increments of every
+// update; what a held level adds to that sum is c . SSB. Beta (c . SB) is
+// only the increment of the last update: dividing by it made the move a
+// multiple of the horizon too large, and the loop oscillated between its
+// limits with a correct model.
+TEST(LaguerreNetwork, AHeldLevelChangesTheHorizonSumByTheHorizonStepSum)
+{
+    Matrix A(n, n), B(n, 1), S(n, n), SA(n, n), SB(n, 1), SSB(n, 1);
+    BuildLaguerreNetwork(0.25, A, B);
+    // A model of an update's PV increment with a few updates of dead time.
+    Matrix c(1, n);
+    for (int i = 0; i < n; ++i)
+        c(0, i) = 0.05 * std::cos(0.7 * i) / (1.0 + i);
+    for (int horizon : {2, 7, 16, 60})
+    {
+        BuildPredictionSums(A, B, horizon, S, SA, SB);
+        BuildHorizonStepSum(A, B, horizon, SSB);
+        // A state left by earlier levels, then the level 0.8 held.
+        Matrix L(n, 1);
+        for (int k = 0; k < 30; ++k)
+            AdvanceLaguerreState(A, B, L, 0.3 + 0.1 * (k % 4));
+        const Matrix start = L;
+        const double level = 0.8;
+        double increments = 0.0;
+        for (int k = 1; k <= horizon; ++k)
+        {
+            AdvanceLaguerreState(A, B, L, level);
+            increments += c.Dot(L);
+        }
+        const double free = FreeResponseSum(c, SA, start);
+        EXPECT_NEAR(increments, free + level * c.Dot(SSB), 1e-12) << horizon;
+
+        // Beta is the horizon's last increment from a state at rest.
+        Matrix rest(n, 1);
+        double lastFromRest = 0.0;
+        for (int k = 1; k <= horizon; ++k)
+        {
+            AdvanceLaguerreState(A, B, rest, 1.0);
+            lastFromRest = c.Dot(rest);
+        }
+        EXPECT_NEAR(c.Dot(SB), lastFromRest, 1e-12) << horizon;
+    }
+}
+
+// The state a constant input holds still: one more advance leaves it where
+// it is, and advancing from zero for long enough arrives there too.
+TEST(LaguerreNetwork, SettledStateIsTheFixedPointOfTheAdvance)
+{
+    for (double pole : {0.25, 0.1, 1.0})
+    {
+        Matrix A(n, n), B(n, 1);
+        BuildLaguerreNetwork(pole, A, B);
+        Matrix settled(n, 1);
+        SettleLaguerreState(A, B, settled, 2.5);
+        Matrix advanced = settled;
+        AdvanceLaguerreState(A, B, advanced, 2.5);
+        Matrix fromZero(n, 1);
+        for (int k = 0; k < 20000; ++k)
+            AdvanceLaguerreState(A, B, fromZero, 2.5);
+        for (int i = 0; i < n; ++i)
+        {
+            EXPECT_NEAR(advanced(i, 0), settled(i, 0), 1e-12) << pole << " " << i;
+            EXPECT_NEAR(fromZero(i, 0), settled(i, 0), 1e-9) << pole << " " << i;
+        }
+    }
+}

@@ -112,9 +112,10 @@ TEST_F(LoopCommands, NewTuningRebuildsOnlyWhatChanged)
     EXPECT_TRUE(CommandTick());
     EXPECT_TRUE(loop.m_controlAllowed);
 
+    // The diagram's request after a deploy is the same NewTuning.
     log.Mark();
     loop.MPC_Temp.laguerrepole = 0.3;
-    loop.Command(CommandNewTuning, 0);
+    loop.RequestNewTuning();
     EXPECT_TRUE(CommandTick());
     auto texts = log.Texts();
     EXPECT_TRUE(HasLine(texts, "QVL-LoopID[7]: Matrix A and B Calculation - Success"));

@@ -160,6 +160,8 @@ public:
     using ControllerMPC::FreeResponse;
     using ControllerMPC::UpdateFreeResponses;
     using ControllerMPC::CalcNormalizationFactors;
+    using ControllerMPC::CalcMatrixAB;
+    using ControllerMPC::CalcMatrixSASB;
     using ControllerMPC::CoefficientStepResponse;
     using ControllerMPC::UpdateModelQualities;
     using ControllerMPC::ControlMoveSR;
@@ -172,6 +174,7 @@ public:
     Matrix& S() { return m_matrices->S; }
     Matrix& SA() { return m_matrices->SA; }
     Matrix& SB() { return m_matrices->SB; }
+    Matrix& SSB() { return m_matrices->SSB; }
     Matrix& JointCovariance() { return m_matrices->jointCovariance; }
 
     using ControllerMPC::MakeMove;
