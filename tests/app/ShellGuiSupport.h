@@ -74,12 +74,14 @@ public:
         return *this;
     }
     std::vector<wxString> shown;
+    std::vector<long> styles; // a message box's buttons and icon
 
 protected:
     int Enter(wxDialog* dialog) override
     {
         const auto* message = dynamic_cast<wxMessageDialogBase*>(dialog);
         shown.push_back(message ? message->GetMessage() : dialog->GetTitle());
+        styles.push_back(message ? message->GetMessageDialogStyle() : 0);
         if (answers_.empty())
         {
             ADD_FAILURE() << "unexpected box: " << shown.back();
