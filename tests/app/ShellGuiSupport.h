@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
 #include <wx/dialog.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
@@ -105,4 +107,18 @@ inline std::filesystem::path PrivateRuntimeFolder(const TempDir& temp)
     std::filesystem::create_directories(runtime);
     std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
     return runtime;
+}
+
+// The whole window as the screen shows it, menu bar and status bar included
+// (a client-area capture leaves both out).
+inline wxImage CaptureWholeWindow(wxWindow* window)
+{
+    const wxRect rect = window->GetScreenRect();
+    wxBitmap shot(rect.GetSize());
+    {
+        wxScreenDC screen;
+        wxMemoryDC target(shot);
+        target.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
+    }
+    return shot.ConvertToImage();
 }

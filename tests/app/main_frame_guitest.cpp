@@ -8,7 +8,7 @@
 #include "widgets/WindowGeometry.h"
 
 #include <wx/menu.h>
-#include <wx/statbmp.h>
+#include <wx/generic/statbmpg.h>
 #include <wx/treectrl.h>
 
 #include <algorithm>
@@ -65,9 +65,15 @@ TEST_F(MainFrame, FirstStartShowsEveryPaneTheCertificateLinesAndAnEmptyProject)
     EXPECT_GE(frame->GetSize().x, 1024);
     EXPECT_GE(frame->GetSize().y, 768);
 
-    frame->UpdateStatus();
-    Settle();
-    EXPECT_TRUE(CaptureClient(frame).SaveFile(ShotPath("main_frame_first_start.png").string(), wxBITMAP_TYPE_PNG));
+    EXPECT_EQ(frame->GetLastStatusLamp(), "ART_LED_OFF") << "the window shows with its lamp and clock";
+    EXPECT_TRUE(CaptureWholeWindow(frame).SaveFile(ShotPath("main_frame_first_start.png").string(), wxBITMAP_TYPE_PNG));
+    wxRect clock;
+    ASSERT_TRUE(frame->GetStatusBar()->GetFieldRect(STATUS_CLOCK, clock));
+    EXPECT_GT(clock.width, frame->GetStatusBar()->GetTextExtent("2026-12-28 23:58:58").x) << "the clock fits its field";
+
+    const wxImage bar = CaptureWholeWindow(frame->GetStatusBar());
+    EXPECT_TRUE(bar.Scale(bar.GetWidth() * 2, bar.GetHeight() * 2)
+                    .SaveFile(ShotPath("main_frame_status_bar.png").string(), wxBITMAP_TYPE_PNG));
 }
 
 TEST_F(MainFrame, CloseStoresGeometryAndLayoutAndTheNextStartRestoresThem)
@@ -150,14 +156,19 @@ TEST_F(MainFrame, TheStatusBarShowsTheClockAndTheLampOnlyWhenItChanges)
     BitmapStatusBar* bar = frame->GetBitmapStatusBar();
     EXPECT_EQ(bar->GetStatusText(STATUS_CLOCK), "2026-01-02 03:04:05");
     EXPECT_EQ(frame->GetLastStatusLamp(), "ART_LED_OFF");
-    wxStaticBitmap* lamp = bar->GetStatusBitmap(STATUS_LAMP);
+    wxGenericStaticBitmap* lamp = bar->GetStatusBitmap(STATUS_LAMP);
     ASSERT_NE(lamp, nullptr);
 
     wxString next = "ART_LED_GREEN";
     frame->SetStatusRefresh([&] { return next; });
+    frame->SetClock([] { return wxDateTime(2, wxDateTime::Jan, 2026, 3, 4, 6); }); // the next second
     frame->UpdateStatus();
     EXPECT_EQ(frame->GetLastStatusLamp(), "ART_LED_GREEN");
     EXPECT_EQ(bar->GetStatusBitmap(STATUS_LAMP), lamp) << "the same control shows the next lamp";
+    Settle();
+    const wxImage shot = CaptureWholeWindow(bar);
+    EXPECT_TRUE(shot.Scale(shot.GetWidth() * 2, shot.GetHeight() * 2)
+                    .SaveFile(ShotPath("status_bar_green_lamp.png").string(), wxBITMAP_TYPE_PNG));
 
     // The lamp stays centred in its field.
     wxRect field;

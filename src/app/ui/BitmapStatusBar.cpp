@@ -2,7 +2,7 @@
 
 #include <wx/artprov.h>
 #include <wx/log.h>
-#include <wx/statbmp.h>
+#include <wx/generic/statbmpg.h>
 
 BitmapStatusBar::BitmapStatusBar(wxWindow* parent, wxWindowID id, long style, const wxString& name)
     : wxStatusBar(parent, id, style, name)
@@ -26,15 +26,17 @@ bool BitmapStatusBar::SetStatusBitmap(int field, const wxString& artId)
     if (found != bitmaps_.end())
     {
         found->second->SetBitmap(image);
+        // The bar draws its children with its own fields: repaint the field.
+        RefreshRect(rect);
         return true;
     }
-    auto* bitmap = new wxStaticBitmap(this, wxID_ANY, image, wxDefaultPosition, wxDefaultSize, 0, "staticBitmap");
+    auto* bitmap = new wxGenericStaticBitmap(this, wxID_ANY, image, wxDefaultPosition, wxDefaultSize, 0, "staticBitmap");
     bitmaps_[field] = bitmap;
     Centre(field, bitmap);
     return true;
 }
 
-wxStaticBitmap* BitmapStatusBar::GetStatusBitmap(int field) const
+wxGenericStaticBitmap* BitmapStatusBar::GetStatusBitmap(int field) const
 {
     auto found = bitmaps_.find(field);
     return found == bitmaps_.end() ? nullptr : found->second;
@@ -47,7 +49,7 @@ void BitmapStatusBar::OnSize(wxSizeEvent& event)
     event.Skip();
 }
 
-void BitmapStatusBar::Centre(int field, wxStaticBitmap* bitmap)
+void BitmapStatusBar::Centre(int field, wxGenericStaticBitmap* bitmap)
 {
     wxRect rect;
     if (!GetFieldRect(field, rect))

@@ -4,10 +4,12 @@
 
 #include <map>
 
-class wxStaticBitmap;
+class wxGenericStaticBitmap;
 
 // The main frame's status bar, which can show an icon centred in a field
-// (the status lamp). GUI thread only.
+// (the status lamp). The icon is the toolkit's generic bitmap control, which
+// paints itself: the native one, inside the bar, is not redrawn when its
+// image changes. GUI thread only.
 class BitmapStatusBar : public wxStatusBar
 {
 public:
@@ -18,13 +20,13 @@ public:
     // nothing, when there is no such field or no such icon.
     bool SetStatusBitmap(int field, const wxString& artId);
     // The icon control of a field, null before the first icon.
-    wxStaticBitmap* GetStatusBitmap(int field) const;
+    wxGenericStaticBitmap* GetStatusBitmap(int field) const;
 
     // Keeps every icon centred in its field.
     void OnSize(wxSizeEvent& event);
 
 private:
-    void Centre(int field, wxStaticBitmap* bitmap);
+    void Centre(int field, wxGenericStaticBitmap* bitmap);
 
-    std::map<int, wxStaticBitmap*> bitmaps_;
+    std::map<int, wxGenericStaticBitmap*> bitmaps_;
 };

@@ -50,6 +50,10 @@ QuorvelFrame::QuorvelFrame(wxWindow* parent, wxWindowID id, const wxString& ipcS
     RefreshCommandStates();
 
     lastStatusLamp_ = InitialStatusLamp;
+    // Lamp and clock are there when the window first shows (a lamp control
+    // added to a status bar already on screen is only drawn with the bar's
+    // next full repaint).
+    UpdateStatus();
     StartTimer();
 
     PowerRequest* power = context->GetPowerRequest();

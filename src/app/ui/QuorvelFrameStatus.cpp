@@ -5,12 +5,21 @@
 #include "app/ui/BitmapStatusBar.h"
 #include "core/MessageList.h"
 
+#include <algorithm>
+#include <iterator>
+
 void QuorvelFrame::BuildStatusBar()
 {
     statusBar_ = new BitmapStatusBar(this, wxID_ANY, wxSTB_SIZEGRIP, "ID_STATUSBAR1");
     statusBar_->Bind(wxEVT_SIZE, &BitmapStatusBar::OnSize, statusBar_);
     const int styles[STATUS_FIELD_COUNT] = {wxSB_NORMAL, wxSB_NORMAL, wxSB_NORMAL, wxSB_NORMAL, wxSB_NORMAL};
-    statusBar_->SetFieldsCount(STATUS_FIELD_COUNT, StatusFieldWidths);
+    // The clock's field is as wide as its text needs in the present font, and
+    // never narrower than its nominal width.
+    int widths[STATUS_FIELD_COUNT];
+    std::copy(std::begin(StatusFieldWidths), std::end(StatusFieldWidths), widths);
+    const int clockText = statusBar_->GetTextExtent(FormatDateTime(wxDateTime(28, wxDateTime::Dec, 2026, 23, 58, 58), ' ')).x;
+    widths[STATUS_CLOCK] = std::max(widths[STATUS_CLOCK], clockText + statusBar_->FromDIP(16));
+    statusBar_->SetFieldsCount(STATUS_FIELD_COUNT, widths);
     statusBar_->SetStatusStyles(STATUS_FIELD_COUNT, styles);
     SetStatusBar(statusBar_);
 }
