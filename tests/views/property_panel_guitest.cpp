@@ -94,6 +94,9 @@ TEST_F(PropertyPanelTest, PagesButtonsAndIdsAreBuiltForTheMode)
 
     panel->GetGrid(0)->Append(new wxFloatProperty("Gain", "gain", 1.5));
     panel->GetGrid(0)->Append(new wxIntProperty("Update rate", "updaterate", 1));
+    Commit(panel->GetGrid(0), "gain", 2.0); // drawn bold until deployed
+    panel->GetGrid(0)->Refresh();
+    panel->GetGrid(0)->Update();
     Settle();
     EXPECT_TRUE(CaptureClient(frame).SaveFile(ShotPath("property_panel.png").string(), wxBITMAP_TYPE_PNG));
 }
