@@ -70,9 +70,10 @@ class AnsweredBoxes : public wxModalDialogHook
 public:
     AnsweredBoxes() { Register(); }
     ~AnsweredBoxes() override { Unregister(); }
-    AnsweredBoxes& Then(int button)
+    // `meanwhile` runs while the box is open, before it is answered.
+    AnsweredBoxes& Then(int button, std::function<void()> meanwhile = {})
     {
-        answers_.push_back(button);
+        answers_.push_back({button, std::move(meanwhile)});
         return *this;
     }
     std::vector<wxString> shown;
@@ -89,14 +90,21 @@ protected:
             ADD_FAILURE() << "unexpected box: " << shown.back();
             return wxID_CANCEL;
         }
-        const int answer = answers_.front();
+        const Answer answer = std::move(answers_.front());
         answers_.pop_front();
-        return answer;
+        if (answer.meanwhile)
+            answer.meanwhile();
+        return answer.button;
     }
     void Exit(wxDialog*) override {}
 
 private:
-    std::deque<int> answers_;
+    struct Answer
+    {
+        int button;
+        std::function<void()> meanwhile;
+    };
+    std::deque<Answer> answers_;
 };
 
 // A runtime folder of the test's own (0700), where the command channel's

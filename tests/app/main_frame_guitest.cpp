@@ -130,8 +130,9 @@ TEST_F(MainFrame, AModifiedProjectAsksBeforeClosingAndCancelKeepsEverything)
 
     Config().DeleteEntry(SettingsKey::PerspectiveV3_l3.name);
     {
+        // A second close while the question is open asks nothing more.
         AnsweredBoxes boxes;
-        boxes.Then(wxID_CANCEL);
+        boxes.Then(wxID_CANCEL, [&] { EXPECT_FALSE(frame->Close(false)); });
         EXPECT_FALSE(CloseByButton());
         ASSERT_EQ(boxes.shown.size(), 1u);
         EXPECT_EQ(boxes.shown[0], "The project has not been saved, do you want to save it now?");

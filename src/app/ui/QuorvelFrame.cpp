@@ -81,9 +81,19 @@ QuorvelFrame::~QuorvelFrame()
 
 void QuorvelFrame::OnClose(wxCloseEvent& event)
 {
+    // A second request while the save question is open (another "CLOSE",
+    // Alt-F4 again) waits for the first one's answer.
+    if (closing_ && event.CanVeto())
+    {
+        event.Veto();
+        return;
+    }
+    closing_ = true;
     if (event.CanVeto())
     {
-        if (!CloseProject(false))
+        const bool closed = CloseProject(false);
+        closing_ = closed;
+        if (!closed)
         {
             event.Veto();
             return;

@@ -130,6 +130,7 @@ private:
     std::function<wxDateTime()> now_ = [] { return wxDateTime::Now(); };
     bool simulationMode_ = true;
     bool comInitialised_ = false;
+    bool closing_ = false; // a close is asking or under way
     ProjectState project_;
     ShellFeatures features_;
     wxTreeItemId selectedLoopItem_;
