@@ -1,0 +1,132 @@
+// The main frame's life: construction (the second half of start-up), the
+// close handler and the destructor (the first half of shut-down).
+#include "app/ui/QuorvelFrame.h"
+
+#include "app/RecentFiles.h"
+#include "app/ShellLayout.h"
+#include "core/AppContext.h"
+#include "core/ConfigManager.h"
+#include "core/PowerRequest.h"
+#include "core/SettingsKeys.h"
+#include "platform/com/ComInit.h"
+#include "views/ui/PropertyPanel.h"
+
+#include <wx/log.h>
+#include <wx/notebook.h>
+
+QuorvelFrame::QuorvelFrame(wxWindow* parent, wxWindowID id, const wxString& ipcSocket)
+    : recentFiles_(RecentFilesCount, wxID_FILE1)
+{
+    AppContext* context = AppContext::Get();
+    simulationMode_ = context->IsSimulationMode();
+
+    Create(parent, id, _("Quorvel"), wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE, "id");
+    SetMinSize(wxSize(1024, 768));
+    paneManager_.SetManagedWindow(this);
+    paneManager_.SetFlags(wxAUI_MGR_ALLOW_FLOATING | wxAUI_MGR_TRANSPARENT_HINT | wxAUI_MGR_LIVE_RESIZE);
+
+    BuildMenuBar();
+    BuildStatusBar();
+    BindCommands();
+    InitialiseCom();
+
+    ipcServer_ = std::make_unique<IpcServer>(this);
+    if (!ipcSocket.empty() && !ipcServer_->Start(ipcSocket))
+        wxLogDebug("The command channel could not listen on %s", ipcSocket);
+
+    BuildPanes();
+    SetTitle(FrameTitle(simulationMode_));
+    paneManager_.Update();
+    RestorePerspective();
+
+    if (simulationMode_)
+        context->GetSimulator(true);
+
+    RestoreGeometry();
+    InstallScriptingEngine();
+    LoadRecentFiles();
+    CheckClientCertificate();
+    OpenInitialProject();
+    RefreshCommandStates();
+
+    lastStatusLamp_ = InitialStatusLamp;
+    // Lamp and clock are there when the window first shows (a lamp control
+    // added to a status bar already on screen is only drawn with the bar's
+    // next full repaint).
+    UpdateStatus();
+    StartTimer();
+
+    PowerRequest* power = context->GetPowerRequest();
+    if (power->GetMode() == 3)
+        power->Acquire();
+}
+
+QuorvelFrame::~QuorvelFrame()
+{
+    AppContext* context = AppContext::Get();
+    context->GetPowerRequest()->Release();
+    timer_.reset();
+    SaveRecentFiles();
+    context->GetConfig()->Flush();
+    if (simulationMode_)
+        context->DeleteSimulator();
+    ipcServer_.reset();
+    if (comInitialised_)
+        UninitCom();
+    if (context->GetPropertyPanel() == propertyPanel_)
+        context->SetPropertyPanel(nullptr);
+    paneManager_.UnInit();
+    wxLogDebug("Destructor QuorvelFrame");
+}
+
+void QuorvelFrame::OnClose(wxCloseEvent& event)
+{
+    // A second request while the save question is open (another "CLOSE",
+    // Alt-F4 again) waits for the first one's answer.
+    if (closing_ && event.CanVeto())
+    {
+        event.Veto();
+        return;
+    }
+    closing_ = true;
+    if (event.CanVeto())
+    {
+        const bool closed = CloseProject(false);
+        closing_ = closed;
+        if (!closed)
+        {
+            event.Veto();
+            return;
+        }
+    }
+    else if (!CloseProject(true))
+    {
+        // The prompt's Yes led to a failed save: the window goes all the same,
+        // and the loops' threads must stop before the tree and the value
+        // stores they read are destroyed.
+        ClearApplications();
+    }
+
+    if (timer_)
+        timer_->Stop();
+    StoreGeometry();
+    ShowMessagePane(true);
+    StorePerspective();
+    event.Skip();
+}
+
+void QuorvelFrame::OnIpcMaximize()
+{
+    if (IsIconized())
+        Iconize(false);
+    SetFocus();
+    Raise();
+    Show(true);
+}
+
+void QuorvelFrame::OnIpcClose()
+{
+    // The command is answered first; the close, with its possible prompt,
+    // runs once the channel's event is done.
+    CallAfter([this] { Close(false); });
+}

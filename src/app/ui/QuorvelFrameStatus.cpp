@@ -1,0 +1,53 @@
+// The main frame's status bar and its 1 s timer.
+#include "app/ui/QuorvelFrame.h"
+
+#include "app/ShellLayout.h"
+#include "app/ui/BitmapStatusBar.h"
+#include "core/MessageList.h"
+
+#include <algorithm>
+#include <iterator>
+
+void QuorvelFrame::BuildStatusBar()
+{
+    statusBar_ = new BitmapStatusBar(this, wxID_ANY, wxSTB_SIZEGRIP, "ID_STATUSBAR1");
+    statusBar_->Bind(wxEVT_SIZE, &BitmapStatusBar::OnSize, statusBar_);
+    const int styles[STATUS_FIELD_COUNT] = {wxSB_NORMAL, wxSB_NORMAL, wxSB_NORMAL, wxSB_NORMAL, wxSB_NORMAL};
+    // The clock's field is as wide as its text needs in the present font, and
+    // never narrower than its nominal width.
+    int widths[STATUS_FIELD_COUNT];
+    std::copy(std::begin(StatusFieldWidths), std::end(StatusFieldWidths), widths);
+    const int clockText = statusBar_->GetTextExtent(FormatDateTime(wxDateTime(28, wxDateTime::Dec, 2026, 23, 58, 58), ' ')).x;
+    widths[STATUS_CLOCK] = std::max(widths[STATUS_CLOCK], clockText + statusBar_->FromDIP(16));
+    statusBar_->SetFieldsCount(STATUS_FIELD_COUNT, widths);
+    statusBar_->SetStatusStyles(STATUS_FIELD_COUNT, styles);
+    SetStatusBar(statusBar_);
+}
+
+void QuorvelFrame::StartTimer()
+{
+    timer_ = std::make_unique<wxTimer>(this);
+    Bind(wxEVT_TIMER, &QuorvelFrame::OnTimer, this, timer_->GetId());
+    timer_->Start(1000);
+}
+
+void QuorvelFrame::OnTimer(wxTimerEvent&)
+{
+    if (!IsTimerRunning())
+        return;
+    UpdateStatus();
+    // Every 3600 ticks, about an hour, the usage report is due for a check.
+    if (++tickCount_ >= 3600)
+        tickCount_ = 0;
+}
+
+void QuorvelFrame::UpdateStatus()
+{
+    const wxString lamp = statusRefresh_ ? statusRefresh_() : wxString("ART_LED_OFF");
+    if (lamp != lastStatusLamp_)
+    {
+        lastStatusLamp_ = lamp;
+        statusBar_->SetStatusBitmap(STATUS_LAMP, lamp);
+    }
+    statusBar_->SetStatusText(FormatDateTime(now_(), ' '), STATUS_CLOCK);
+}

@@ -1,0 +1,85 @@
+// The program as a user starts it: its own process, its own data home.
+#include "ShellGuiSupport.h"
+
+#include "ScopedEnv.h"
+#include "TempDir.h"
+#include "app/IpcChannel.h"
+
+#include <wx/utils.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace
+{
+std::string ReadAll(const std::filesystem::path& file)
+{
+    std::ifstream in(file);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The program keeps its data beside its executable: a link of its own in a
+// fresh folder gives every run a fresh data home.
+std::filesystem::path Install(const std::filesystem::path& folder)
+{
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path program = folder / "quorvel";
+    std::error_code linked;
+    std::filesystem::create_hard_link(QUORVEL_PROGRAM, program, linked);
+    if (linked)
+        std::filesystem::copy_file(QUORVEL_PROGRAM, program);
+    return program;
+}
+
+struct Program : testing::Test
+{
+    TempDir temp;
+    std::filesystem::path runtime = PrivateRuntimeFolder(temp);
+    ScopedEnv runtimeEnv{"XDG_RUNTIME_DIR", runtime.c_str()};
+    std::filesystem::path install = temp / "install";
+    std::filesystem::path program = Install(install);
+    std::filesystem::path socket =
+        IpcSocketPath(runtime.string(), InstanceName("quorvel", wxGetUserId())).ToStdString();
+    std::filesystem::path log = install / "Log" / "log.txt";
+
+    bool Logged(const std::string& text) const { return ReadAll(log).find(text) != std::string::npos; }
+};
+}
+
+TEST_F(Program, ASecondStartHandsOverAndCloseEndsTheFirstCleanly)
+{
+    Child first(program.string());
+    ASSERT_TRUE(first.Started());
+    ASSERT_TRUE(PumpUntil([&] { return first.Ended() || std::filesystem::exists(socket); }))
+        << "the first start never listened";
+    ASSERT_FALSE(first.Ended()) << "status " << first.Status();
+
+    Child second(program.string());
+    ASSERT_TRUE(second.Started());
+    ASSERT_TRUE(second.WaitForEnd());
+    EXPECT_EQ(second.Status(), 0) << "handing over is not a failure";
+    ASSERT_TRUE(PumpUntil([&] { return Logged("Command \"MAXIMIZE\" received"); }));
+    EXPECT_FALSE(first.Ended());
+
+    Child sender(wxString::Format("%s %s CLOSE", QUORVEL_SEND, socket.string()));
+    ASSERT_TRUE(sender.WaitForEnd());
+    ASSERT_TRUE(first.WaitForEnd()) << "an unmodified program closes on \"CLOSE\"";
+    // Under the sanitizers a leak, a use after free or a thread still running
+    // at exit would end the process with another status.
+    EXPECT_EQ(first.Status(), 0);
+
+    EXPECT_TRUE(Logged("Log started"));
+    EXPECT_TRUE(Logged("Destroying the simulator"));
+    for (const char* folder : {"Certificates", "DataLog", "Help", "Log", "Models", "Config", "Simulation"})
+        EXPECT_TRUE(std::filesystem::is_directory(install / folder)) << folder;
+    EXPECT_TRUE(std::filesystem::exists(install / "Certificates" / "client_key.der"));
+    EXPECT_FALSE(std::filesystem::exists(socket));
+
+    const char* configHome = std::getenv("XDG_CONFIG_HOME");
+    ASSERT_NE(configHome, nullptr);
+    const std::string settings = ReadAll(std::filesystem::path(configHome) / "Dravik-Works" / "Quorvel.conf");
+    for (const char* key : {"MainLeft=", "MainTop=", "MainWidth=", "MainHeight=", "MainMaximized=", "PerspectiveV3_l3="})
+        EXPECT_NE(settings.find(key), std::string::npos) << key;
+}
