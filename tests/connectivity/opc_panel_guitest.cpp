@@ -1,0 +1,302 @@
+// The signal tree panel: tools and menus by the node and the server, the
+// commands started from them, and connecting to the simulator.
+#include "GroupTestSupport.h"
+#include "PanelTestSupport.h"
+#include "RecordedActionLog.h"
+#include "SignalTreeFixture.h"
+#include "TempDir.h"
+
+#include "connectivity/SignalTree.h"
+#include "connectivity/ui/GroupProperties.h"
+#include "connectivity/ui/TagTreeModel.h"
+#include "connectivity/ui/TreeDataView.h"
+#include "core/ModifiedEvent.h"
+
+#include <wx/choice.h>
+#include <wx/sizer.h>
+#include <wx/toolbar.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+class OpcPanelTest : public WindowFixture
+{
+protected:
+    InstalledArt art;
+
+    explicit OpcPanelTest(ServerData server = ServerData(SERVER_SIM, "Simulator", ""))
+    {
+        frame->SetClientSize(960, 640);
+        panel = new TestPanel(frame, wxID_ANY, &server, host, WorkerTiming{clock, cycles});
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(panel, 1, wxEXPAND);
+        frame->SetSizer(sizer);
+        frame->Bind(ModifiedEventType, [this](wxCommandEvent&) { ++modified; });
+        frame->Show();
+        Settle();
+    }
+
+    SignalTree& Tree() const { return panel->GetTree(); }
+    static wxDataViewItem Item(TreeNode* node) { return TreeModel::ItemOf(node); }
+    wxDataViewItem Root() const { return Item(Tree().GetRoot()); }
+
+    // Tools 4 to 7 as "1" (on) and "0" (off).
+    std::string NodeTools() const
+    {
+        std::string on;
+        for (int tool = OPCPanel::ToolNewInputGroup; tool <= OPCPanel::ToolProperties; ++tool)
+            on += panel->GetToolBar()->GetToolEnabled(tool) ? '1' : '0';
+        return on;
+    }
+    std::vector<wxString> Labels(TreeNode* group) const
+    {
+        std::vector<wxString> labels;
+        for (const auto& child : group->GetChildren())
+            labels.push_back(child->GetLabel());
+        return labels;
+    }
+
+    InstalledSimulator simulator{2};
+    ManualClock clock;
+    SteppedCycles cycles{clock};
+    TestPanelHost host{clock};
+    TestPanel* panel = nullptr;
+    int modified = 0;
+};
+
+class UnconfiguredPanelTest : public OpcPanelTest
+{
+protected:
+    UnconfiguredPanelTest() : OpcPanelTest(ServerData(SERVER_UNCONFIGURED, "Unconfigured server", "")) {}
+};
+
+class DaPanelTest : public OpcPanelTest
+{
+protected:
+    DaPanelTest() : OpcPanelTest(ServerData(SERVER_DA, "Some.Server.1", "")) {}
+};
+
+} // namespace
+
+TEST_F(UnconfiguredPanelTest, ANewApplicationOffersOnlyTheServerChoiceWhichWaitsForItsChooser)
+{
+    EXPECT_EQ(Tree().GetRoot()->GetLabel(), "Unconfigured server");
+    EXPECT_EQ(panel->GetStatusText(), "Disconnected");
+    for (int tool : {OPCPanel::ToolImport, OPCPanel::ToolExport, OPCPanel::ToolBrowseLocal,
+                     OPCPanel::ToolBrowseNetwork, OPCPanel::ToolNewTag, OPCPanel::ToolConnect,
+                     OPCPanel::ToolDisconnect})
+        EXPECT_FALSE(panel->GetToolBar()->GetToolEnabled(tool)) << tool;
+    // The view may select its first row as it is shown; the node tools follow.
+    EXPECT_EQ(NodeTools(), panel->GetSelectedItem().IsOk() ? "1101" : "0000");
+
+    panel->OpenContextMenu(Root());
+    ASSERT_EQ(panel->MenuLabels(), (std::vector<wxString>{"Browse this computer", "Browse network computers"}));
+    EXPECT_FALSE(panel->menu[0].enabled);
+    EXPECT_FALSE(panel->menu[1].enabled);
+
+    panel->OpenContextMenu(wxDataViewItem());
+    EXPECT_EQ(panel->MenuLabels(), (std::vector<wxString>{"Import from CSV...", "Export to CSV..."}));
+
+    panel->Connect();
+    EXPECT_FALSE(panel->IsConnected()) << "no server to connect to";
+    EXPECT_EQ(panel->GetStatusText(), "Disconnected");
+}
+
+TEST_F(OpcPanelTest, ToolsFollowTheSelectedNodesKind)
+{
+    TreeNode* group = AddGroup(Tree(), "LP1_In", true);
+    AddTag(Tree(), group, "PV_In");
+    const struct
+    {
+        wxDataViewItem item;
+        const char* tools; // 4 new input group, 5 new output group, 6 new tag, 7 properties
+    } cases[] = {
+        {Root(), "1101"},
+        {Item(group), "0011"},
+        {Item(group->GetChildren()[0].get()), "0001"},
+        {wxDataViewItem(), "0000"},
+    };
+    for (const auto& c : cases) {
+        panel->GetView()->Select(c.item);
+        if (!c.item.IsOk())
+            panel->GetView()->UnselectAll();
+        wxDataViewEvent changed(wxEVT_DATAVIEW_SELECTION_CHANGED, panel->GetView(), c.item);
+        panel->GetView()->GetEventHandler()->ProcessEvent(changed);
+        EXPECT_EQ(NodeTools(), c.tools) << "kind " << OPCPanel::GetItemKind(c.item);
+    }
+}
+
+TEST_F(OpcPanelTest, EachNodeKindHasItsMenuAndTheSimulatorOffersTheLoopTagSets)
+{
+    panel->OpenContextMenu(Root());
+    EXPECT_EQ(panel->MenuLabels(),
+              (std::vector<wxString>{"Browse this computer", "New input group...", "New output group...", "-",
+                                     "Connect to server", "Disconnect from server", "Properties..."}))
+        << "no \"Expand all\" without groups";
+
+    TreeNode* input = AddGroup(Tree(), "LP1_In", true);
+    TreeNode* output = AddGroup(Tree(), "LP1_Out", false);
+    TreeNode* tag = Tree().AddLeaf(output, std::make_unique<TagData>("CV_Out", "Loop1.CVOUT", "", 5, 2));
+    panel->OpenContextMenu(Root());
+    EXPECT_EQ(panel->MenuLabels().back(), "Expand all");
+
+    panel->OpenContextMenu(Item(input));
+    EXPECT_EQ(panel->MenuLabels(),
+              (std::vector<wxString>{"Minimal loop input tags", "All loop input tags", "Properties...", "-",
+                                     "Delete group"}));
+    panel->OpenContextMenu(Item(output));
+    EXPECT_EQ(panel->MenuLabels(), (std::vector<wxString>{"All loop output tags", "Properties...", "-", "Delete group"}));
+    panel->OpenContextMenu(Item(tag));
+    EXPECT_EQ(panel->MenuLabels(), (std::vector<wxString>{"Properties...", "-", "Delete tag"}));
+}
+
+TEST_F(DaPanelTest, AnOpcDaGroupHasNoLoopTagSets)
+{
+    TreeNode* input = AddGroup(Tree(), "LP1_In", true);
+    panel->OpenContextMenu(Item(input));
+    EXPECT_EQ(panel->MenuLabels(), (std::vector<wxString>{"Properties...", "-", "Delete group"}));
+}
+
+TEST_F(OpcPanelTest, ALoopTagSetGoesToTheRightClickedGroupWithSimulatorAddresses)
+{
+    TreeNode* first = AddGroup(Tree(), "LP1_In", true);
+    TreeNode* second = AddGroup(Tree(), "LP2_In", true);
+    panel->SelectItem(Item(first));
+
+    panel->OpenContextMenu(Item(second));
+    panel->Choose("Minimal loop input tags");
+
+    EXPECT_TRUE(first->GetChildren().empty()) << "the selected group is not the one right-clicked";
+    ASSERT_EQ(second->GetChildren().size(), 5u);
+    const struct
+    {
+        const char* role;
+        const char* address;
+        int datatype;
+    } expected[] = {{"PV_In", "Loop2.PV", 5},
+                    {"SP_In", "Loop2.SP", 5},
+                    {"CV_In", "Loop2.CV", 5},
+                    {"WD_In", "Loop2.WD", 3},
+                    {"QVL_Ctrl", "Loop2.QVLCTRL", 11}};
+    for (std::size_t i = 0; i < 5; ++i) {
+        const TagData& tag = *second->GetChildren()[i]->AsTag();
+        EXPECT_EQ(tag.GetConfiguration(), expected[i].role);
+        EXPECT_EQ(tag.address, expected[i].address);
+        EXPECT_EQ(tag.datatype, expected[i].datatype);
+        EXPECT_EQ(tag.access, TagData::AccessReadable);
+    }
+    EXPECT_EQ(modified, 1);
+
+    panel->OpenContextMenu(Item(second));
+    panel->Choose("Minimal loop input tags");
+    EXPECT_EQ(second->GetChildren().size(), 5u);
+    EXPECT_EQ(modified, 1) << "nothing added, nothing modified";
+}
+
+TEST_F(OpcPanelTest, ANewGroupTakesAFreeLoopAndItsPlaceInLoopOrder)
+{
+    AddGroup(Tree(), "LP1_a", true);
+    AddGroup(Tree(), "LP1_out", false);
+    AddGroup(Tree(), "LP3_b", true);
+    std::vector<wxString> offered;
+    {
+        AnsweredDialogs dialogs;
+        dialogs.Then<GroupProperties>([&offered](GroupProperties& dialog) {
+            for (const wxString& loop : dialog.LoopChoice()->GetStrings())
+                offered.push_back(loop);
+            return int(wxID_OK);
+        });
+        panel->OpenContextMenu(Root());
+        panel->Choose("New input group...");
+    }
+    EXPECT_EQ(offered, std::vector<wxString>{"2"});
+    EXPECT_EQ(Labels(Tree().GetRoot()),
+              (std::vector<wxString>{"LP1_a", "LP1_out", "LP2_Input Group", "LP3_b"}));
+    EXPECT_EQ(panel->GetSelectedItem(), Item(Tree().GetRoot()->GetChildren()[2].get()));
+    EXPECT_EQ(modified, 1);
+
+    {
+        AnsweredDialogs dialogs;
+        dialogs.Press(wxID_OK);
+        panel->AddGroup(Root(), true);
+        EXPECT_EQ(dialogs.shown, std::vector<wxString>{"All configured loops already have a group of this type"});
+    }
+    host.loops = 0;
+    panel->AddGroup(Root(), false); // no loop on the diagram: nothing, not a word
+    EXPECT_EQ(Tree().GetRoot()->GetChildren().size(), 4u);
+    EXPECT_EQ(modified, 1);
+}
+
+TEST_F(OpcPanelTest, DeletingAGroupAsksAndForgetsItsSelection)
+{
+    TreeNode* group = AddGroup(Tree(), "LP1_In", true);
+    AddTag(Tree(), group, "PV_In");
+    panel->SelectItem(Item(group->GetChildren()[0].get()));
+    {
+        AnsweredDialogs dialogs;
+        dialogs.Press(wxID_NO);
+        panel->OpenContextMenu(Item(group));
+        panel->Choose("Delete group");
+    }
+    EXPECT_EQ(Tree().GetRoot()->GetChildren().size(), 1u);
+    {
+        AnsweredDialogs dialogs;
+        dialogs.Press(wxID_YES);
+        panel->OpenContextMenu(Item(group));
+        panel->Choose("Delete group");
+        EXPECT_EQ(dialogs.shown, std::vector<wxString>{"Are you sure you want to delete this group?"});
+    }
+    EXPECT_TRUE(Tree().GetRoot()->GetChildren().empty());
+    EXPECT_FALSE(panel->GetSelectedItem().IsOk()) << "the deleted tag is selected no more";
+    EXPECT_FALSE(panel->GetContextItem().IsOk());
+    EXPECT_EQ(NodeTools(), "0000");
+    EXPECT_EQ(modified, 1);
+}
+
+TEST_F(OpcPanelTest, ConnectedToTheSimulatorValuesReachTheRowsAndTheValueStore)
+{
+    RecordedActionLog log;
+    TreeNode* inputs = AddGroup(Tree(), "LP1_In", true);
+    panel->AddLoopTags(LoopTagSet::AllInputs, Item(inputs));
+    TreeNode* outputs = AddGroup(Tree(), "LP1_Out", false);
+    panel->AddLoopTags(LoopTagSet::AllOutputs, Item(outputs));
+    AddGroup(Tree(), "Stray", true);
+    simulator.Loop(1); // the loop the items name exists
+    panel->GetView()->Expand(Root());
+    panel->GetView()->Expand(Item(inputs));
+
+    panel->Connect();
+    EXPECT_TRUE(panel->IsConnected());
+    EXPECT_EQ(panel->GetStatusText(), "Connected");
+    EXPECT_FALSE(panel->GetToolBar()->GetToolEnabled(OPCPanel::ToolConnect));
+    EXPECT_TRUE(panel->GetToolBar()->GetToolEnabled(OPCPanel::ToolDisconnect));
+    EXPECT_EQ(Tree().GetRoot()->GetChildren()[2]->AsGroup()->worker, nullptr) << "a group of no loop";
+    cycles.WaitUntilParked(2);
+    cycles.Advance(1000ms);
+    Settle();
+
+    const TagData& pv = *inputs->GetChildren()[0]->AsTag();
+    EXPECT_EQ(pv.count, 1);
+    EXPECT_EQ(pv.quality, 100);
+    EXPECT_EQ(panel->GetView()->GetCellText(Item(inputs->GetChildren()[0].get()), 4), "1");
+    EXPECT_FALSE(host.filter.GetValue(1, "PV_In", false).IsNull()) << "the reading reached the value store";
+
+    panel->OpenContextMenu(Root());
+    EXPECT_FALSE(panel->menu[4].enabled) << "Connect to server";
+    EXPECT_TRUE(panel->menu[5].enabled) << "Disconnect from server";
+
+    panel->GetView()->EnsureVisible(Root());
+    Settle();
+    CaptureClient(frame).SaveFile(ShotPath("opc_panel_connected.png").string(), wxBITMAP_TYPE_PNG);
+
+    panel->Disconnect();
+    EXPECT_FALSE(panel->IsConnected());
+    EXPECT_EQ(panel->GetStatusText(), "Disconnected");
+    for (const auto& group : Tree().GetRoot()->GetChildren())
+        EXPECT_EQ(group->AsGroup()->worker, nullptr) << group->GetLabel();
+    bool warned = false;
+    for (const auto& row : log.Rows())
+        warned = warned || row.text == "Group Stray names no loop and is not connected";
+    EXPECT_TRUE(warned);
+}
