@@ -1,7 +1,6 @@
 // The signal tree panel: tools and menus by the node and the server, the
 // commands started from them, and connecting to the simulator.
-#include "GroupTestSupport.h"
-#include "PanelTestSupport.h"
+#include "OpcPanelFixture.h"
 #include "RecordedActionLog.h"
 #include "SignalTreeFixture.h"
 #include "TempDir.h"
@@ -18,66 +17,6 @@
 
 using namespace std::chrono_literals;
 
-namespace {
-
-class OpcPanelTest : public WindowFixture
-{
-protected:
-    InstalledArt art;
-
-    explicit OpcPanelTest(ServerData server = ServerData(SERVER_SIM, "Simulator", ""))
-    {
-        frame->SetClientSize(960, 640);
-        panel = new TestPanel(frame, wxID_ANY, &server, host, WorkerTiming{clock, cycles});
-        auto* sizer = new wxBoxSizer(wxVERTICAL);
-        sizer->Add(panel, 1, wxEXPAND);
-        frame->SetSizer(sizer);
-        frame->Bind(ModifiedEventType, [this](wxCommandEvent&) { ++modified; });
-        frame->Show();
-        Settle();
-    }
-
-    SignalTree& Tree() const { return panel->GetTree(); }
-    static wxDataViewItem Item(TreeNode* node) { return TreeModel::ItemOf(node); }
-    wxDataViewItem Root() const { return Item(Tree().GetRoot()); }
-
-    // Tools 4 to 7 as "1" (on) and "0" (off).
-    std::string NodeTools() const
-    {
-        std::string on;
-        for (int tool = OPCPanel::ToolNewInputGroup; tool <= OPCPanel::ToolProperties; ++tool)
-            on += panel->GetToolBar()->GetToolEnabled(tool) ? '1' : '0';
-        return on;
-    }
-    std::vector<wxString> Labels(TreeNode* group) const
-    {
-        std::vector<wxString> labels;
-        for (const auto& child : group->GetChildren())
-            labels.push_back(child->GetLabel());
-        return labels;
-    }
-
-    InstalledSimulator simulator{2};
-    ManualClock clock;
-    SteppedCycles cycles{clock};
-    TestPanelHost host{clock};
-    TestPanel* panel = nullptr;
-    int modified = 0;
-};
-
-class UnconfiguredPanelTest : public OpcPanelTest
-{
-protected:
-    UnconfiguredPanelTest() : OpcPanelTest(ServerData(SERVER_UNCONFIGURED, "Unconfigured server", "")) {}
-};
-
-class DaPanelTest : public OpcPanelTest
-{
-protected:
-    DaPanelTest() : OpcPanelTest(ServerData(SERVER_DA, "Some.Server.1", "")) {}
-};
-
-} // namespace
 
 TEST_F(UnconfiguredPanelTest, ANewApplicationOffersOnlyTheServerChoiceWhichWaitsForItsChooser)
 {
