@@ -7,6 +7,8 @@
 
 #include "connectivity/SignalTree.h"
 #include "connectivity/ui/GroupProperties.h"
+#include "simulator/SignalSetupRules.h"
+#include "simulator/ui/SignalSetup.h"
 #include "connectivity/ui/TagTreeModel.h"
 #include "connectivity/ui/TreeDataView.h"
 #include "core/ModifiedEvent.h"
@@ -82,10 +84,13 @@ TEST_F(OpcPanelTest, EachNodeKindHasItsMenuAndTheSimulatorOffersTheLoopTagSets)
 
     panel->OpenContextMenu(Item(input));
     EXPECT_EQ(panel->MenuLabels(),
-              (std::vector<wxString>{"Minimal loop input tags", "All loop input tags", "Properties...", "-",
-                                     "Delete group"}));
+              (std::vector<wxString>{"Minimal loop input tags", "All loop input tags", "Edit signals and filters...",
+                                     "Properties...", "-", "Delete group"}));
+    EXPECT_FALSE(panel->menu[2].enabled) << "no signals to edit in an empty group";
     panel->OpenContextMenu(Item(output));
-    EXPECT_EQ(panel->MenuLabels(), (std::vector<wxString>{"All loop output tags", "Properties...", "-", "Delete group"}));
+    EXPECT_EQ(panel->MenuLabels(), (std::vector<wxString>{"All loop output tags", "Edit signals and filters...",
+                                                          "Properties...", "-", "Delete group"}));
+    EXPECT_TRUE(panel->menu[1].enabled);
     panel->OpenContextMenu(Item(tag));
     EXPECT_EQ(panel->MenuLabels(), (std::vector<wxString>{"Properties...", "-", "Delete tag"}));
 }
@@ -94,7 +99,8 @@ TEST_F(DaPanelTest, AnOpcDaGroupHasNoLoopTagSets)
 {
     TreeNode* input = AddGroup(Tree(), "LP1_In", true);
     panel->OpenContextMenu(Item(input));
-    EXPECT_EQ(panel->MenuLabels(), (std::vector<wxString>{"Properties...", "-", "Delete group"}));
+    EXPECT_EQ(panel->MenuLabels(),
+              (std::vector<wxString>{"Edit signals and filters...", "Properties...", "-", "Delete group"}));
 }
 
 TEST_F(OpcPanelTest, ALoopTagSetGoesToTheRightClickedGroupWithSimulatorAddresses)
@@ -238,4 +244,42 @@ TEST_F(OpcPanelTest, ConnectedToTheSimulatorValuesReachTheRowsAndTheValueStore)
     for (const auto& row : log.Rows())
         warned = warned || row.text == "Group Stray names no loop and is not connected";
     EXPECT_TRUE(warned);
+}
+
+TEST_F(OpcPanelTest, EditedSignalsReachTheTagsRowsAndTheSimulatedLoop)
+{
+    TreeNode* inputs = AddGroup(Tree(), "LP1_In", true);
+    panel->AddLoopTags(LoopTagSet::AllInputs, Item(inputs));
+    modified = 0;
+    std::vector<wxString> rows;
+    {
+        AnsweredDialogs dialogs;
+        dialogs.Then<SignalSetup>([&rows](SignalSetup& dialog) {
+            DerivedListStore& store = *dialog.GetStore();
+            for (unsigned row = 0; row < store.GetItemCount(); ++row)
+                rows.push_back(store.GetRole(row));
+            store.SetValueByRow(wxVariant("m3/h"), 0, SetupUnits);
+            store.SetValueByRow(wxVariant(250.0), 0, SetupMaximum);
+            wxCommandEvent apply(wxEVT_BUTTON, wxID_APPLY);
+            dialog.FindWindow(wxID_APPLY)->GetEventHandler()->ProcessEvent(apply);
+            return int(wxID_OK);
+        });
+        panel->OpenContextMenu(Item(inputs));
+        panel->Choose("Edit signals and filters...");
+    }
+    EXPECT_EQ(rows, (std::vector<wxString>{"PV_In", "SP_In", "CV_In", "Ext1_In", "Ext2_In", "Ext3_In", "Ext4_In",
+                                           "Ext5_In"}))
+        << "floating-point signals only, without the output limits";
+    const TagData& pv = *inputs->GetChildren()[0]->AsTag();
+    EXPECT_EQ(pv.units, "m3/h");
+    EXPECT_EQ(pv.maximum, 250);
+    EXPECT_EQ(panel->GetView()->GetCellText(Item(inputs->GetChildren()[0].get()), 5), "m3/h");
+    EXPECT_EQ(modified, 1);
+
+    {
+        AnsweredDialogs dialogs;
+        dialogs.Press(wxID_CANCEL);
+        panel->EditSignals(Item(inputs));
+    }
+    EXPECT_EQ(modified, 1) << "a cancelled set-up changes nothing";
 }

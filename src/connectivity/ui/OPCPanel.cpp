@@ -5,7 +5,7 @@
 #include "connectivity/OpcElement.h"
 #include "connectivity/OpcPanelHost.h"
 #include "connectivity/SignalTree.h"
-#include "connectivity/ui/DataViewTextRenderer.h"
+#include "widgets/DataViewTextRenderer.h"
 #include "connectivity/ui/TagTreeModel.h"
 #include "connectivity/ui/TreeDataView.h"
 #include "controller/ControllerMPC.h"

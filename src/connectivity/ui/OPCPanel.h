@@ -103,6 +103,8 @@ public:
     void ShowServerInfo();
     void ExportCsv();
     void ImportCsv();
+    // The ranges, units and filters of a group's floating-point signals.
+    void EditSignals(const wxDataViewItem& group);
 
     // The item of the last context menu and the selected item.
     wxDataViewItem GetContextItem() const { return contextItem_; }

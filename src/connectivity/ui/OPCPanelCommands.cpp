@@ -14,6 +14,7 @@
 #include "core/TagData.h"
 #include "core/TagRoles.h"
 #include "simulator/Simulator.h"
+#include "simulator/ui/SignalSetup.h"
 
 #include <wx/msgdlg.h>
 
@@ -232,5 +233,30 @@ void OPCPanel::DeleteTag(const wxDataViewItem& item)
         ForgetItemsUnder(node);
         tree_->Delete(node);
     }
+    PostModified();
+}
+
+void OPCPanel::EditSignals(const wxDataViewItem& item)
+{
+    TreeNode* group = TreeModel::NodeOf(item);
+    if (KindOf(group) != NodeKind::Group)
+        return;
+    SignalSetup dialog(this, wxID_ANY);
+    std::vector<RangeBefore> before;
+    const ServerType server = GetServerData().type;
+    for (const auto& child : group->GetChildren()) {
+        TagData& tag = *child->AsTag();
+        before.push_back({tag.minimum, tag.maximum});
+        if (IsFloatingPointType(server, tag.datatype) && !IsOutputLimitRole(tag.GetConfiguration()))
+            dialog.AddSignalRow(tag);
+    }
+    // Apply has written the edits into the tags when the dialog ends with OK.
+    if (dialog.ShowModal() != wxID_OK || !dialog.IsModified())
+        return;
+    for (const auto& child : group->GetChildren()) {
+        model_->ValueChanged(TreeModel::ItemOf(child.get()), 5);
+        model_->ValueChanged(TreeModel::ItemOf(child.get()), 6);
+    }
+    HandOnRanges(group, before);
     PostModified();
 }

@@ -69,6 +69,7 @@ void OPCPanel::BindMenuHandlers()
     on(ids.serverProperties, [this] { ShowServerInfo(); });
     on(ids.groupProperties, [this] { EditGroup(contextItem_); });
     on(ids.tagProperties, [this] { EditTag(contextItem_); });
+    on(ids.editSignals, [this] { EditSignals(contextItem_); });
     on(ids.deleteGroup, [this] { DeleteGroup(contextItem_); });
     on(ids.deleteTag, [this] { DeleteTag(contextItem_); });
     on(ids.expandAll, [this] { ExpandAll(); });
@@ -114,6 +115,8 @@ wxMenu* OPCPanel::BuildContextMenu(const wxDataViewItem& item)
                 Entry(*menu, ids.allOutputs, _("All loop output tags"), "ART_NEW_ALL");
             }
         }
+        Entry(*menu, ids.editSignals, _("Edit signals and filters..."), wxART_EDIT)
+            ->Enable(!node->GetChildren().empty());
         Entry(*menu, ids.groupProperties, _("Properties..."), wxART_LIST_VIEW);
         menu->AppendSeparator();
         Entry(*menu, ids.deleteGroup, _("Delete group"), wxART_DELETE);
