@@ -1,5 +1,6 @@
 // The signal tree panel: tools and menus by the node and the server, the
 // commands started from them, and connecting to the simulator.
+#include "BrowserTestSupport.h"
 #include "OpcPanelFixture.h"
 #include "RecordedActionLog.h"
 #include "SignalTreeFixture.h"
@@ -84,13 +85,13 @@ TEST_F(OpcPanelTest, EachNodeKindHasItsMenuAndTheSimulatorOffersTheLoopTagSets)
 
     panel->OpenContextMenu(Item(input));
     EXPECT_EQ(panel->MenuLabels(),
-              (std::vector<wxString>{"Minimal loop input tags", "All loop input tags", "Edit signals and filters...",
+              (std::vector<wxString>{"New tag...", "Minimal loop input tags", "All loop input tags", "Edit signals and filters...",
                                      "Properties...", "-", "Delete group"}));
-    EXPECT_FALSE(panel->menu[2].enabled) << "no signals to edit in an empty group";
+    EXPECT_FALSE(panel->menu[3].enabled) << "no signals to edit in an empty group";
     panel->OpenContextMenu(Item(output));
-    EXPECT_EQ(panel->MenuLabels(), (std::vector<wxString>{"All loop output tags", "Edit signals and filters...",
+    EXPECT_EQ(panel->MenuLabels(), (std::vector<wxString>{"New tag...", "All loop output tags", "Edit signals and filters...",
                                                           "Properties...", "-", "Delete group"}));
-    EXPECT_TRUE(panel->menu[1].enabled);
+    EXPECT_TRUE(panel->menu[2].enabled);
     panel->OpenContextMenu(Item(tag));
     EXPECT_EQ(panel->MenuLabels(), (std::vector<wxString>{"Properties...", "-", "Delete tag"}));
 }
@@ -100,7 +101,8 @@ TEST_F(DaPanelTest, AnOpcDaGroupHasNoLoopTagSets)
     TreeNode* input = AddGroup(Tree(), "LP1_In", true);
     panel->OpenContextMenu(Item(input));
     EXPECT_EQ(panel->MenuLabels(),
-              (std::vector<wxString>{"Edit signals and filters...", "Properties...", "-", "Delete group"}));
+              (std::vector<wxString>{"New tag...", "Edit signals and filters...", "Properties...", "-",
+                                     "Delete group"}));
 }
 
 TEST_F(OpcPanelTest, ALoopTagSetGoesToTheRightClickedGroupWithSimulatorAddresses)
@@ -282,4 +284,37 @@ TEST_F(OpcPanelTest, EditedSignalsReachTheTagsRowsAndTheSimulatedLoop)
         panel->EditSignals(Item(inputs));
     }
     EXPECT_EQ(modified, 1) << "a cancelled set-up changes nothing";
+}
+
+TEST_F(OpcPanelTest, TagsChosenInTheBrowserJoinTheSelectedGroup)
+{
+    TreeNode* inputs = AddGroup(Tree(), "LP1_In", true);
+    AddTag(Tree(), inputs, "SP_In");
+    panel->SelectItem(Item(inputs));
+    bool offeredSp = true;
+    {
+        AnsweredDialogs dialogs;
+        dialogs.Then<NewTag>([&offeredSp](NewTag& browser) {
+            AwaitAnswers(browser);
+            offeredSp = browser.GetRoleChoice()->FindString("SP_In") != wxNOT_FOUND;
+            wxTreeCtrl& branches = *browser.GetBranchTree();
+            branches.SelectItem(ShownBrowser::Child(branches, browser.GetBranchRoot(), "Loop1"));
+            AwaitAnswers(browser);
+            wxTreeCtrl& leaves = *browser.GetLeafTree();
+            leaves.SelectItem(ShownBrowser::Child(leaves, browser.GetLeafRoot(), "Loop1.PV"));
+            AwaitAnswers(browser);
+            browser.GetRoleChoice()->SetStringSelection("PV_In");
+            wxCommandEvent add(wxEVT_BUTTON);
+            for (wxWindow* child : browser.GetChildren())
+                if (auto* button = dynamic_cast<wxButton*>(child); button && button->GetLabel() == "Add")
+                    button->GetEventHandler()->ProcessEvent(add);
+            return int(wxID_OK);
+        });
+        wxCommandEvent tool(wxEVT_TOOL, OPCPanel::ToolNewTag);
+        panel->GetEventHandler()->ProcessEvent(tool);
+    }
+    EXPECT_FALSE(offeredSp) << "a role the group holds is not offered again";
+    EXPECT_EQ(Labels(inputs), (std::vector<wxString>{"SP_In", "PV_In"}));
+    EXPECT_EQ(inputs->GetChildren()[1]->AsTag()->address, "Loop1.PV");
+    EXPECT_EQ(modified, 1);
 }

@@ -306,6 +306,7 @@ void OPCPanel::OnToolClicked(wxCommandEvent& event)
     case ToolBrowseNetwork: EditServer(2); break;
     case ToolNewInputGroup: AddGroup(selectedItem_, true); break;
     case ToolNewOutputGroup: AddGroup(selectedItem_, false); break;
+    case ToolNewTag: AddTags(selectedItem_); break;
     case ToolProperties: ShowProperties(selectedItem_); break;
     case ToolConnect: Connect(); break;
     case ToolDisconnect: Disconnect(); break;

@@ -93,6 +93,8 @@ public:
     // Editing commands.
     void EditServer(int where);
     void AddGroup(const wxDataViewItem& item, bool input);
+    // Tags chosen in the tag browser, appended to the group.
+    void AddTags(const wxDataViewItem& group);
     void AddLoopTags(LoopTagSet set, const wxDataViewItem& group);
     void EditGroup(const wxDataViewItem& group);
     void EditTag(const wxDataViewItem& tag);

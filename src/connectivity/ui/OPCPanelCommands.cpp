@@ -5,6 +5,7 @@
 #include "connectivity/OpcPanelHost.h"
 #include "connectivity/SignalTree.h"
 #include "connectivity/ui/GroupProperties.h"
+#include "connectivity/ui/NewTag.h"
 #include "connectivity/ui/TagProperties.h"
 #include "connectivity/ui/TagTreeModel.h"
 #include "connectivity/ui/TreeDataView.h"
@@ -87,6 +88,29 @@ void OPCPanel::AddGroup(const wxDataViewItem& item, bool input)
     view_->Select(added);
     view_->EnsureVisible(added);
     SelectItem(added);
+    PostModified();
+}
+
+void OPCPanel::AddTags(const wxDataViewItem& item)
+{
+    TreeNode* group = TreeModel::NodeOf(item);
+    if (KindOf(group) != NodeKind::Group)
+        return;
+    NewTag browser(this, wxID_ANY, GetServerData(), true);
+    browser.RemoveUsedRoles(RolesOf(*group));
+    if (browser.ShowModal() != wxID_OK)
+        return;
+    TreeNode* last = nullptr;
+    {
+        PausedGroup paused(*this, group);
+        NewTagRow row;
+        while (browser.TakeNextTag(row))
+            last = tree_->AddLeaf(group, std::make_unique<TagData>(row.configuration, row.address, row.description,
+                                                                     row.datatype, row.access));
+    }
+    view_->Expand(item);
+    if (last)
+        view_->EnsureVisible(TreeModel::ItemOf(last));
     PostModified();
 }
 

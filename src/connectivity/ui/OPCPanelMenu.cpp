@@ -64,6 +64,7 @@ void OPCPanel::BindMenuHandlers()
     on(ids.browseNetwork, [this] { EditServer(2); });
     on(ids.newInputGroup, [this] { AddGroup(contextItem_, true); });
     on(ids.newOutputGroup, [this] { AddGroup(contextItem_, false); });
+    on(ids.newTag, [this] { AddTags(contextItem_); });
     on(ids.connect, [this] { Connect(); });
     on(ids.disconnect, [this] { Disconnect(); });
     on(ids.serverProperties, [this] { ShowServerInfo(); });
@@ -107,6 +108,7 @@ wxMenu* OPCPanel::BuildContextMenu(const wxDataViewItem& item)
         }
         break;
     case NodeKind::Group:
+        Entry(*menu, ids.newTag, _("New tag..."), wxART_NEW);
         if (server == SERVER_SIM) {
             if (node->AsGroup()->input) {
                 Entry(*menu, ids.minimalInputs, _("Minimal loop input tags"), "ART_NEW_ALL");
