@@ -1,7 +1,7 @@
 // One read report handled by the signal tree panel on the GUI thread: the
 // group's rows refreshed, its tags handed to the value store and the visible
 // rows repainted. 64 loops, each with the default input and output signal
-// sets (1,344 tags in simulation mode), the panel connected to the simulator
+// sets (1,344 tags in simulation mode), every group expanded, the panel connected to the simulator
 // with its workers parked, so that only the reports the benchmark sends reach
 // the panel. The panel draws on a real display: run the program as
 // scripts/with-xvfb build/release/bench/connectivity_ui/panel_refresh_bench.
@@ -21,6 +21,8 @@
 #include "core/GroupData.h"
 #include "core/TagData.h"
 #include "simulator/Simulator.h"
+
+#include "WxBenchMain.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
@@ -88,6 +90,9 @@ public:
             }
         }
         frame_->Show();
+        panel_->GetView()->Expand(TreeModel::ItemOf(tree.GetRoot()));
+        for (const auto& group : tree.GetRoot()->GetChildren())
+            panel_->GetView()->Expand(TreeModel::ItemOf(group.get()));
         panel_->Connect();
         Settle();
     }
@@ -151,16 +156,5 @@ BENCHMARK(PanelRefreshAfterRead64Loops)->Unit(benchmark::kMillisecond)->Apply(Me
 int main(int argc, char** argv)
 {
     IsolateUserFolders(); // the application context writes its settings at exit
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv))
-        return 1;
-    wxTheApp->CallOnInit();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    wxTheApp->OnExit();
-    wxEntryCleanup();
-    return 0;
+    return RunWindowBenchmarks(argc, argv);
 }
