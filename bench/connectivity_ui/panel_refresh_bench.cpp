@@ -110,7 +110,11 @@ public:
         event->SetPayload(inputs_[group % inputs_.size()]);
         wxQueueEvent(panel_, event);
         wxTheApp->ProcessPendingEvents();
+        // GTK draws at its next frame: one pass of the toolkit's loop lets
+        // it, so the figure includes the repaint (the workers are parked, so
+        // nothing else is waiting).
         panel_->GetView()->Update();
+        wxTheApp->Yield(true);
     }
     std::size_t Tags() const { return tags_; }
 
