@@ -1,6 +1,8 @@
 // Editing groups and tags through the panel, the server description, cell
 // edits, and the panel as the application uses it (project element, loops).
 #include "OpcPanelFixture.h"
+#include "../controller/FakeLoopHost.h"
+#include "../controller/SteppedTicks.h"
 #include "RecordedActionLog.h"
 
 #include "connectivity/ui/GroupProperties.h"
@@ -150,4 +152,42 @@ TEST_F(OpcPanelEditTest, TheProjectElementRoundTripsAndALoadOffersTheServerTools
     cycles.WaitUntilParked(2);
     other->Destroy(); // connected: the panel stops and joins its workers first
     Settle();
+}
+
+TEST_F(OpcPanelEditTest, EditedRangesReachTheLoopAndItsTrendingPage)
+{
+    SteppedTicks ticks;
+    FakeLoopHost loopHost(ticks);
+    ControllerMPC loop(1, &loopHost, "QVL", ticks);
+    loop.Start();
+    host.controllers[1] = &loop;
+    panel->BindLoops();
+    ticks.WaitUntilParked(1);
+
+    TreeNode* pvNode = inputs->GetChildren()[0].get();
+    {
+        AnsweredDialogs dialogs;
+        dialogs.Then<TagProperties>([](TagProperties& dialog) {
+            Named<wxSpinCtrlDouble>(dialog, "ID_SPINCTRLDOUBLE4")->SetValue(250);
+            return int(wxID_OK);
+        });
+        panel->EditTag(Item(pvNode));
+    }
+    ticks.AdvanceBy(std::chrono::milliseconds(2100)); // the loop's next command tick rescales
+    double minimum = 0;
+    double maximum = 0;
+    loop.GetSignalRange(0, minimum, maximum); // PV_In
+    EXPECT_EQ(maximum, 250) << "the loop rescaled to the new range";
+    EXPECT_EQ(host.clamps, std::vector<wxString>{"1 PV_In 0 250"});
+
+    {
+        AnsweredDialogs dialogs;
+        dialogs.Then<TagProperties>([](TagProperties& dialog) {
+            Named<wxTextCtrl>(dialog, "ID_TEXTCTRL4")->ChangeValue("Only the description");
+            return int(wxID_OK);
+        });
+        panel->EditTag(Item(pvNode));
+    }
+    EXPECT_EQ(host.clamps.size(), 1u) << "an unchanged range clamps no trend";
+    host.controllers.clear();
 }
