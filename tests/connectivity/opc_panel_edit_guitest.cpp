@@ -101,6 +101,23 @@ TEST_F(OpcPanelEditTest, EditingAGroupRenamesItThroughTheTree)
     EXPECT_EQ(modified, 1);
 }
 
+TEST_F(OpcPanelEditTest, ADoubleClickOpensTheNodesProperties)
+{
+    const struct
+    {
+        wxDataViewItem item;
+        const char* title;
+    } cases[] = {{Item(inputs), "Group properties"}, {Item(inputs->GetChildren()[0].get()), "Tag properties"}};
+    for (const auto& c : cases) {
+        AnsweredDialogs dialogs;
+        dialogs.Press(wxID_CANCEL);
+        wxDataViewEvent activated(wxEVT_DATAVIEW_ITEM_ACTIVATED, panel->GetView(), c.item);
+        panel->GetView()->GetEventHandler()->ProcessEvent(activated);
+        EXPECT_EQ(dialogs.shown, std::vector<wxString>{c.title});
+    }
+    EXPECT_EQ(modified, 0);
+}
+
 TEST_F(OpcPanelEditTest, TheServerDescriptionArrivesWithoutBlockingTheWindow)
 {
     AnsweredDialogs dialogs;
@@ -148,6 +165,7 @@ TEST_F(OpcPanelEditTest, TheProjectElementRoundTripsAndALoadOffersTheServerTools
     // The loops' output writes go through the panel's tree.
     EXPECT_TRUE(other->SetTagValue(wxAny(42.5), 1, "CV_Out"));
     EXPECT_FALSE(other->SetTagValue(wxAny(42.5), 2, "CV_Out")) << "no loop 2";
+    EXPECT_EQ(other->GetTagValue("LP1_Out", "CV_Out").As<double>(), 42.5);
     other->Connect();
     cycles.WaitUntilParked(2);
     other->Destroy(); // connected: the panel stops and joins its workers first

@@ -234,6 +234,11 @@ bool OPCPanel::SetTagValue(const wxAny& value, int loop, const wxString& role)
     return tree_->SetTagValue(value, loop, role);
 }
 
+wxAny OPCPanel::GetTagValue(const wxString& group, const wxString& role, wxDateTime* timestamp) const
+{
+    return tree_->GetTagValue(group, role, timestamp);
+}
+
 void OPCPanel::Connect()
 {
     if (!io_->Connect())

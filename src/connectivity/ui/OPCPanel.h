@@ -78,6 +78,8 @@ public:
     void BindLoops();
     // A loop's output write (any thread); see SignalTree::SetTagValue.
     bool SetTagValue(const wxAny& value, int loop, const wxString& role);
+    // Its read twin (any thread); see SignalTree::GetTagValue.
+    wxAny GetTagValue(const wxString& group, const wxString& role, wxDateTime* timestamp = nullptr) const;
 
     // Connecting (Part of the toolbar and the server's menu).
     void Connect();
