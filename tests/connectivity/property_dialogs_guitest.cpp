@@ -68,6 +68,7 @@ TEST(TagPropertiesGui, AnIntegerTagShowsOnlyItsGeneralFieldsAndStoresNoFilter)
     EXPECT_FALSE(filter->IsEnabled());
     EXPECT_EQ(Named<wxChoice>(dialog, "ID_CHOICE1")->GetStringSelection(), "Int32");
     EXPECT_TRUE(shown.dialog->IsModified()) << "the stored filter flag shows cleared";
+    CaptureClient(shown.dialog).SaveFile(ShotPath("tag_properties_integer.png").string(), wxBITMAP_TYPE_PNG);
     EXPECT_TRUE(shown.PressOk());
     shown.dialog->GetData(*tag);
     EXPECT_FALSE(tag->filteractive);
@@ -194,6 +195,9 @@ TEST(GroupPropertiesGui, AnExistingGroupKeepsItsLoopAndANameWithoutLoopIsNotBoun
     GroupData stray("Inputs", "", true);
     shown.dialog->SetData(stray);
     EXPECT_TRUE(shown.dialog->NoLoopNote()->IsShown());
+    shown.dialog->Show();
+    Settle();
+    CaptureClient(shown.dialog).SaveFile(ShotPath("group_properties_no_loop.png").string(), wxBITMAP_TYPE_PNG);
     EXPECT_EQ(shown.dialog->LoopChoice()->GetCount(), 0u);
     shown.dialog->GetData(stray);
     EXPECT_EQ(stray.GetName(), "Inputs") << "not renamed to loop 1";
