@@ -138,7 +138,8 @@ void GroupProperties::SetData(const GroupData& group)
         // Such a name would read as loop 1; saying so beats binding the group
         // to loop 1 behind the user's back, and the name is kept whole.
         freeName = group.GetName();
-        noLoop_->SetLabel(_("This name holds no loop number (\"LP<loop>_<name>\"): the group serves no loop and is not connected."));
+        noLoop_->SetLabel(_("This name holds no loop number (\"LP<loop>_<name>\"): the group serves no loop "
+                            "and is not connected."));
         noLoop_->Wrap(FromDIP(360));
         noLoop_->Show();
         Fit();
