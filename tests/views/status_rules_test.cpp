@@ -1,0 +1,101 @@
+#include "LoopFixture.h"
+#include "views/StatusRules.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+TEST(StatusRules, LampShowsTheParityOfTheWatchdogOutput)
+{
+    EXPECT_EQ(StatusLamp(false, 1), "ART_LED_OFF");
+    EXPECT_EQ(StatusLamp(true, 1), "ART_LED_GREEN");
+    EXPECT_EQ(StatusLamp(true, 0), "ART_LED_RED");
+    EXPECT_EQ(StatusLamp(true, 7), "ART_LED_GREEN");
+    EXPECT_EQ(StatusLamp(true, 12), "ART_LED_RED");
+    EXPECT_EQ(StatusLamp(true, -3), "ART_LED_GREEN");
+}
+
+TEST(StatusRules, TreeItemsFollowModeAndStatusAndChangeOnlyWhenTheyMove)
+{
+    EXPECT_EQ(LoopItemImage(MAN), treeImageLedYellow);
+    EXPECT_EQ(LoopItemImage(PID), treeImageLedBlue);
+    EXPECT_EQ(LoopItemImage(QVL), treeImageLedGreen);
+    EXPECT_EQ(LoopItemImage(7), treeImageLedYellow);
+    EXPECT_EQ(LoopItemColour(0), (LabelColour{0, 255, 0}));
+    EXPECT_EQ(LoopItemColour(1), (LabelColour{255, 0, 0}));
+    EXPECT_EQ(LoopItemColour(2), (LabelColour{128, 128, 128}));
+
+    LoopItemShown shown;
+    LoopItemChange first = UpdateLoopItem(shown, MAN, 2);
+    EXPECT_TRUE(first.image && first.colour) << "a new item always gets its image and colour";
+    LoopItemChange same = UpdateLoopItem(shown, MAN, 2);
+    EXPECT_FALSE(same.image || same.colour);
+    LoopItemChange toQvl = UpdateLoopItem(shown, QVL, 0);
+    EXPECT_TRUE(toQvl.image && toQvl.colour);
+    LoopItemChange statusOnly = UpdateLoopItem(shown, QVL, 1);
+    EXPECT_FALSE(statusOnly.image);
+    EXPECT_TRUE(statusOnly.colour);
+}
+
+TEST(StatusRules, ClockShowsDateAndTime)
+{
+    const wxDateTime at(17, wxDateTime::Dec, 2026, 9, 5, 7);
+    EXPECT_EQ(StatusClockText(at), "2026-12-17 09:05:07");
+}
+
+TEST(StatusRules, UsageReportIsDueOnEveryThreeThousandSixHundredthTick)
+{
+    UsageReportTicks ticks;
+    std::vector<int> due;
+    for (int tick = 1; tick <= 3 * 3600; ++tick)
+        if (ticks.Tick())
+            due.push_back(tick);
+    EXPECT_EQ(due, (std::vector<int>{3600, 7200, 10800}));
+    EXPECT_EQ(ticks.Count(), 0);
+    ticks.Tick();
+    EXPECT_EQ(ticks.Count(), 1);
+}
+
+// The lamp of a running loop as the status refresh sees it after each
+// watchdog check, for each kind of watchdog pulse.
+class StatusLampOfARunningLoop : public LoopFixture
+{
+protected:
+    std::vector<std::string> LampsAfterChecks(int pulseType, const std::vector<int>& watchdogIn)
+    {
+        LoopProbe& loop = AddProbe(1);
+        loop.MPC.pulseouttype = pulseType;
+        loop.MPC_Temp.pulseouttype = pulseType;
+        loop.Start();
+        ticks.WaitUntilParked(1);
+        std::vector<std::string> lamps;
+        for (std::size_t check = 0; check < watchdogIn.size(); ++check)
+        {
+            // A changing watchdog input keeps communication OK, so every
+            // check writes "WD_Out".
+            host.Feed(1, "WD_In", wxAny(watchdogIn[check]));
+            RunTo(3000 * static_cast<std::int64_t>(check + 1));
+            lamps.push_back(StatusLamp(true, loop.GetWatchdogOut()).utf8_string());
+        }
+        return lamps;
+    }
+};
+
+TEST_F(StatusLampOfARunningLoop, TogglingPulseBlinksTheLamp)
+{
+    EXPECT_EQ(LampsAfterChecks(1, {11, 12, 13, 14}),
+              (std::vector<std::string>{"ART_LED_GREEN", "ART_LED_RED", "ART_LED_GREEN", "ART_LED_RED"}));
+}
+
+TEST_F(StatusLampOfARunningLoop, ZeroPulseKeepsTheLampRed)
+{
+    EXPECT_EQ(LampsAfterChecks(0, {11, 12, 13, 14}),
+              (std::vector<std::string>{"ART_LED_RED", "ART_LED_RED", "ART_LED_RED", "ART_LED_RED"}));
+}
+
+TEST_F(StatusLampOfARunningLoop, EchoPulseFollowsTheParityOfTheWatchdogInput)
+{
+    EXPECT_EQ(LampsAfterChecks(2, {11, 13, 14, 16}),
+              (std::vector<std::string>{"ART_LED_GREEN", "ART_LED_GREEN", "ART_LED_RED", "ART_LED_RED"}));
+}
