@@ -23,6 +23,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int border = 5;
@@ -49,9 +51,11 @@ wxBitmapButton* ArtButton(wxWindow* parent, const wxArtID& art, const char* name
 
 wxTextCtrl* Readout(wxWindow* parent, const char* name)
 {
-    auto* text = new wxTextCtrl(parent, wxID_ANY, wxString(), wxDefaultPosition, wxSize(48, -1), 0,
+    // Wide enough for a gain of "-12.345" or an accuracy of "100.0"; never
+    // below 48 pixels.
+    auto* text = new wxTextCtrl(parent, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0,
                                 wxDefaultValidator, name);
-    text->SetMinSize(wxSize(48, -1));
+    text->SetMinSize(wxSize(std::max(48, text->GetTextExtent("-12345.678").x), -1));
     text->Disable();
     return text;
 }
@@ -60,7 +64,9 @@ ExtendedSpinCtrlDouble* Entry(wxWindow* parent, const char* name)
 {
     auto* entry = new ExtendedSpinCtrlDouble(parent, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
                                              wxSP_ARROW_KEYS, 0.0, 100.0, 0.0, 10.0, name);
-    entry->SetMinSize(wxSize(72, -1));
+    // At least 72 pixels; the toolkit's spin control needs more for its
+    // buttons and would be squeezed below its own minimum.
+    entry->SetMinSize(wxSize(std::max(72, entry->GetBestSize().x), -1));
     return entry;
 }
 
@@ -175,6 +181,9 @@ wxSizer* ControlPanel::CreateModeBox()
         box->Add(modeButtons_[i], 0, wxALL | wxALIGN_CENTER_HORIZONTAL, border);
     }
     box->AddStretchSpacer(1);
+    // The buttons are narrower than the box's title: keep the title whole.
+    wxStaticBox* frameBox = box->GetStaticBox();
+    box->SetMinSize(wxSize(frameBox->GetTextExtent(frameBox->GetLabel()).x + FromDIP(24), -1));
     return box;
 }
 

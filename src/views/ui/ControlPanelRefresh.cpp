@@ -221,25 +221,25 @@ void ControlPanel::ActivateEntries()
     // Entering a mode hands the live values over to the plant: the current
     // CV to "CV_Out" in MAN, the current SP to "SP_Req" in PID and QVL, the
     // disturbances back to their signals, so the mode change is bumpless.
-    std::vector<wxString> failures;
-    const auto handOver = [&](ExtendedSpinCtrlDouble* entry, const char* role)
+    // A lost "CV_Out" or "SP_Req" means the plant did not get the value the
+    // new mode starts from: the operator is told in the output list (the
+    // refresh runs every second, so no message box). The disturbance
+    // signals are inputs that an output group seldom carries: their
+    // hand-over is best effort.
+    const auto handOver = [this](ExtendedSpinCtrlDouble* entry, const char* role, bool report)
     {
         entry->Enable();
-        if (controller != nullptr && !WriteSignal(wxAny(entry->GetValue()), role))
-            failures.push_back(WriteFailureText(controller->GetIndex(), role));
+        if (controller != nullptr && !WriteSignal(wxAny(entry->GetValue()), role) && report)
+            AddOutputLine(AppContext::Get()->GetMessageList(), WriteFailureText(controller->GetIndex(), role), 1);
     };
     if (states.cv)
-        handOver(cvEntry_, "CV_Out");
+        handOver(cvEntry_, "CV_Out", true);
     if (states.sp)
-        handOver(spEntry_, "SP_Req");
+        handOver(spEntry_, "SP_Req", true);
     const char* extRoles[3] = {"Ext1_In", "Ext2_In", "Ext3_In"};
     for (std::size_t i = 0; i < extEntries_.size(); ++i)
-        handOver(extEntries_[i], extRoles[i]);
+        handOver(extEntries_[i], extRoles[i], false);
     applyButton_->Enable(states.ext);
-    // The refresh runs every second: a message box here would come back
-    // with every mode change, so these go to the output list.
-    for (const wxString& failure : failures)
-        AddOutputLine(AppContext::Get()->GetMessageList(), failure, 1);
 }
 
 void ControlPanel::ShowCurve(plotLayerXY* layer, const std::vector<double>& response, bool shown)
