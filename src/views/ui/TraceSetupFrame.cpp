@@ -42,7 +42,10 @@ constexpr int swatchSide = 12; // DIP
 
 TraceSetupFrame::TraceSetupFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
                                  const wxSize& size, long style)
-    : wxMiniFrame(parent, id, title, pos, size, style, "frame")
+    // Created with the toolkit's default size, a GTK window keeps that size
+    // (400 x 250) when it is first shown, whatever Fit set meanwhile; a
+    // token size lets the fitted one stand.
+    : wxMiniFrame(parent, id, title, pos, size == wxDefaultSize ? wxSize(1, 1) : size, style, "frame")
 {
     panel_ = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "panel");
     grid_ = new wxFlexGridSizer(2);
@@ -55,6 +58,7 @@ TraceSetupFrame::TraceSetupFrame(wxWindow* parent, wxWindowID id, const wxString
     auto* frameSizer = new wxBoxSizer(wxVERTICAL);
     frameSizer->Add(panel_, 1, wxEXPAND);
     SetSizerAndFit(frameSizer);
+    SetClientSize(frameSizer->GetMinSize());
 
     // Closing only hides the window: the panel shows it again as it was.
     Bind(wxEVT_CLOSE_WINDOW, &TraceSetupFrame::OnClose, this);
