@@ -76,7 +76,11 @@ wxSizer* ModelsPanel::CreateUsageBox()
     auto* grid = new wxFlexGridSizer(2);
     grid->AddGrowableCol(1);
     grid->Add(Label(area, _("Start Date"), "ID_STATICTEXT1"), 0, wxALL | wxALIGN_CENTER_VERTICAL, border);
-    grid->Add(startDate_ = Display(area, "ID_TEXTCTRL2"), 1, wxALL | wxEXPAND, border);
+    startDate_ = Display(area, "ID_TEXTCTRL2");
+    // The locale's date and time in full, with room for the control's frame.
+    const wxString sample = wxDateTime(28, wxDateTime::Dec, 2026, 23, 58, 58).Format("%x %X");
+    startDate_->SetMinSize(wxSize(startDate_->GetTextExtent(sample).x + FromDIP(24), -1));
+    grid->Add(startDate_, 1, wxALL | wxEXPAND, border);
     grid->Add(Label(area, _("QVL Control"), "ID_STATICTEXT2"), 0, wxALL | wxALIGN_CENTER_VERTICAL, border);
     grid->Add(usage_ = Display(area, "ID_TEXTCTRL1"), 1, wxALL | wxEXPAND, border);
     box->Add(grid, 0, wxEXPAND);
