@@ -20,7 +20,7 @@ protected:
     {
         bar = new BitmapStatusBar(frame);
         // The frame's fields: text, modified mark, path, lamp, clock.
-        const int widths[5] = {-1, 70, -2, 40, 150};
+        const int widths[5] = {-1, 70, -2, 40, 180};
         bar->SetFieldsCount(5, widths);
         frame->SetStatusBar(bar);
         tree = new wxTreeCtrl(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
