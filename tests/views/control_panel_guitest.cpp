@@ -11,7 +11,10 @@
 #include "views/ui/ExtendedSpinCtrlDouble.h"
 #include "views/ui/TraceSetupFrame.h"
 
+#include "core/ModifiedEvent.h"
+
 #include <wx/bmpbuttn.h>
+#include <wx/choice.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -98,6 +101,8 @@ TEST_F(ControlPanelOnTheSimulator, ModeButtonsWriteRequestsThatTheSimulatorTakes
               (Writes{{"MAN_Req", "false", true}, {"PID_Req", "false", true}, {"QVL_Req", "true", true}}));
     EXPECT_EQ(SimulatorMode(), QVL);
     EXPECT_EQ(panel->GetMode(), QVL);
+    for (std::size_t trace = 0; trace < 4; ++trace)
+        EXPECT_FALSE(CurveShown(trace)) << "no curve is switched on yet: " << trace;
     ShowAllTraces();
     for (std::size_t trace = 0; trace < 4; ++trace)
         EXPECT_TRUE(CurveShown(trace)) << trace;
@@ -197,4 +202,74 @@ TEST_F(ControlPanelOnTheSimulator, OutsideSimulationTheControlsOnlyShow)
     EXPECT_TRUE(TakeWrites().empty()) << "no hand-over outside simulation";
     EXPECT_NEAR(Cv()->GetValue(), 40.0, 1e-9) << "the disabled entries follow the live values";
     EXPECT_FALSE(Named(panel, "ID_BUTTON4")->IsEnabled()) << "the case viewer is not available";
+}
+
+TEST_F(ControlPanelOnTheSimulator, ModelActionsAndChoiceFollowTheLoopsTuning)
+{
+    auto* choice = Named<wxChoice>(panel, "ID_CHOICE1");
+    wxWindow* save = Named(panel, "ID_BUTTON1");
+    wxWindow* load = Named(panel, "ID_BUTTON2");
+    wxWindow* erase = Named(panel, "ID_BUTTON3");
+    int modified = 0;
+    frame->Bind(ModifiedEventType, [&modified](wxCommandEvent&) { ++modified; });
+
+    panel->RefreshFromLoop();
+    EXPECT_EQ(choice->GetCount(), 1u);
+    EXPECT_EQ(panel->GetModelKind(), MainModel);
+    EXPECT_FALSE(save->IsEnabled()) << "learning is off";
+    EXPECT_FALSE(load->IsEnabled()) << "nothing saved yet";
+    EXPECT_EQ(panel->GetLedArt(), "ART_LED_GREEN") << "not learning";
+
+    // Learning on and Ext2 enabled, taken over as new tuning.
+    ASSERT_TRUE(loop_->OnPropertyChanged("enablelearning", wxVariant(true)));
+    ASSERT_TRUE(loop_->OnPropertyChanged("ext2enabled", wxVariant(true)));
+    loop_->Command(CommandNewTuning, 0);
+    Run(3.0);
+    panel->RefreshFromLoop();
+    ASSERT_EQ(choice->GetCount(), 2u);
+    EXPECT_EQ(choice->GetString(1), "Ext2");
+    EXPECT_TRUE(save->IsEnabled());
+
+    // Save: Load and Erase at once; the loop saves at its next command tick
+    // and the refresh then finds the file.
+    Click(save);
+    EXPECT_TRUE(load->IsEnabled());
+    EXPECT_TRUE(erase->IsEnabled());
+    Run(3.0);
+    ASSERT_TRUE(loop_->SavedModelExists(MainModel));
+    panel->RefreshFromLoop();
+    EXPECT_TRUE(load->IsEnabled());
+    Click(load);
+    EXPECT_EQ(modified, 1) << "a loaded model is a change of the project";
+    Click(erase);
+    EXPECT_FALSE(load->IsEnabled());
+    EXPECT_FALSE(erase->IsEnabled());
+    Run(3.0);
+    EXPECT_FALSE(loop_->SavedModelExists(MainModel));
+
+    // The Ext2 model: its own figures; not learning, nothing saved.
+    choice->SetSelection(1);
+    wxCommandEvent chosen(wxEVT_CHOICE, choice->GetId());
+    chosen.SetEventObject(choice);
+    chosen.SetInt(1);
+    choice->GetEventHandler()->ProcessEvent(chosen);
+    EXPECT_EQ(panel->GetModelKind(), Ext2Model);
+    EXPECT_FALSE(save->IsEnabled());
+    EXPECT_EQ(Named<wxTextCtrl>(panel, "ID_TEXTCTRL2")->GetValue(),
+              FormatFixed(loop_->GetControlModelGain(Ext2Model), 3));
+
+    // Ext2 disabled while selected: the choice falls back to the main model.
+    ASSERT_TRUE(loop_->OnPropertyChanged("ext2enabled", wxVariant(false)));
+    loop_->Command(CommandNewTuning, 0);
+    Run(3.0);
+    panel->RefreshFromLoop();
+    EXPECT_EQ(choice->GetCount(), 1u);
+    EXPECT_EQ(choice->GetSelection(), 0);
+    EXPECT_EQ(panel->GetModelKind(), MainModel);
+
+    // No loop: nothing from a loop is shown.
+    panel->SetController(nullptr);
+    EXPECT_EQ(panel->GetLedArt(), "ART_LED_OFF");
+    EXPECT_TRUE(Named<wxTextCtrl>(panel, "ID_TEXTCTRL1")->GetValue().empty());
+    EXPECT_FALSE(save->IsEnabled());
 }

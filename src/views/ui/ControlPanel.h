@@ -45,6 +45,8 @@ public:
     // The mode shown: 0 MAN, 1 PID, 2 QVL, 3 none.
     int GetMode() const { return mode; }
     int GetModelKind() const { return modelKind; }
+    // The art the learning LED shows.
+    const wxString& GetLedArt() const { return ledArt; }
     const ZoomFactors& GetZoom() const { return zoom; }
     TraceSetupFrame* GetTraceWindow() const { return traceWindow; }
     plotStaticWindow* GetPlot() const { return plot_; }
