@@ -5,6 +5,7 @@
 #include "core/AppContext.h"
 #include "core/ConfigManager.h"
 #include "plot/plotAxis.h"
+#include "plot/plotLayerXY.h"
 #include "plot/plotStaticWindow.h"
 #include "views/ControlPanelHost.h"
 #include "views/ui/ControlPanel.h"
@@ -12,6 +13,7 @@
 #include "widgets/ArtProvider.h"
 
 #include <wx/artprov.h>
+#include <wx/bmpbuttn.h>
 #include <wx/checkbox.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
@@ -175,4 +177,28 @@ TEST_F(ControlPanelDisplay, EditTracesTogglesTheTraceWindowBesideTheButton)
     // does the trace window.
     panel->Hide();
     EXPECT_FALSE(traces->IsShown());
+}
+
+TEST_F(ControlPanelDisplay, TraceColourEventRecoloursItsCurveAndKeepsItsStyle)
+{
+    auto* marker = dynamic_cast<plotLayerXY*>(panel->GetPlot()->GetDataLayer(3));
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(Rgb(marker->GetPen().GetColour()), Rgb(wxColour(255, 255, 0)));
+    EXPECT_EQ(marker->GetPen().GetStyle(), wxPENSTYLE_DOT);
+
+    // The curve carries some other colour; the trace window announces the
+    // colour of trace 3.
+    marker->SetPenColour(*wxRED);
+    const auto announce = [this](int trace)
+    {
+        wxCommandEvent changed(TraceColourEventType, panel->GetTraceWindow()->GetSwatchButton(3)->GetId());
+        changed.SetEventObject(panel->GetTraceWindow()->GetSwatchButton(3));
+        changed.SetInt(trace);
+        panel->GetEventHandler()->ProcessEvent(changed);
+    };
+    announce(3);
+    EXPECT_EQ(Rgb(marker->GetPen().GetColour()), Rgb(panel->GetTraceWindow()->GetColour(3)));
+    EXPECT_EQ(marker->GetPen().GetStyle(), wxPENSTYLE_DOT) << "the horizon marker stays dotted";
+    announce(7); // no such curve: nothing happens
+    announce(-1);
 }
