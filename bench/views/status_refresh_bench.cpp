@@ -145,11 +145,8 @@ struct StatusFrame
         panel->SetController(loop);
         page->SetController(loop);
         const wxString lamp = StatusLamp(loop != nullptr, loop != nullptr ? loop->GetWatchdogOut() : 0);
-        if (lamp != lastLamp)
-        {
-            lastLamp = lamp;
+        if (lastLamp.Change(lamp))
             bar->SetStatusBitmap(3, lamp);
-        }
         bar->SetStatusText(StatusClockText(wxDateTime::Now()), 4);
         tree->Freeze();
         for (LoopItem& entry : items)
@@ -167,7 +164,7 @@ struct StatusFrame
     wxTreeCtrl* tree = nullptr;
     ControlPanel* panel = nullptr;
     ModelsPanel* page = nullptr;
-    wxString lastLamp = "wxART_WX_LOGO";
+    StatusLampShown lastLamp;
 };
 
 void StatusRefresh64Loops(benchmark::State& state)

@@ -59,10 +59,21 @@ LoopItemChange UpdateLoopItem(LoopItemShown& shown, int controlMode, int loopSta
     return change;
 }
 
-bool UsageReportTicks::Tick()
+void StatusTimerTicks::OnTick(bool timerRunning)
 {
-    if (++count_ < period)
-        return false;
+    if (!timerRunning)
+        return;
+    target_.UpdateStatus();
+    if (++count_ < reportPeriod)
+        return;
     count_ = 0;
+    target_.SendUsageReport();
+}
+
+bool StatusLampShown::Change(const wxString& lamp)
+{
+    if (lamp == shown_)
+        return false;
+    shown_ = lamp;
     return true;
 }

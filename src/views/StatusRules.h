@@ -55,16 +55,44 @@ struct LoopItemChange
 };
 LoopItemChange UpdateLoopItem(LoopItemShown& shown, int controlMode, int loopStatus);
 
-// The usage-report check every 3600 ticks of the 1 s timer: the first one an
-// hour after start-up, then every hour.
-class UsageReportTicks
+// What the 1 s timer drives, implemented by the main frame.
+class StatusTickTarget
 {
 public:
-    static constexpr int period = 3600;
-    // Counts one tick; true on the tick that is due, which restarts the count.
-    bool Tick();
+    virtual ~StatusTickTarget() = default;
+    // One status refresh.
+    virtual void UpdateStatus() = 0;
+    // The usage-report check; its e-mail is sent from within this call.
+    virtual void SendUsageReport() = 0;
+};
+
+// The main frame's timer ticks: each tick of a running timer refreshes the
+// status, and every 3600th tick (the first an hour after start-up, then every
+// hour) is followed by the usage-report check. Restarting the timer does not
+// restart the count.
+class StatusTimerTicks
+{
+public:
+    static constexpr int reportPeriod = 3600;
+
+    explicit StatusTimerTicks(StatusTickTarget& target) : target_(target) {}
+    // One timer event; nothing happens when the frame's timer is gone or
+    // stopped (a late event during shut-down).
+    void OnTick(bool timerRunning);
     int Count() const { return count_; }
 
 private:
+    StatusTickTarget& target_;
     int count_ = 0;
+};
+
+// The status lamp last shown, so that an unchanged lamp is not set again.
+class StatusLampShown
+{
+public:
+    // True, and remembered, when `lamp` differs from the lamp shown.
+    bool Change(const wxString& lamp);
+
+private:
+    wxString shown_ = "wxART_WX_LOGO";
 };

@@ -115,6 +115,9 @@ TEST_F(ControlPanelOnTheSimulator, ModeButtonsWriteRequestsThatTheSimulatorTakes
               (Writes{{"PID_Req", "false", true}, {"QVL_Req", "false", true}, {"MAN_Req", "true", true}}));
     EXPECT_EQ(SimulatorMode(), MAN);
     EXPECT_EQ(panel->GetMode(), MAN);
+    for (const char* name : {"ID_SPINCTRLDOUBLE1", "ID_SPINCTRLDOUBLE2", "ID_SPINCTRLDOUBLE3", "ID_SPINCTRLDOUBLE4",
+                             "ID_SPINCTRLDOUBLE5"})
+        EXPECT_FALSE(Entry(name)->IsModified()) << name << ": values the panel puts in are no edits";
     EXPECT_TRUE(Cv()->IsEnabled());
     EXPECT_FALSE(Sp()->IsEnabled());
     SaveShot(frame, "control_panel_man.png");

@@ -44,17 +44,49 @@ TEST(StatusRules, ClockShowsDateAndTime)
     EXPECT_EQ(StatusClockText(at), "2026-12-17 09:05:07");
 }
 
-TEST(StatusRules, UsageReportIsDueOnEveryThreeThousandSixHundredthTick)
+namespace {
+
+// The frame's side of the timer: what ran, in order, by tick.
+class RecordedTicks : public StatusTickTarget
 {
-    UsageReportTicks ticks;
-    std::vector<int> due;
-    for (int tick = 1; tick <= 3 * 3600; ++tick)
-        if (ticks.Tick())
-            due.push_back(tick);
-    EXPECT_EQ(due, (std::vector<int>{3600, 7200, 10800}));
+public:
+    void UpdateStatus() override { calls.push_back("status"); }
+    void SendUsageReport() override { reports.push_back(static_cast<int>(calls.size())); }
+
+    std::vector<std::string> calls;
+    std::vector<int> reports; // the status refreshes before each report
+};
+
+} // namespace
+
+TEST(StatusRules, UsageReportFollowsEveryThreeThousandSixHundredthRefresh)
+{
+    RecordedTicks frame;
+    StatusTimerTicks ticks(frame);
+    for (int tick = 1; tick < 3600; ++tick)
+        ticks.OnTick(true);
+    EXPECT_TRUE(frame.reports.empty()) << "not before an hour has passed";
+    ticks.OnTick(true);
+    EXPECT_EQ(frame.reports, std::vector<int>{3600}) << "after that tick's refresh";
     EXPECT_EQ(ticks.Count(), 0);
-    ticks.Tick();
-    EXPECT_EQ(ticks.Count(), 1);
+
+    // A stopped timer's late event neither refreshes nor counts.
+    ticks.OnTick(false);
+    EXPECT_EQ(frame.calls.size(), 3600u);
+    EXPECT_EQ(ticks.Count(), 0);
+
+    for (int tick = 1; tick <= 3600; ++tick)
+        ticks.OnTick(true);
+    EXPECT_EQ(frame.reports, (std::vector<int>{3600, 7200}));
+}
+
+TEST(StatusRules, LampIsSetOnlyWhenItChanges)
+{
+    StatusLampShown lamp;
+    std::vector<bool> changes;
+    for (const char* art : {"ART_LED_OFF", "ART_LED_OFF", "ART_LED_GREEN", "ART_LED_RED", "ART_LED_RED"})
+        changes.push_back(lamp.Change(art));
+    EXPECT_EQ(changes, (std::vector<bool>{true, false, true, true, false}));
 }
 
 // The lamp of a running loop as the status refresh sees it after each
