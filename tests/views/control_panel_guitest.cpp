@@ -205,6 +205,7 @@ TEST_F(ControlPanelOnTheSimulator, OutsideSimulationTheControlsOnlyShow)
     EXPECT_TRUE(TakeWrites().empty()) << "no hand-over outside simulation";
     EXPECT_NEAR(Cv()->GetValue(), 40.0, 1e-9) << "the disabled entries follow the live values";
     EXPECT_FALSE(Named(panel, "ID_BUTTON4")->IsEnabled()) << "the case viewer is not available";
+    SaveShot(frame, "control_panel_view_only.png");
 }
 
 TEST_F(ControlPanelOnTheSimulator, ModelActionsAndChoiceFollowTheLoopsTuning)
