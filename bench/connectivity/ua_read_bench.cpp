@@ -111,6 +111,7 @@ public:
     void GroupRead(GroupData*) override {}
     void GroupWritten(GroupData*) override {}
     void GroupMessage(int, const wxString&) override { ++messages; }
+    void GroupLinkChanged(GroupData*) override {}
     int messages = 0;
 };
 

@@ -19,8 +19,10 @@
 
 #include <mutex>
 
-GroupIo::GroupIo(ServerConnection& connection, GroupData& group, std::vector<TagData*> tags, GroupEventSink& sink)
-    : connection_(connection), group_(group), tags_(std::move(tags)), sink_(sink), basePeriod_(group.scanrate)
+GroupIo::GroupIo(ServerConnection& connection, GroupData& group, std::vector<TagData*> tags, GroupEventSink& sink,
+                 std::function<bool()> stopRequested)
+    : connection_(connection), group_(group), tags_(std::move(tags)), sink_(sink),
+      stopRequested_(std::move(stopRequested)), basePeriod_(group.scanrate)
 {
     if (!connection_.IsConnected())
         return;
@@ -105,7 +107,7 @@ void GroupIo::PrepareUa()
 
 bool GroupIo::Write()
 {
-    if (!connection_.IsConnected())
+    if (!connection_.IsConnected() || ConnectionLost())
         return false;
     bool changed = false;
     bool attempted = false;
@@ -123,11 +125,15 @@ bool GroupIo::Write()
             value = tag.value;
             seen = tag.changes;
         }
+        // Between two requests: a stop ends the step, the marks stay for the
+        // next worker.
+        if (attempted && StopRequested())
+            break;
         attempted = true;
         // The server call runs without the tag's mutex: a loop storing a new
         // output meanwhile does not wait for the server.
-        wxString failure;
-        const bool written = WriteTag(i, tag, value, failure);
+        wxString failure = lostReason_;
+        const bool written = !ConnectionLost() && WriteTag(i, tag, value, failure);
 
         std::lock_guard lock(tag.mutex);
         if (written)
@@ -195,6 +201,7 @@ bool GroupIo::WriteTag(std::size_t index, const TagData& tag, const wxAny& value
         if (status == UA_STATUSCODE_GOOD)
             return true;
         failure = UaStatusText(status);
+        NoteUaFailure(status);
         return false;
     }
     case SERVER_SIM:
@@ -207,6 +214,12 @@ bool GroupIo::WriteTag(std::size_t index, const TagData& tag, const wxAny& value
     }
     default: failure = _("unsupported protocol"); return false;
     }
+}
+
+void GroupIo::NoteUaFailure(UA_StatusCode status)
+{
+    if (!ConnectionLost() && connection_.GetUaClient()->IsConnectionLost())
+        lostReason_ = UaStatusText(status);
 }
 
 bool StoreReading(TagData& tag, const wxAny& value, int quality)

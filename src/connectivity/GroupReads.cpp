@@ -14,13 +14,14 @@
 
 #include <wx/intl.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <mutex>
 
 bool GroupIo::Read()
 {
-    if (!connection_.IsConnected())
+    if (!connection_.IsConnected() || ConnectionLost())
         return false;
     switch (connection_.GetType())
     {
@@ -118,16 +119,62 @@ bool GroupIo::ReadEach(const std::function<int(std::size_t, const TagData&, wxAn
     return MarkUnread(unread) || updated;
 }
 
+// One read request covers the group (split only where the server limits
+// the nodes per request): a cycle costs one round trip, and a server that
+// is gone is seen by the first request, not after a timeout per tag.
 bool GroupIo::ReadUa()
 {
     OpcUaClient* client = connection_.GetUaClient();
-    return ReadEach([&](std::size_t i, const TagData& tag, wxAny& value) {
-        const UA_StatusCode status = UA_NodeId_isNull(&uaNodes_[i])
-                                         ? UA_STATUSCODE_BADNODEIDINVALID
-                                         : client->ReadValue(uaNodes_[i], value, tag.datatype);
-        // A bad status without a value is no reading either.
-        return UaReadFailed(status) || value.IsNull() ? -1 : QualityFromUaStatus(status);
-    });
+    std::vector<std::size_t> unread;
+    std::vector<std::size_t> asked;
+    for (std::size_t i = 0; i < tags_.size(); ++i)
+    {
+        if (tags_[i]->address.empty())
+            continue;
+        if (UA_NodeId_isNull(&uaNodes_[i]))
+            unread.push_back(i); // an address that is no node id is never read
+        else
+            asked.push_back(i);
+    }
+
+    bool updated = false;
+    const std::size_t limit = asked.empty() ? 0 : client->MaxNodesPerRead();
+    const std::size_t chunk = limit > 0 ? limit : asked.size();
+    std::vector<UA_NodeId> nodes;
+    std::vector<int> types;
+    std::vector<UaReading> readings;
+    for (std::size_t first = 0; first < asked.size(); first += chunk)
+    {
+        if (StopRequested())
+            break; // the tags not read keep what they had
+        const std::size_t last = std::min(asked.size(), first + chunk);
+        nodes.clear();
+        types.clear();
+        for (std::size_t k = first; k < last; ++k)
+        {
+            nodes.push_back(uaNodes_[asked[k]]);
+            types.push_back(tags_[asked[k]]->datatype);
+        }
+        const UA_StatusCode status = client->ReadValues(nodes, types, readings);
+        if (status != UA_STATUSCODE_GOOD)
+        {
+            // No answer for this request: its tags and the rest of the
+            // cycle's get no reading, at once.
+            unread.insert(unread.end(), asked.begin() + static_cast<std::ptrdiff_t>(first), asked.end());
+            NoteUaFailure(status);
+            break;
+        }
+        for (std::size_t k = first; k < last; ++k)
+        {
+            const UaReading& reading = readings[k - first];
+            // A bad status without a value is no reading either.
+            if (UaReadFailed(reading.status) || reading.value.IsNull())
+                unread.push_back(asked[k]);
+            else
+                updated |= StoreReading(*tags_[asked[k]], reading.value, QualityFromUaStatus(reading.status));
+        }
+    }
+    return MarkUnread(unread) || updated;
 }
 
 bool GroupIo::ReadSimulator()

@@ -139,13 +139,22 @@ bool OpcUaClient::Connect()
     UA_ClientConfig* config = UA_Client_getConfig(client_);
     UA_ClientConfig_setDefault(config);
     UA_LOG_INFO(config->logging, UA_LOGCATEGORY_CLIENT, "********** CONNECTION ATTEMPT **********");
+    connected_ = false;
+    lost_ = false;
+    maxNodesPerRead_.reset();
+    // The stack reopens the channel while it sets the connection up (to
+    // switch to the chosen endpoint's security); that must stay possible.
+    config->noReconnect = false;
 
     status_ = ConfigureSecurity(*config);
     if (status_ == UA_STATUSCODE_GOOD)
         status_ = ConfigureIdentity(*config);
     if (status_ == UA_STATUSCODE_GOOD)
         status_ = ConnectStatus(UA_Client_connect(client_, server_.url.utf8_string().c_str()));
-    return status_ == UA_STATUSCODE_GOOD;
+    connected_ = status_ == UA_STATUSCODE_GOOD;
+    // From here on a closed channel stays closed (see SessionStatus).
+    config->noReconnect = true;
+    return connected_;
 }
 
 UA_StatusCode OpcUaClient::ConnectStatus(UA_StatusCode fromStack)
@@ -244,5 +253,57 @@ bool OpcUaClient::Disconnect()
         return false;
     }
     status_ = UA_Client_disconnect(client_);
+    connected_ = false;
+    lost_ = false;
     return status_ == UA_STATUSCODE_GOOD;
+}
+
+UA_StatusCode OpcUaClient::SessionStatus() const
+{
+    if (!client_)
+        return UA_STATUSCODE_BAD;
+    if (lost_)
+        return UA_STATUSCODE_BADCONNECTIONCLOSED;
+    // Without a session the stack would open one on the spot, with whatever
+    // its configuration holds, and make the caller wait for it.
+    UA_SessionState session = UA_SESSIONSTATE_CLOSED;
+    UA_Client_getState(client_, nullptr, &session, nullptr);
+    if (!connected_ || session != UA_SESSIONSTATE_ACTIVATED)
+        return UA_STATUSCODE_BADSERVERNOTCONNECTED;
+    return UA_STATUSCODE_GOOD;
+}
+
+namespace {
+
+// Service results that say the connection, not the request, failed.
+bool ConnectionFailed(UA_StatusCode serviceResult)
+{
+    switch (serviceResult) {
+    case UA_STATUSCODE_BADTIMEOUT: // no answer: a server that hangs is as good as gone
+    case UA_STATUSCODE_BADCONNECTIONCLOSED:
+    case UA_STATUSCODE_BADSECURECHANNELCLOSED:
+    case UA_STATUSCODE_BADSECURECHANNELIDINVALID:
+    case UA_STATUSCODE_BADSESSIONCLOSED:
+    case UA_STATUSCODE_BADSESSIONIDINVALID:
+    case UA_STATUSCODE_BADNOTCONNECTED:
+    case UA_STATUSCODE_BADSERVERNOTCONNECTED:
+    case UA_STATUSCODE_BADDISCONNECT:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+void OpcUaClient::NoteServiceResult(UA_StatusCode serviceResult)
+{
+    UA_SessionState session = UA_SESSIONSTATE_CLOSED;
+    UA_Client_getState(client_, nullptr, &session, nullptr);
+    if (!connected_ || lost_ || (session == UA_SESSIONSTATE_ACTIVATED && !ConnectionFailed(serviceResult)))
+        return;
+    lost_ = true;
+    // The channel goes without closing the session first: a server that
+    // stopped answering would make the disconnect wait a whole timeout.
+    UA_Client_disconnectSecureChannel(client_);
 }
