@@ -16,7 +16,8 @@
 class NodeOpcuaPeer : public TestPeer
 {
 public:
-    explicit NodeOpcuaPeer(std::vector<std::string> extraVariables = {});
+    // `secureOnly`: SignAndEncrypt endpoints only, no None endpoint.
+    explicit NodeOpcuaPeer(std::vector<std::string> extraVariables = {}, bool secureOnly = false);
     ~NodeOpcuaPeer() override;
 
     wxString Url() const override;
@@ -35,6 +36,7 @@ private:
     std::string user_;
     std::string password_;
     std::vector<std::string> extraVariables_;
+    bool secureOnly_ = false;
     std::optional<PeerProcess> process_;
     unsigned short port_ = 0;
     UA_UInt16 namespace_ = 0;

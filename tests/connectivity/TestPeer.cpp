@@ -3,11 +3,12 @@
 #include "NodeOpcuaPeer.h"
 #include "UaTestServer.h"
 
-std::unique_ptr<TestPeer> StartPeer(PeerKind kind)
+std::unique_ptr<TestPeer> StartPeer(PeerKind kind, bool secureOnly)
 {
     if (kind == PeerKind::Node)
-        return std::make_unique<NodeOpcuaPeer>();
-    return std::make_unique<UaTestServer>();
+        return std::make_unique<NodeOpcuaPeer>(std::vector<std::string>{}, secureOnly);
+    return std::make_unique<UaTestServer>(secureOnly ? UaTestServer::Security::SecureOnly
+                                                     : UaTestServer::Security::Full);
 }
 
 std::string PeerName(PeerKind kind)

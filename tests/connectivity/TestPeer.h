@@ -38,6 +38,7 @@ enum class PeerKind
     Node,      // node-opcua, a separate process
 };
 
-// Starts a peer of that kind with a fresh certificate and credentials.
-std::unique_ptr<TestPeer> StartPeer(PeerKind kind);
+// Starts a peer of that kind with a fresh certificate and credentials;
+// `secureOnly`: SignAndEncrypt endpoints only (None serves no session).
+std::unique_ptr<TestPeer> StartPeer(PeerKind kind, bool secureOnly = false);
 std::string PeerName(PeerKind kind);

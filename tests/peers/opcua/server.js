@@ -8,6 +8,8 @@
 // Double, Boolean or Int32, starting at zero, in the folder its name begins
 // with ("LP1.PV_In:Double" goes into the folder "LP1").
 // The user and password come in QUORVEL_PEER_USER and QUORVEL_PEER_PASSWORD.
+// QUORVEL_PEER_SECURITY=secure-only offers SignAndEncrypt endpoints only (the
+// None endpoint switched off, as production servers have it).
 // Prints "READY <port> <namespace index>" once it listens; exits on SIGTERM or
 // when its standard input ends.
 "use strict";
@@ -19,6 +21,7 @@ const {
 const [port, certificateFile, privateKeyFile, pkiFolder, ...extraVariables] = process.argv.slice(2);
 const user = process.env.QUORVEL_PEER_USER;
 const password = process.env.QUORVEL_PEER_PASSWORD;
+const secureOnly = process.env.QUORVEL_PEER_SECURITY === "secure-only";
 
 function quit(code) {
     process.exit(code);
@@ -38,8 +41,10 @@ async function main() {
         certificateFile,
         privateKeyFile,
         serverCertificateManager,
-        securityModes: [MessageSecurityMode.None, MessageSecurityMode.SignAndEncrypt],
-        securityPolicies: [SecurityPolicy.None, SecurityPolicy.Basic256Sha256, SecurityPolicy.Aes256_Sha256_RsaPss],
+        securityModes: secureOnly ? [MessageSecurityMode.SignAndEncrypt]
+            : [MessageSecurityMode.None, MessageSecurityMode.SignAndEncrypt],
+        securityPolicies: secureOnly ? [SecurityPolicy.Basic256Sha256, SecurityPolicy.Aes256_Sha256_RsaPss]
+            : [SecurityPolicy.None, SecurityPolicy.Basic256Sha256, SecurityPolicy.Aes256_Sha256_RsaPss],
         allowAnonymous: true,
         userManager: { isValidUser: (name, secret) => name === user && secret === password },
         serverInfo: {
