@@ -16,8 +16,7 @@
 class NodeOpcuaPeer : public TestPeer
 {
 public:
-    // `secureOnly`: SignAndEncrypt endpoints only, no None endpoint.
-    explicit NodeOpcuaPeer(std::vector<std::string> extraVariables = {}, bool secureOnly = false);
+    explicit NodeOpcuaPeer(std::vector<std::string> extraVariables = {}, PeerSecurity security = PeerSecurity::Full);
     ~NodeOpcuaPeer() override;
 
     wxString Url() const override;
@@ -36,7 +35,7 @@ private:
     std::string user_;
     std::string password_;
     std::vector<std::string> extraVariables_;
-    bool secureOnly_ = false;
+    PeerSecurity security_ = PeerSecurity::Full;
     std::optional<PeerProcess> process_;
     unsigned short port_ = 0;
     UA_UInt16 namespace_ = 0;

@@ -84,7 +84,7 @@ protected:
 class SecureOnlyServerTest : public OpcUaClientPeerTest
 {
 protected:
-    void SetUp() override { peer_ = StartPeer(GetParam(), true); }
+    void SetUp() override { peer_ = StartPeer(GetParam(), PeerSecurity::SecureOnly); }
 };
 
 std::string PeerTestName(const testing::TestParamInfo<PeerKind>& info)
@@ -434,4 +434,32 @@ TEST_P(SecureOnlyServerTest, LogsOnAndTellsAWrongPasswordFromOtherFailures)
 }
 
 INSTANTIATE_TEST_SUITE_P(Peers, SecureOnlyServerTest, testing::Values(PeerKind::InProcess, PeerKind::Node),
+                         PeerTestName);
+
+namespace {
+
+class RefusingServerTest : public OpcUaClientPeerTest
+{
+protected:
+    void SetUp() override { peer_ = StartPeer(GetParam(), PeerSecurity::RefusesClients); }
+};
+
+} // namespace
+
+// A server that does not trust our certificate says so at once; the user
+// reads that rejection, not a timeout the stack's retries ran into.
+TEST_P(RefusingServerTest, ARefusedCertificateIsReportedAsSuch)
+{
+    for (int mode : {0, 3}) {
+        ServerData record = Record();
+        record.securitymode = mode;
+        OpcUaClient client(record);
+        EXPECT_FALSE(client.Connect());
+        const UA_StatusCode status = client.GetStatus();
+        EXPECT_TRUE(status == UA_STATUSCODE_BADSECURITYCHECKSFAILED || status == UA_STATUSCODE_BADCERTIFICATEUNTRUSTED)
+            << mode << ": " << UaStatusText(status);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Peers, RefusingServerTest, testing::Values(PeerKind::InProcess, PeerKind::Node),
                          PeerTestName);

@@ -146,15 +146,49 @@ bool OpcUaClient::Connect()
     // switch to the chosen endpoint's security); that must stay possible.
     config->noReconnect = false;
 
+    config->clientContext = this;
+    config->stateCallback = &OpcUaClient::OnClientState;
+
     status_ = ConfigureSecurity(*config);
     if (status_ == UA_STATUSCODE_GOOD)
         status_ = ConfigureIdentity(*config);
-    if (status_ == UA_STATUSCODE_GOOD)
+    if (status_ == UA_STATUSCODE_GOOD) {
+        connecting_ = true;
+        channelRefused_ = false;
         status_ = ConnectStatus(UA_Client_connect(client_, server_.url.utf8_string().c_str()));
+        connecting_ = false;
+        if (channelRefused_ && status_ != UA_STATUSCODE_BADCERTIFICATEUNTRUSTED)
+            status_ = UA_STATUSCODE_BADSECURITYCHECKSFAILED;
+    }
     connected_ = status_ == UA_STATUSCODE_GOOD;
     // From here on a closed channel stays closed (see SessionStatus).
     config->noReconnect = true;
     return connected_;
+}
+
+// A server that does not accept what our request to open a channel carries
+// (our certificate, above all) closes the channel while it opens. Some say
+// why in a status that is not Bad, some say nothing; the stack then opens the
+// channel again and again until its timeout, and the user would read
+// "BadTimeout" seconds later. The first refusal ends the attempt instead,
+// and Connect reports it as the security rejection it is.
+void OpcUaClient::OnClientState(UA_Client* client, UA_SecureChannelState channelState, UA_SessionState,
+                                UA_StatusCode connectStatus)
+{
+    auto* self = static_cast<OpcUaClient*>(UA_Client_getContext(client));
+    if (!self)
+        return;
+    const UA_SecureChannelState before = self->channelState_;
+    self->channelState_ = channelState;
+    const bool closed = channelState == UA_SECURECHANNELSTATE_CLOSING ||
+                        channelState == UA_SECURECHANNELSTATE_CLOSED;
+    if (!self->connecting_ || self->channelRefused_ || before != UA_SECURECHANNELSTATE_OPN_SENT || !closed)
+        return;
+    self->channelRefused_ = true;
+    // The stack's lock is reentrant for its callbacks; this marks the
+    // attempt failed, so that it is not repeated.
+    if (connectStatus == UA_STATUSCODE_GOOD)
+        UA_Client_disconnectSecureChannelAsync(client);
 }
 
 UA_StatusCode OpcUaClient::ConnectStatus(UA_StatusCode fromStack)

@@ -147,6 +147,8 @@ private:
     void NoteServiceResult(UA_StatusCode serviceResult);
     template <typename Call>
     UA_StatusCode Guarded(Call call);
+    static void OnClientState(UA_Client* client, UA_SecureChannelState channelState, UA_SessionState sessionState,
+                              UA_StatusCode connectStatus);
     UA_StatusCode ReadRequest(const UA_ReadValueId* items, size_t count, UA_ReadResponse& response);
     UA_StatusCode ConfigureSecurity(UA_ClientConfig& config);
     UA_StatusCode ConfigureIdentity(UA_ClientConfig& config);
@@ -157,4 +159,8 @@ private:
     bool connected_ = false; // a session was opened by Connect and not closed by Disconnect
     bool lost_ = false;      // ... and has been lost since
     std::optional<std::size_t> maxNodesPerRead_;
+    // What the stack's state callback keeps during Connect.
+    bool connecting_ = false;
+    bool channelRefused_ = false; // the server closed a channel we were opening
+    UA_SecureChannelState channelState_ = UA_SECURECHANNELSTATE_CLOSED;
 };

@@ -22,6 +22,8 @@ const [port, certificateFile, privateKeyFile, pkiFolder, ...extraVariables] = pr
 const user = process.env.QUORVEL_PEER_USER;
 const password = process.env.QUORVEL_PEER_PASSWORD;
 const secureOnly = process.env.QUORVEL_PEER_SECURITY === "secure-only";
+// QUORVEL_PEER_SECURITY=refuse-clients trusts no client certificate.
+const refuseClients = process.env.QUORVEL_PEER_SECURITY === "refuse-clients";
 
 function quit(code) {
     process.exit(code);
@@ -30,7 +32,7 @@ function quit(code) {
 async function main() {
     const serverCertificateManager = new OPCUACertificateManager({
         rootFolder: pkiFolder,
-        automaticallyAcceptUnknownCertificate: true,
+        automaticallyAcceptUnknownCertificate: !refuseClients,
     });
     await serverCertificateManager.initialize();
 
