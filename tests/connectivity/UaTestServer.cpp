@@ -256,6 +256,28 @@ bool UaTestServer::Start(Security security, unsigned short port)
     return true;
 }
 
+std::uint32_t UaTestServer::ReadRequests() const
+{
+    UA_Variant sessions;
+    const UA_NodeId node =
+        UA_NODEID_NUMERIC(0, UA_NS0ID_SERVER_SERVERDIAGNOSTICS_SESSIONSDIAGNOSTICSSUMMARY_SESSIONDIAGNOSTICSARRAY);
+    if (UA_Server_readValue(server_, node, &sessions) != UA_STATUSCODE_GOOD)
+        throw std::runtime_error("the test server keeps no session diagnostics");
+    std::uint32_t count = 0;
+    if (sessions.type == &UA_TYPES[UA_TYPES_SESSIONDIAGNOSTICSDATATYPE]) {
+        const auto* diagnostics = static_cast<const UA_SessionDiagnosticsDataType*>(sessions.data);
+        for (size_t i = 0; i < sessions.arrayLength; ++i)
+            count += diagnostics[i].readCount.totalCount;
+    }
+    UA_Variant_clear(&sessions);
+    return count;
+}
+
+std::size_t UaTestServer::SessionsOpened() const
+{
+    return UA_Server_getStatistics(server_).ss.cumulatedSessionCount;
+}
+
 void UaTestServer::AddFolderNode(const std::string& name)
 {
     ::AddFolder(server_, namespace_, name);

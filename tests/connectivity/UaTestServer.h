@@ -5,6 +5,7 @@
 #include <open62541/server.h>
 
 #include <atomic>
+#include <cstdint>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -36,6 +37,11 @@ public:
     // connections stay open) until Resume: a server that hangs.
     void Pause();
     void Resume();
+
+    // Read requests the server has had from its open sessions (its session
+    // diagnostics), and the sessions it has opened since it started.
+    std::uint32_t ReadRequests() const;
+    std::size_t SessionsOpened() const;
 
     // For changes a test makes on the server side (the stack locks the server).
     UA_Server* Server() const { return server_; }
