@@ -209,3 +209,31 @@ TEST_F(GroupWorkerOutageTest, AStopIsTakenBetweenTwoRequests)
     for (int i = 1; i < 15; ++i)
         EXPECT_TRUE(StateOf(outputs[i]).changed) << i;
 }
+
+// A server that hangs answers nothing: the cycle's one request runs into the
+// request timeout, the connection counts as lost (every tag bad, the user
+// told), and the stop that follows does not wait a second timeout for a
+// farewell the server cannot answer.
+TEST_F(GroupWorkerOutageTest, AServerThatHangsCostsOneRequestTimeout)
+{
+    UaTestServer server;
+    TestGroup& inputs = Inputs(server);
+    Start(Record(server), inputs);
+    cycles_.WaitUntilParked(1);
+    cycles_.Advance(100ms);
+    ASSERT_EQ(StateOf(inputs[0]).quality, 100);
+
+    server.Pause();
+    cycles_.Advance(100ms);
+    for (TagData* tag : inputs.Tags())
+        EXPECT_EQ(StateOf(*tag).quality, 0);
+    EXPECT_EQ(inputs.group->link.load(), GroupLink::Lost);
+    const std::vector<wxString> errors = MessagesOfLevel(2);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].Contains("BadTimeout")) << errors[0];
+
+    const auto before = std::chrono::steady_clock::now();
+    workers_.Stop(*inputs.group);
+    EXPECT_LT(std::chrono::steady_clock::now() - before, 3s) << "the stop waited for the hung server again";
+    server.Resume();
+}
