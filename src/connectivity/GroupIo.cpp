@@ -103,6 +103,21 @@ void GroupIo::PrepareUa()
     for (std::size_t i = 0; i < tags_.size(); ++i)
         if (ParseNodeId(tags_[i]->address, uaNodes_[i]) != UA_STATUSCODE_GOOD)
             UA_NodeId_init(&uaNodes_[i]);
+    if (!group_.input)
+        return;
+    for (std::size_t i = 0; i < tags_.size(); ++i)
+    {
+        if (tags_[i]->address.empty())
+            continue;
+        if (UA_NodeId_isNull(&uaNodes_[i]))
+        {
+            uaUnreadable_.push_back(i); // an address that is no node id is never read
+            continue;
+        }
+        uaReadTags_.push_back(i);
+        uaReadNodes_.push_back(uaNodes_[i]);
+        uaReadTypes_.push_back(tags_[i]->datatype);
+    }
 }
 
 bool GroupIo::Write()
@@ -222,14 +237,14 @@ void GroupIo::NoteUaFailure(UA_StatusCode status)
         lostReason_ = UaStatusText(status);
 }
 
-bool StoreReading(TagData& tag, const wxAny& value, int quality)
+bool StoreReading(TagData& tag, const wxAny& value, int quality, const wxDateTime& time)
 {
     std::unique_lock lock(tag.mutex, std::try_to_lock);
     if (!lock.owns_lock())
         return false;
     tag.value = value;
     tag.quality = quality;
-    tag.timestamp = wxDateTime::UNow();
+    tag.timestamp = time;
     ++tag.count;
     return true;
 }

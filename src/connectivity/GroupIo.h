@@ -1,6 +1,9 @@
 #pragma once
 
+#include "connectivity/opcua/OpcUaClient.h"
+
 #include <open62541/types.h>
+#include <wx/datetime.h>
 #include <wx/any.h>
 #include <wx/string.h>
 
@@ -87,8 +90,16 @@ private:
     std::vector<std::unique_ptr<COPCItem>> daItems_;
     // OPC UA: per tag, its node (the null node where the address does not parse).
     std::vector<UA_NodeId> uaNodes_;
+    // ... and what a read asks for, made once: the tags read (addressed, with
+    // a node), their nodes (sharing uaNodes_' identifiers) and type indexes,
+    // and the addressed tags whose address is no node id.
+    std::vector<std::size_t> uaReadTags_;
+    std::vector<UA_NodeId> uaReadNodes_;
+    std::vector<int> uaReadTypes_;
+    std::vector<std::size_t> uaUnreadable_;
+    std::vector<UaReading> uaReadings_;
 };
 
 // Under the tag's mutex, taken without waiting: stores a reading (value,
-// quality, the present time, one more read). False when the tag was busy.
-bool StoreReading(TagData& tag, const wxAny& value, int quality);
+// quality, its time, one more read). False when the tag was busy.
+bool StoreReading(TagData& tag, const wxAny& value, int quality, const wxDateTime& time = wxDateTime::UNow());

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <span>
 #include <map>
 #include <mutex>
 
@@ -125,53 +126,37 @@ bool GroupIo::ReadEach(const std::function<int(std::size_t, const TagData&, wxAn
 bool GroupIo::ReadUa()
 {
     OpcUaClient* client = connection_.GetUaClient();
-    std::vector<std::size_t> unread;
-    std::vector<std::size_t> asked;
-    for (std::size_t i = 0; i < tags_.size(); ++i)
-    {
-        if (tags_[i]->address.empty())
-            continue;
-        if (UA_NodeId_isNull(&uaNodes_[i]))
-            unread.push_back(i); // an address that is no node id is never read
-        else
-            asked.push_back(i);
-    }
-
+    std::vector<std::size_t> unread = uaUnreadable_;
     bool updated = false;
-    const std::size_t limit = asked.empty() ? 0 : client->MaxNodesPerRead();
-    const std::size_t chunk = limit > 0 ? limit : asked.size();
-    std::vector<UA_NodeId> nodes;
-    std::vector<int> types;
-    std::vector<UaReading> readings;
-    for (std::size_t first = 0; first < asked.size(); first += chunk)
+    const std::size_t count = uaReadTags_.size();
+    const std::size_t limit = count == 0 ? 0 : client->MaxNodesPerRead();
+    const std::size_t chunk = limit > 0 ? limit : count;
+    for (std::size_t first = 0; first < count; first += chunk)
     {
         if (StopRequested())
             break; // the tags not read keep what they had
-        const std::size_t last = std::min(asked.size(), first + chunk);
-        nodes.clear();
-        types.clear();
-        for (std::size_t k = first; k < last; ++k)
-        {
-            nodes.push_back(uaNodes_[asked[k]]);
-            types.push_back(tags_[asked[k]]->datatype);
-        }
-        const UA_StatusCode status = client->ReadValues(nodes, types, readings);
+        const std::size_t size = std::min(chunk, count - first);
+        const UA_StatusCode status = client->ReadValues(std::span(uaReadNodes_).subspan(first, size),
+                                                        std::span(uaReadTypes_).subspan(first, size), uaReadings_);
         if (status != UA_STATUSCODE_GOOD)
         {
             // No answer for this request: its tags and the rest of the
             // cycle's get no reading, at once.
-            unread.insert(unread.end(), asked.begin() + static_cast<std::ptrdiff_t>(first), asked.end());
+            unread.insert(unread.end(), uaReadTags_.begin() + static_cast<std::ptrdiff_t>(first), uaReadTags_.end());
             NoteUaFailure(status);
             break;
         }
-        for (std::size_t k = first; k < last; ++k)
+        // One answer, one time for all its readings.
+        const wxDateTime now = wxDateTime::UNow();
+        for (std::size_t k = 0; k < size; ++k)
         {
-            const UaReading& reading = readings[k - first];
+            const UaReading& reading = uaReadings_[k];
+            const std::size_t tag = uaReadTags_[first + k];
             // A bad status without a value is no reading either.
             if (UaReadFailed(reading.status) || reading.value.IsNull())
-                unread.push_back(asked[k]);
+                unread.push_back(tag);
             else
-                updated |= StoreReading(*tags_[asked[k]], reading.value, QualityFromUaStatus(reading.status));
+                updated |= StoreReading(*tags_[tag], reading.value, QualityFromUaStatus(reading.status), now);
         }
     }
     return MarkUnread(unread) || updated;

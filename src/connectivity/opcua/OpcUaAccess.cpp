@@ -113,10 +113,12 @@ UA_StatusCode OpcUaClient::ReadValue(const UA_NodeId& node, wxAny& value, int ty
     return status_ = status;
 }
 
-UA_StatusCode OpcUaClient::ReadValues(const std::vector<UA_NodeId>& nodes, const std::vector<int>& typeIndexes,
+UA_StatusCode OpcUaClient::ReadValues(std::span<const UA_NodeId> nodes, std::span<const int> typeIndexes,
                                       std::vector<UaReading>& readings)
 {
-    readings.assign(nodes.size(), UaReading{});
+    readings.resize(nodes.size());
+    for (UaReading& reading : readings)
+        reading = UaReading{};
     if (nodes.size() != typeIndexes.size())
         return status_ = UA_STATUSCODE_BADINVALIDARGUMENT;
     if (nodes.empty())

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 // One endpoint that a server offers.
@@ -100,7 +101,7 @@ public:
     // the type of `typeIndexes[i]`, each by the rules of ReadValue. The result
     // is the service's: when it is not Good no reading is valid. `status`
     // becomes the service result.
-    UA_StatusCode ReadValues(const std::vector<UA_NodeId>& nodes, const std::vector<int>& typeIndexes,
+    UA_StatusCode ReadValues(std::span<const UA_NodeId> nodes, std::span<const int> typeIndexes,
                              std::vector<UaReading>& readings);
     // The most nodes the server takes in one read request, as it advertises
     // them (asked once per session); 0 when it sets no limit.
