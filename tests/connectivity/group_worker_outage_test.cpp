@@ -1,7 +1,8 @@
 // Group workers against an OPC UA server that goes away, comes back, or
 // answers slowly: a dead server is seen by the first request of a cycle, a
 // lost connection stays lost until the group is started again (and the user
-// is told both), and a stop is taken between two requests.
+// is told both), a group is read in as few requests as the server allows,
+// and a stop is taken between two requests.
 #include "ClientHome.h"
 #include "FreePort.h"
 #include "GroupWorkerFixture.h"
@@ -152,6 +153,28 @@ TEST_F(GroupWorkerOutageTest, ADeadServerIsSeenAtOnceAndTheConnectionStaysLostUn
     const std::vector<std::pair<GroupData*, GroupLink>> expected{
         {&group, GroupLink::Connected}, {&group, GroupLink::Lost}, {&group, GroupLink::Connected}};
     EXPECT_EQ(sink_.Links(), expected);
+}
+
+// A server that takes only so many nodes per read gets as few requests as
+// its limit allows, rather than a request it would refuse.
+TEST_F(GroupWorkerOutageTest, AServersLimitOfNodesPerReadSplitsTheCycle)
+{
+    UaTestServer server;
+    server.Pause(); // its thread reads the configuration
+    UA_Server_getConfig(server.Server())->maxNodesPerRead = 4;
+    server.Resume();
+    TestGroup& inputs = Inputs(server);
+    Start(Record(server), inputs);
+    cycles_.WaitUntilParked(1);
+    cycles_.Advance(100ms);
+    const std::uint32_t requests = server.ReadRequests();
+    cycles_.Advance(100ms);
+    EXPECT_EQ(server.ReadRequests() - requests, 4u) << "15 tags, at most 4 a request";
+    for (TagData* tag : inputs.Tags())
+    {
+        EXPECT_EQ(StateOf(*tag).quality, 100);
+        EXPECT_EQ(StateOf(*tag).count, 2);
+    }
 }
 
 TEST_F(GroupWorkerOutageTest, AFailedFirstConnectionIsShownAndNotRetried)
