@@ -16,9 +16,9 @@
 
 #include <algorithm>
 #include <functional>
-#include <span>
 #include <map>
 #include <mutex>
+#include <span>
 
 bool GroupIo::Read()
 {

@@ -155,6 +155,7 @@ bool OpcUaClient::Connect()
     if (status_ == UA_STATUSCODE_GOOD) {
         connecting_ = true;
         channelRefused_ = false;
+        UA_Client_getState(client_, &channelState_, nullptr, nullptr);
         status_ = ConnectStatus(UA_Client_connect(client_, server_.url.utf8_string().c_str()));
         connecting_ = false;
         if (channelRefused_ && status_ != UA_STATUSCODE_BADCERTIFICATEUNTRUSTED)
