@@ -273,9 +273,20 @@ std::uint32_t UaTestServer::ReadRequests() const
     return count;
 }
 
-std::size_t UaTestServer::SessionsOpened() const
+std::size_t UaTestServer::SessionsOpened()
 {
-    return UA_Server_getStatistics(server_).ss.cumulatedSessionCount;
+    // The stack keeps its statistics without a lock: they are read while the
+    // server's thread waits.
+    bool paused = false;
+    {
+        std::lock_guard lock(pauseMutex_);
+        paused = paused_;
+    }
+    Pause();
+    const std::size_t count = UA_Server_getStatistics(server_).ss.cumulatedSessionCount;
+    if (!paused)
+        Resume();
+    return count;
 }
 
 void UaTestServer::AddFolderNode(const std::string& name)

@@ -41,7 +41,7 @@ public:
     // Read requests the server has had from its open sessions (its session
     // diagnostics), and the sessions it has opened since it started.
     std::uint32_t ReadRequests() const;
-    std::size_t SessionsOpened() const;
+    std::size_t SessionsOpened();
 
     // For changes a test makes on the server side (the stack locks the server).
     UA_Server* Server() const { return server_; }
