@@ -70,6 +70,8 @@ TEST(GroupIoUa, ValueStoredDuringTheServerWriteIsWrittenNextCycle)
     TagData& cv = outputs.Add("CV_Out", wxString::Format("ns=%u;s=Plant.Pressure", unsigned(server.Namespace())),
                               UA_TYPES_DOUBLE);
     during.tag = &cv;
+    during.writes = 0; // the counts are the process's, the test may run again
+    during.mutexHeld = 0;
     RecordingSink sink;
     ServerConnection connection(record);
     ASSERT_TRUE(connection.IsConnected()) << connection.GetError();
