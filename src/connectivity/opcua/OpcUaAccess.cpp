@@ -129,6 +129,8 @@ UA_StatusCode OpcUaClient::ReadValues(std::span<const UA_NodeId> nodes, std::spa
     // Nodes of a type that cannot be read are answered here, not asked for.
     std::vector<UA_ReadValueId> items;
     std::vector<std::size_t> asked;
+    items.reserve(nodes.size());
+    asked.reserve(nodes.size());
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         if (IsValueTypeIndex(typeIndexes[i])) {
             items.push_back(ValueOf(nodes[i]));

@@ -293,18 +293,23 @@ bool OpcUaClient::Disconnect()
     return status_ == UA_STATUSCODE_GOOD;
 }
 
-UA_StatusCode OpcUaClient::SessionStatus() const
+UA_StatusCode OpcUaClient::SessionStatus()
 {
     if (!client_)
         return UA_STATUSCODE_BAD;
+    if (!connected_)
+        return UA_STATUSCODE_BADSERVERNOTCONNECTED;
     if (lost_)
         return UA_STATUSCODE_BADCONNECTIONCLOSED;
     // Without a session the stack would open one on the spot, with whatever
-    // its configuration holds, and make the caller wait for it.
+    // its configuration holds, and make the caller wait for it. A session
+    // can end with the very answer that made a call good.
     UA_SessionState session = UA_SESSIONSTATE_CLOSED;
     UA_Client_getState(client_, nullptr, &session, nullptr);
-    if (!connected_ || session != UA_SESSIONSTATE_ACTIVATED)
-        return UA_STATUSCODE_BADSERVERNOTCONNECTED;
+    if (session != UA_SESSIONSTATE_ACTIVATED) {
+        NoteLost();
+        return UA_STATUSCODE_BADCONNECTIONCLOSED;
+    }
     return UA_STATUSCODE_GOOD;
 }
 
@@ -333,10 +338,18 @@ bool ConnectionFailed(UA_StatusCode serviceResult)
 
 void OpcUaClient::NoteServiceResult(UA_StatusCode serviceResult)
 {
+    // A good answer came over a working session; should the session have
+    // ended right after it, the next call sees that before it sends.
+    if (serviceResult == UA_STATUSCODE_GOOD || !connected_ || lost_)
+        return;
     UA_SessionState session = UA_SESSIONSTATE_CLOSED;
     UA_Client_getState(client_, nullptr, &session, nullptr);
-    if (!connected_ || lost_ || (session == UA_SESSIONSTATE_ACTIVATED && !ConnectionFailed(serviceResult)))
-        return;
+    if (session != UA_SESSIONSTATE_ACTIVATED || ConnectionFailed(serviceResult))
+        NoteLost();
+}
+
+void OpcUaClient::NoteLost()
+{
     lost_ = true;
     // The channel goes without closing the session first: a server that
     // stopped answering would make the disconnect wait a whole timeout.

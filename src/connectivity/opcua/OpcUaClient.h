@@ -141,11 +141,13 @@ private:
     void CreateStackClient();
     void DeleteStackClient();
     // Before a service call: Good when the session is there to use, else the
-    // status the call fails with (nothing is sent).
-    UA_StatusCode SessionStatus() const;
-    // After a service call: notes a lost session and closes what is left of
-    // the channel, without the farewell a gone server cannot answer.
+    // status the call fails with (nothing is sent); notes a session found lost.
+    UA_StatusCode SessionStatus();
+    // After a service call: notes a lost session.
     void NoteServiceResult(UA_StatusCode serviceResult);
+    // Marks the session lost and closes what is left of the channel, without
+    // the farewell a gone server cannot answer.
+    void NoteLost();
     template <typename Call>
     UA_StatusCode Guarded(Call call);
     static void OnClientState(UA_Client* client, UA_SecureChannelState channelState, UA_SessionState sessionState,
