@@ -45,13 +45,13 @@ wxString GroupLinkText(const GroupData& group)
         return wxString();
     switch (group.link.load())
     {
-    case GroupLink::Connecting: return _("Connecting");
     case GroupLink::Connected: return _("Connected");
     case GroupLink::Failed: return _("Connection failed");
     case GroupLink::Lost: return _("Connection lost");
-    case GroupLink::Idle: break;
+    case GroupLink::Idle:       // a worker that has not begun yet
+    case GroupLink::Connecting: break;
     }
-    return wxString();
+    return _("Connecting");
 }
 
 wxString TagCellText(TagData& tag, unsigned column)

@@ -24,9 +24,9 @@ enum SignalTreeColumn : unsigned
 wxString NodeIdentifierText(const TreeNode& node);
 
 // What a group's row shows in its Value column: the state of its worker's
-// connection while the worker runs ("Connecting", "Connected", "Connection
-// failed", "Connection lost"), nothing while the group is stopped. GUI thread
-// (the worker pointer belongs to it).
+// connection while the worker runs ("Connecting" until the worker knows,
+// then "Connected", "Connection failed" or "Connection lost"), nothing while
+// the group is stopped. GUI thread (the worker pointer belongs to it).
 wxString GroupLinkText(const GroupData& group);
 
 // The text of a tag's cell in columns 1 to 6 (the quality in decimal);
