@@ -35,6 +35,9 @@ public:
     {
         return Then([button](wxDialog&) { return button; });
     }
+    // Dialogs for which this holds run for real (their modal loop runs) and
+    // are not recorded; the predicate may queue what the test does in them.
+    void LetThrough(std::function<bool(wxDialog&)> which) { letThrough_ = std::move(which); }
 
     // Title and message of each box, in the order they opened.
     struct Shown
@@ -47,6 +50,8 @@ public:
 protected:
     int Enter(wxDialog* dialog) override
     {
+        if (letThrough_ && letThrough_(*dialog))
+            return wxID_NONE;
         const auto* box = dynamic_cast<wxMessageDialogBase*>(dialog);
         shown.push_back({dialog->GetTitle(), box ? box->GetMessage() : wxString()});
         if (answers_.empty())
@@ -62,6 +67,7 @@ protected:
 
 private:
     std::deque<Answer> answers_;
+    std::function<bool(wxDialog&)> letThrough_;
 };
 
 // Runs the GUI thread's events until `done` holds or the bound passes (a
