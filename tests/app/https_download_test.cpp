@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 
+#include <csignal>
 #include <filesystem>
+
+#include <sys/resource.h>
 
 namespace
 {
@@ -153,5 +156,25 @@ TEST_F(DownloadFixture, AnUnwritableTargetIsAWriteErrorAndAnOldFileStays)
                   .status,
               DownloadStatus::ChecksumMismatch);
     EXPECT_EQ(ReadFileBytes(target), "old installer") << "a failed download replaces nothing";
+}
+
+TEST_F(DownloadFixture, AWriteThatFailsHalfWayIsAWriteErrorWithNoPartialFile)
+{
+    // The file may grow to a third of the installer: the next write fails
+    // (EFBIG) as on a full disk. Each test runs in a process of its own, and
+    // the limit is lifted again before any other file is written.
+    rlimit previous{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = previous;
+    small.rlim_cur = installer.size() / 3;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const DownloadResult result =
+        DownloadFile(peer.Url("/setup.exe"), target, Sha256(installer), ChecksumKind::Sha256, control, options);
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_EQ(result.status, DownloadStatus::WriteFailed) << result.detail;
+    EXPECT_TRUE(FolderIsEmpty());
 }
 }
