@@ -5,6 +5,7 @@
 #include "PreferencesFixture.h"
 #include "RandomSecret.h"
 #include "../core/SmtpPeer.h"
+#include "core/AppContext.h"
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
@@ -213,5 +214,26 @@ TEST_F(PreferencesDialog, TestMailGoesOutOnAWorkerAndItsOutcomeIsShown)
     EXPECT_EQ(record.mails[0].recipients, std::vector<std::string>{"chief@plant.example"});
     EXPECT_NE(record.mails[0].data.find("Subject: Test email"), std::string::npos);
     EXPECT_TRUE(stores.StoredKeys().empty()) << "the test mail saves nothing";
+}
+}
+
+namespace
+{
+TEST_F(WindowFixture, TheMenuCommandOpensTheDialogOverTheProgramsServices)
+{
+    AppContext::Get()->GetMpcRates()->current.command = 1500;
+    AnsweredBoxes boxes;
+    boxes.Then([](wxDialog& dialog) {
+        auto* preferences = dynamic_cast<Preferences*>(&dialog);
+        EXPECT_NE(preferences, nullptr);
+        if (preferences)
+        {
+            EXPECT_EQ(preferences->GetValues().rates.command, 1500) << "the running rate, not the stored key";
+        }
+        return int(wxID_CANCEL);
+    });
+    ShowPreferences(frame);
+    EXPECT_TRUE(AppContext::Get()->GetConfig()->HasEntry("PreferencesLeft"));
+    EXPECT_FALSE(AppContext::Get()->GetConfig()->HasEntry("MPCCommandRate"));
 }
 }
