@@ -27,6 +27,7 @@ public:
 
     // Runs `job` on the worker while the dialog is shown modally; returns
     // the job's result once it has ended (Cancel ends it early).
+    // A dialog runs one job.
     DownloadResult Run(Job job);
 
 private:
