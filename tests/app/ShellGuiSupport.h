@@ -65,13 +65,13 @@ private:
 
 // Answers message boxes in order and records their texts; an unexpected one
 // fails the test and is cancelled.
-class AnsweredBoxes : public wxModalDialogHook
+class ScriptedBoxes : public wxModalDialogHook
 {
 public:
-    AnsweredBoxes() { Register(); }
-    ~AnsweredBoxes() override { Unregister(); }
+    ScriptedBoxes() { Register(); }
+    ~ScriptedBoxes() override { Unregister(); }
     // `meanwhile` runs while the box is open, before it is answered.
-    AnsweredBoxes& Then(int button, std::function<void()> meanwhile = {})
+    ScriptedBoxes& Then(int button, std::function<void()> meanwhile = {})
     {
         answers_.push_back({button, std::move(meanwhile)});
         return *this;

@@ -66,7 +66,7 @@ TEST_F(Shutdown, AForcedCloseStopsTheLoopsEvenWhenTheSaveFails)
     wxCommandEvent modified(ModifiedEventType, wxID_ANY);
     tree->GetEventHandler()->ProcessEvent(modified);
 
-    AnsweredBoxes boxes;
+    ScriptedBoxes boxes;
     boxes.Then(wxID_YES).Then(wxID_OK);
     frame->Close(true);
     Settle();
