@@ -108,6 +108,43 @@ struct GainTexts
     const char* ok;
 };
 
+// Indexed by [integrating][a channel rather than the main model]. The
+// channel texts take the channel's name in place of %s.
+const GainTexts gainTexts[2][2] = {
+    {
+        {
+            wxTRANSLATE("- 'Gain' for main model (%.2f) is low. Increase CV signal range (or decrease PV range)."),
+            wxTRANSLATE("- 'Gain' for main model (%.2f) is OK, but bit low. Good abs range for model gain (%.2f-%.2f)"),
+            wxTRANSLATE("- 'Gain' for main model (%.2f) is high. Decrease CV signal range (or increase PV range)."),
+            wxTRANSLATE("- 'Gain' for main model (%.2f) is OK, but bit high. Good abs range for model gain (%.2f-%.2f)"),
+            wxTRANSLATE("- 'Gain' for main model (%.2f) is OK. Good abs range for model gain (%.2f-%.2f)"),
+        },
+        {
+            wxTRANSLATE("- 'Gain' for %s model (%.2f) is low. Increase %s signal range (or decrease PV range)."),
+            wxTRANSLATE("- 'Gain' for %s model (%.2f) is OK, but bit low. Good abs range for model gain (%.2f-%.2f)"),
+            wxTRANSLATE("- 'Gain' for %s model (%.2f) is high. Decrease %s signal range (or increase PV range)."),
+            wxTRANSLATE("- 'Gain' for %s model (%.2f) is OK, but bit high. Good abs range for model gain (%.2f-%.2f)"),
+            wxTRANSLATE("- 'Gain' for %s model (%.2f) is OK. Good abs range for model gain (%.2f-%.2f)"),
+        },
+    },
+    {
+        {
+            wxTRANSLATE("- 'Gain' for main model (%.4f) is low. Increase CV signal range (or decrease PV range)."),
+            wxTRANSLATE("- 'Gain' for main model (%.4f) is OK, but bit low. Good abs range for model gain (%.2f-%.2f)"),
+            wxTRANSLATE("- 'Gain' for main model (%.4f) is high. Check the Slope or decrease CV range/increase PV range."),
+            wxTRANSLATE("- 'Gain' for main model (%.4f) is OK, but bit high. Good abs range for model gain (%.2f-%.2f)"),
+            wxTRANSLATE("- 'Gain' for main model (%.4f) is OK. Good abs range for model gain (%.2f-%.2f)"),
+        },
+        {
+            wxTRANSLATE("- 'Gain' for %s model (%.4f) is low. Increase %s signal range (or decrease PV range)."),
+            wxTRANSLATE("- 'Gain' for %s model (%.4f) is OK, but bit low. Good abs range for model gain (%.2f-%.2f)"),
+            wxTRANSLATE("- 'Gain' for %s model (%.4f) is high. Check the Slope or decrease %s/increase PV range."),
+            wxTRANSLATE("- 'Gain' for %s model (%.4f) is OK, but bit high. Good abs range for model gain (%.2f-%.2f)"),
+            wxTRANSLATE("- 'Gain' for %s model (%.4f) is OK. Good abs range for model gain (%.2f-%.2f)"),
+        },
+    },
+};
+
 // Self-regulating gains are judged on 0.75..3.0, integrating ones (a slope
 // per update) on 0.03..0.12; half the lower and twice the upper end mark the
 // ranges that need a change of signal ranges.
@@ -117,39 +154,7 @@ wxString GainMessage(double gain, bool integrating, const wxString& channel)
     const double high = integrating ? 0.12 : 3.0;
     const double a = std::fabs(gain);
     const bool main = channel.empty();
-    const GainTexts texts = [&]() -> GainTexts {
-        if (!integrating && main)
-            return {wxTRANSLATE("- 'Gain' for main model (%.2f) is low. Increase CV signal range (or decrease PV range)."),
-                    wxTRANSLATE("- 'Gain' for main model (%.2f) is OK, but bit low. Good abs range for model gain "
-                                "(%.2f-%.2f)"),
-                    wxTRANSLATE("- 'Gain' for main model (%.2f) is high. Decrease CV signal range (or increase PV range)."),
-                    wxTRANSLATE("- 'Gain' for main model (%.2f) is OK, but bit high. Good abs range for model gain "
-                                "(%.2f-%.2f)"),
-                    wxTRANSLATE("- 'Gain' for main model (%.2f) is OK. Good abs range for model gain (%.2f-%.2f)")};
-        if (!integrating)
-            return {wxTRANSLATE("- 'Gain' for %s model (%.2f) is low. Increase %s signal range (or decrease PV range)."),
-                    wxTRANSLATE("- 'Gain' for %s model (%.2f) is OK, but bit low. Good abs range for model gain "
-                                "(%.2f-%.2f)"),
-                    wxTRANSLATE("- 'Gain' for %s model (%.2f) is high. Decrease %s signal range (or increase PV range)."),
-                    wxTRANSLATE("- 'Gain' for %s model (%.2f) is OK, but bit high. Good abs range for model gain "
-                                "(%.2f-%.2f)"),
-                    wxTRANSLATE("- 'Gain' for %s model (%.2f) is OK. Good abs range for model gain (%.2f-%.2f)")};
-        if (main)
-            return {wxTRANSLATE("- 'Gain' for main model (%.4f) is low. Increase CV signal range (or decrease PV range)."),
-                    wxTRANSLATE("- 'Gain' for main model (%.4f) is OK, but bit low. Good abs range for model gain "
-                                "(%.2f-%.2f)"),
-                    wxTRANSLATE("- 'Gain' for main model (%.4f) is high. Check the Slope or decrease CV range/increase "
-                                "PV range."),
-                    wxTRANSLATE("- 'Gain' for main model (%.4f) is OK, but bit high. Good abs range for model gain "
-                                "(%.2f-%.2f)"),
-                    wxTRANSLATE("- 'Gain' for main model (%.4f) is OK. Good abs range for model gain (%.2f-%.2f)")};
-        return {wxTRANSLATE("- 'Gain' for %s model (%.4f) is low. Increase %s signal range (or decrease PV range)."),
-                wxTRANSLATE("- 'Gain' for %s model (%.4f) is OK, but bit low. Good abs range for model gain (%.2f-%.2f)"),
-                wxTRANSLATE("- 'Gain' for %s model (%.4f) is high. Check the Slope or decrease %s/increase PV range."),
-                wxTRANSLATE("- 'Gain' for %s model (%.4f) is OK, but bit high. Good abs range for model gain "
-                            "(%.2f-%.2f)"),
-                wxTRANSLATE("- 'Gain' for %s model (%.4f) is OK. Good abs range for model gain (%.2f-%.2f)")};
-    }();
+    const GainTexts& texts = gainTexts[integrating ? 1 : 0][main ? 0 : 1];
 
     // The change-the-range texts name the channel twice, the band texts once.
     const auto rangeAdvice = [&](const char* text) {
