@@ -16,7 +16,8 @@ struct ReportContent;
 // The tuning analysis of a loop's active tuning.
 void ShowTuningAnalysis(wxWindow* parent, const ControllerMPC* loop);
 // The setup summary of the loop's simulated process; `simulator` is the
-// application context's simulator (null outside simulation mode).
+// application context's, never created for this (`GetSimulator(false)`,
+// null outside simulation mode).
 void ShowSimulatorSummary(wxWindow* parent, const Simulator* simulator, const Controller* loop);
 
 // What the Show functions write into their window.
