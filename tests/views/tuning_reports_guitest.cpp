@@ -108,6 +108,8 @@ TEST_F(TuningReportsTest, ABadlyTunedLoopShowsItsVerdicts)
         ExpectLabelAndValueStyles(text, "Ext1 Model\t: ", "Enabled; DT=1.0; Tau=3.0; Gain=0.020");
         ExpectLabelAndValueStyles(text, "Case ID\t: ", "7");
         ExpectLabelAndValueStyles(text, "Learning Main \t: ", "OFF (PV is not within ID limits)");
+        // Widened beyond its least width so that the long verdicts do not wrap.
+        EXPECT_GT(text.GetSize().x, 480);
     });
     ShowTuningAnalysis(frame, &loop);
     EXPECT_EQ(hook.shown, 1);
