@@ -61,8 +61,10 @@ wxString ReadFileAsBase64(const wxString& path)
     const wxFileOffset length = file.Length();
     if (length < 0)
         return wxString();
+    if (length == 0)
+        return wxString();
     std::vector<char> bytes(static_cast<size_t>(length));
-    if (!bytes.empty() && file.Read(bytes.data(), bytes.size()) != bytes.size())
+    if (file.Read(bytes.data(), bytes.size()) != bytes.size())
         return wxString();
     return wxBase64Encode(bytes.data(), bytes.size());
 }
