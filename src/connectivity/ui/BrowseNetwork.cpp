@@ -24,6 +24,16 @@ BrowseNetwork::BrowseNetwork(wxWindow* parent, wxWindowID id, const wxPoint& pos
     names_ = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, FromDIP(wxSize(-1, 90)),
                             wxTE_MULTILINE, wxDefaultValidator, "ID_TEXTCTRL1");
     names_->ForceUpper();
+    // The toolkit's multi-line text leaves the letters as typed: turn them
+    // here, keeping the caret where it was.
+    names_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
+        const wxString text = names_->GetValue();
+        if (text == text.Upper())
+            return;
+        const long caret = names_->GetInsertionPoint();
+        names_->ChangeValue(text.Upper());
+        names_->SetInsertionPoint(caret);
+    });
     top->Add(names_, 0, wxALL | wxEXPAND, 5);
 
     auto* exploreRow = new wxBoxSizer(wxHORIZONTAL);

@@ -1,6 +1,7 @@
 #include "connectivity/ui/ServerCertificateDialog.h"
 
 #include <wx/button.h>
+#include <wx/font.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -12,8 +13,8 @@ ServerCertificateDialog::ServerCertificateDialog(wxWindow* parent, const wxStrin
     auto* top = new wxBoxSizer(wxVERTICAL);
     top->Add(new wxStaticText(this, wxID_ANY,
                               wxString::Format(_("The server \"%s\" presents this certificate.\n"
-                                                 "Trust it only when its thumbprint matches the one\n"
-                                                 "the server's administrator gives you."),
+                                                 "Trust it only when its thumbprint matches the one that the "
+                                                 "server's administrator gives you."),
                                                serverName)),
              0, wxALL, 10);
     auto* rows = new wxFlexGridSizer(2, wxSize(10, 6));
@@ -30,7 +31,14 @@ ServerCertificateDialog::ServerCertificateDialog(wxWindow* parent, const wxStrin
     row(_("Issuer"), summary.issuer, "ID_ISSUER");
     row(_("Valid from"), summary.validFrom, "ID_VALIDFROM");
     row(_("Valid to"), summary.validTo, "ID_VALIDTO");
-    row(_("SHA-256 thumbprint"), summary.thumbprint, "ID_THUMBPRINT");
+    // Two lines of 16 pairs, in a fixed-width font, so they can be compared pair by pair.
+    rows->Add(new wxStaticText(this, wxID_ANY, _("SHA-256 thumbprint")), 0, wxALIGN_TOP);
+    wxString thumbprint = summary.thumbprint;
+    if (thumbprint.length() > 48)
+        thumbprint = thumbprint.Left(47) + "\n" + thumbprint.Mid(48);
+    auto* print = new wxStaticText(this, wxID_ANY, thumbprint, wxDefaultPosition, wxDefaultSize, 0, "ID_THUMBPRINT");
+    print->SetFont(wxFont(wxFontInfo().Family(wxFONTFAMILY_TELETYPE)));
+    rows->Add(print, 0);
     top->Add(rows, 0, wxLEFT | wxRIGHT | wxEXPAND, 10);
     if (!summary.validNow) {
         auto* warning = new wxStaticText(this, wxID_ANY, _("This certificate is not valid at present."));

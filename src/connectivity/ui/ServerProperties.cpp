@@ -50,10 +50,13 @@ ServerProperties::ServerProperties(wxWindow* parent, wxWindowID id)
                            wxDefaultValidator, "ID_TREECTRL1");
     tree_->SetDoubleBuffered(true);
     tree_->SetMinSize(wxSize(-1, FromDIP(200)));
-    const wxSize pictureSize = wxArtProvider::GetSizeHint(wxART_LIST);
+    const wxSize pictureSize = FromDIP(wxSize(16, 16));
     auto* pictures = new wxImageList(pictureSize.x, pictureSize.y);
-    for (const char* art : {"ART_SERVER", "ART_NETWORK", "ART_LOCAL", "ART_SIMULATOR"})
-        pictures->Add(wxArtProvider::GetBitmap(art, wxART_LIST, pictureSize));
+    for (const char* art : {"ART_SERVER", "ART_NETWORK", "ART_LOCAL", "ART_SIMULATOR"}) {
+        wxBitmap picture = wxArtProvider::GetBitmapBundle(art, wxART_LIST).GetBitmap(pictureSize);
+        // Without the program's pictures the tree still lines its texts up.
+        pictures->Add(picture.IsOk() ? picture : wxBitmap(pictureSize));
+    }
     tree_->AssignImageList(pictures);
     root_ = tree_->AddRoot(wxString());
 
