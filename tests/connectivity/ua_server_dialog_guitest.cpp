@@ -10,8 +10,13 @@
 #include "connectivity/opcua/UaText.h"
 #include "connectivity/ui/ServerCertificateDialog.h"
 #include "connectivity/ui/UAServerProperties.h"
+#include "core/AppContext.h"
+#include "core/ConfigManager.h"
+#include "core/SettingsKeys.h"
 #include "core/TeaCipher.h"
 
+#include <wx/ffile.h>
+#include <wx/filepicker.h>
 #include <wx/radiobox.h>
 #include <wx/sstream.h>
 #include <wx/textctrl.h>
@@ -22,7 +27,7 @@ namespace {
 class UaDialogTest : public testing::Test
 {
 protected:
-    UaDialogTest()
+    explicit UaDialogTest(UaTestServer::Security security = UaTestServer::Security::Full) : server(security)
     {
         ServerData record(SERVER_UA, "User defined", server.Url());
         dialog = new UAServerProperties(nullptr, wxID_ANY, &record);
@@ -82,6 +87,12 @@ protected:
     AnsweredDialogs dialogs;
     UAServerProperties* dialog = nullptr;
     bool questionShot = false;
+};
+
+class UnsecuredServerDialogTest : public UaDialogTest
+{
+protected:
+    UnsecuredServerDialogTest() : UaDialogTest(UaTestServer::Security::NoneOnly) {}
 };
 
 } // namespace
@@ -158,4 +169,41 @@ TEST_F(UaDialogTest, ConnectionTestsAnonymousAndWithUserNameAndTheRecordReadBack
     // The stored record connects as the test did.
     OpcUaClient client(loaded.GetServer());
     EXPECT_TRUE(client.Connect()) << UaStatusText(client.GetStatus());
+}
+
+TEST_F(UaDialogTest, AnAnswerForAUrlEditedMeanwhileIsDropped)
+{
+    wxWindow* discover = Named<wxWindow>(*dialog, "ID_BUTTON1");
+    wxCommandEvent click(wxEVT_BUTTON, discover->GetId());
+    click.SetEventObject(discover);
+    discover->GetEventHandler()->ProcessEvent(click);
+    Text("ID_TEXTCTRL1")->SetValue("opc.tcp://127.0.0.1:1");
+    EXPECT_TRUE(PumpUntil([this] { return !dialog->IsBusy(); }));
+    EXPECT_TRUE(dialogs.shown.empty()) << "no certificate question for a URL no longer shown";
+    EXPECT_FALSE(dialog->GetForm().discovered);
+    EXPECT_FALSE(OkEnabled());
+    EXPECT_TRUE(discover->IsEnabled());
+}
+
+TEST_F(UaDialogTest, TheCertificatesFolderIsKeptAlsoAfterCancel)
+{
+    TempDir folder;
+    const wxString path = (folder.Path() / "user.der").string();
+    wxFFile(path, "wb").Write(wxString("certificate"));
+    Named<wxFilePickerCtrl>(*dialog, "ID_FILEPICKERCTRL1")->SetPath(path);
+    dialog->Destroy();
+    Settle(); // a dialog is deleted when the toolkit is idle
+    dialog = new UAServerProperties(nullptr);
+    EXPECT_EQ(ReadSetting(*AppContext::Get()->GetConfig(), SettingsKey::AuthPath), folder.Path().string());
+}
+
+TEST_F(UnsecuredServerDialogTest, AUserNameIsNeverOfferedWhereItWouldTravelReadable)
+{
+    Click("ID_BUTTON1"); // no certificate to accept on an unsecured endpoint
+    ASSERT_TRUE(dialog->GetForm().discovered);
+    EXPECT_EQ(Text("ID_TEXTCTRL3")->GetValue(), "None");
+    auto* radio = Named<wxRadioBox>(*dialog, "ID_RADIOBOX1");
+    EXPECT_FALSE(radio->IsItemEnabled(LOGON_USERNAME));
+    EXPECT_TRUE(radio->IsItemEnabled(LOGON_ANONYMOUS));
+    EXPECT_EQ(Test(), "Connection succeeded");
 }
