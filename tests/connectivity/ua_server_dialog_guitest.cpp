@@ -27,7 +27,8 @@ namespace {
 class UaDialogTest : public testing::Test
 {
 protected:
-    explicit UaDialogTest(UaTestServer::Security security = UaTestServer::Security::Full) : server(security)
+    explicit UaDialogTest(std::unique_ptr<TestPeer> started = std::make_unique<UaTestServer>())
+        : peer(std::move(started)), server(*peer)
     {
         ServerData record(SERVER_UA, "User defined", server.Url());
         dialog = new UAServerProperties(nullptr, wxID_ANY, &record);
@@ -83,7 +84,8 @@ protected:
     bool OkEnabled() const { return dialog->FindWindow(wxID_OK)->IsEnabled(); }
 
     ClientHome home;
-    UaTestServer server;
+    std::unique_ptr<TestPeer> peer;
+    TestPeer& server;
     AnsweredDialogs dialogs;
     UAServerProperties* dialog = nullptr;
     bool questionShot = false;
@@ -92,7 +94,14 @@ protected:
 class UnsecuredServerDialogTest : public UaDialogTest
 {
 protected:
-    UnsecuredServerDialogTest() : UaDialogTest(UaTestServer::Security::NoneOnly) {}
+    UnsecuredServerDialogTest() : UaDialogTest(std::make_unique<UaTestServer>(UaTestServer::Security::NoneOnly)) {}
+};
+
+// The node-opcua peer with its None endpoint off, as production servers run.
+class SecureOnlyPeerDialogTest : public UaDialogTest
+{
+protected:
+    SecureOnlyPeerDialogTest() : UaDialogTest(StartPeer(PeerKind::Node, PeerSecurity::SecureOnly)) {}
 };
 
 } // namespace
@@ -205,5 +214,17 @@ TEST_F(UnsecuredServerDialogTest, AUserNameIsNeverOfferedWhereItWouldTravelReada
     auto* radio = Named<wxRadioBox>(*dialog, "ID_RADIOBOX1");
     EXPECT_FALSE(radio->IsItemEnabled(LOGON_USERNAME));
     EXPECT_TRUE(radio->IsItemEnabled(LOGON_ANONYMOUS));
+    EXPECT_EQ(Test(), "Connection succeeded");
+}
+
+TEST_F(SecureOnlyPeerDialogTest, DiscoveryAndConnectionTestsSucceed)
+{
+    Discover(wxID_YES);
+    ASSERT_TRUE(dialog->GetForm().discovered);
+    EXPECT_EQ(Text("ID_TEXTCTRL3")->GetValue(), "Sign and encrypt");
+    EXPECT_EQ(Test(), "Connection succeeded");
+    Choose(LOGON_USERNAME);
+    Text("ID_TEXTCTRL5")->SetValue(wxString::FromUTF8(server.User()));
+    Text("ID_TEXTCTRL6")->SetValue(wxString::FromUTF8(server.Password()));
     EXPECT_EQ(Test(), "Connection succeeded");
 }
