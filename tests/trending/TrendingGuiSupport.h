@@ -5,7 +5,9 @@
 // a property grid), the desktop dialogs answered by the test, and the output
 // list and modified notifications recorded.
 
+#include "TempDir.h"
 #include "TrendingProbe.h"
+#include "../scripting/ScriptOutputRecorder.h"
 #include "../widgets/WindowShots.h"
 
 #include "core/AppContext.h"
@@ -164,33 +166,12 @@ protected:
     void Exit(wxDialog*) override {}
 };
 
-// Output-list rows posted while it is attached.
-class RecordedOutput final : public OutputListTarget
-{
-public:
-    RecordedOutput() { AppContext::Get()->GetMessageList()->SetOutputList(this); }
-    ~RecordedOutput() override { AppContext::Get()->GetMessageList()->DetachOutputList(this); }
-    void QueueRow(const OutputRow& row) override
-    {
-        std::lock_guard lock(mutex_);
-        rows_.push_back(row);
-    }
-    std::vector<OutputRow> Rows() const
-    {
-        std::lock_guard lock(mutex_);
-        return rows_;
-    }
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<OutputRow> rows_;
-};
-
 // A shown frame holding a trending book beside the property panel's
 // "Trending" grid, the book's host outliving both, and a count of the
 // project-modified notifications that reach the frame.
 struct TrendingBookFixture : testing::Test
 {
+    TempDir dataHome; // holds the "DataLog" folder
     TestTrendingHost host;
     ScriptedTraceDialogs::Shared dialogs;
     wxFrame* frame = nullptr;
@@ -204,7 +185,16 @@ struct TrendingBookFixture : testing::Test
             wxArtProvider::Push(new ArtProvider);
             artPushed = true;
         }
-        AppContext::Get()->GetFolders()->AddFolder("DataLog", "");
+        FolderRegistry* folders = AppContext::Get()->GetFolders();
+        folders->SetBase(wxFileName::DirName(wxString::FromUTF8(dataHome.Path().string())));
+        folders->AddFolder("DataLog", "");
+        OpenFrame();
+    }
+    ~TrendingBookFixture() override { CloseFrame(); }
+
+    // A new frame with an empty book, as when an application is opened.
+    void OpenFrame()
+    {
         frame = new wxFrame(nullptr, wxID_ANY, "Trending", wxPoint(0, 0), wxSize(1100, 640));
         auto* sizer = new wxBoxSizer(wxHORIZONTAL);
         book = new TrendingBook(frame, host);
@@ -216,7 +206,6 @@ struct TrendingBookFixture : testing::Test
         frame->Show();
         Settle();
     }
-    ~TrendingBookFixture() override { CloseFrame(); }
 
     // Destroys the book (writing its automatic logs) with its frame.
     void CloseFrame()
@@ -236,6 +225,12 @@ struct TrendingBookFixture : testing::Test
         page->SetDialogs(std::make_unique<ScriptedTraceDialogs>(dialogs));
         frame->Layout();
         return page;
+    }
+    // Pages the book made itself (a project load) get the scripted dialogs too.
+    void ScriptDialogsOfAllPages()
+    {
+        for (std::size_t i = 0; i < book->GetPageCount(); ++i)
+            book->GetTrendingPage(i)->SetDialogs(std::make_unique<ScriptedTraceDialogs>(dialogs));
     }
     // Moves the pacing time on and runs the passes the pacers queued.
     void RunPacingTo(std::int64_t elapsedMs)
