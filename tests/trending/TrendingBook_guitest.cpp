@@ -290,9 +290,7 @@ TEST_F(TrendingBookFixture, ThePageOnViewFillsTheTrendingGridAndTakesItsEdits)
     EXPECT_FALSE(book->SetPageProperty("label", wxVariant("QVL7")));
 
     book->ShowPageProperties();
-    Settle();
-    wxImage shot = CaptureClient(host.grid);
-    shot.SaveFile(ShotPath("trending_properties.png").string(), wxBITMAP_TYPE_PNG);
+    SaveShot(host.grid, "trending_properties.png");
 
     // Deleting the page on view shows the next page's properties; deleting
     // the last page leaves the grid empty.

@@ -244,6 +244,15 @@ private:
     std::int64_t start_ = host.pacing.NowMs();
 };
 
+// What the frame shows once it has redrawn everything, saved for a person to look at.
+inline void SaveShot(wxWindow* window, const std::string& name)
+{
+    window->Refresh();
+    window->Update();
+    Settle();
+    CaptureClient(window).SaveFile(ShotPath(name).string(), wxBITMAP_TYPE_PNG);
+}
+
 // The text of a cell of a page's trace list.
 inline wxString Cell(TrendingPanel* page, unsigned row, unsigned column)
 {

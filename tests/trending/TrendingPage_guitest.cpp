@@ -142,6 +142,7 @@ TEST_F(TrendingBookFixture, ALoopDeletedWhileItsPageLivesIsShownAsGone)
     ASSERT_NE(notice, nullptr);
     EXPECT_TRUE(notice->IsShown());
     EXPECT_TRUE(notice->GetLabel().Contains("QVL5"));
+    SaveShot(frame, "trending_page_gone.png");
 
     // A new loop of that number is found again on the next pass.
     host.AddLoop(5);
@@ -235,8 +236,8 @@ TEST_F(TrendingBookFixture, APageWithLiveTracesLooksRight)
     page->GetTrendWindow()->GetAxis(0)->ZoomWindow().Set(1.0 - 150.0 / 65536.0, 1.0);
     Settle();
     EXPECT_EQ(page->GetTrendWindow()->GetTrace(0)->GetSize(), 120u);
+    SaveShot(frame, "trending_page.png");
     const wxImage shot = CaptureClient(frame);
-    shot.SaveFile(ShotPath("trending_page.png").string(), wxBITMAP_TYPE_PNG);
     // The plot's dark background fills the middle of the trend.
     const wxRect plot = page->GetTrendWindow()->GetScreenRect();
     const wxPoint inside = frame->ScreenToClient(plot.GetPosition()) + wxPoint(plot.width / 3, plot.height / 2);
