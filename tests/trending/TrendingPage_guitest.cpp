@@ -55,6 +55,9 @@ TEST_F(TrendingBookFixture, ANewPageShowsItsDefaultTracesWithTheStoresRanges)
     EXPECT_EQ(book->FindPageByLabel("QVL33"), nullptr);
     EXPECT_FALSE(page->GetTools()->GetToolEnabled(TrendingPanel::toolLive));
     EXPECT_TRUE(page->GetTools()->GetToolEnabled(TrendingPanel::toolHistorical));
+    // The value axis shows the first trace's scale and units.
+    EXPECT_EQ(page->GetTrendWindow()->GetValueAxisTrace(), 0);
+    EXPECT_EQ(page->GetTrendWindow()->GetAxis(1)->GetFixedMax(), 80.0);
 }
 
 TEST_F(TrendingBookFixture, SamplesArriveAtThePeriodAndAPeriodChangeWaitsForTheNextWait)

@@ -77,6 +77,10 @@ TrendingPanel::TrendingPanel(wxWindow* parent, TrendingHost& host, const wxStrin
     AddSeries(true, wxColour(255, 0, 0), wxString::Format(_("Tag %i"), nextTagNumber_++), "PV_In");
     AddSeries(true, wxColour(255, 255, 0), wxString::Format(_("Tag %i"), nextTagNumber_++), "SP_In");
     AddSeries(true, wxColour(0, 255, 0), wxString::Format(_("Tag %i"), nextTagNumber_++), "CV_In");
+    // The value axis shows the first trace's scale, as on a page read from a
+    // project, rather than 0..1 under traces scaled 0..100.
+    SelectRow(0);
+    trend_->SetValueAxisTrace(0);
     const double capacity = double(ReadSetting(*AppContext::Get()->GetConfig(), SettingsKey::TrendingCapacity));
     trend_->GetAxis(0)->ZoomWindow().Set(1.0 - shownPositions / capacity, 1.0);
 
