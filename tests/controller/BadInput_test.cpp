@@ -141,7 +141,7 @@ TEST_F(BadInput, ControlStopsAfterTheCountOfBadChecksAndResumesWhenGoodAgain)
         {"bad Ext2, its model enabled", 2, 2, "Ext2_In", 0, true},
         {"bad Ext3, its model disabled", 3, 0, "Ext3_In", 0, false},
         {"uncertain PV", 4, 0, "PV_In", 50, false},
-        {"bad SP: the heartbeat and the operator's side cover it", 5, 0, "SP_In", 0, false},
+        {"bad SP: only the PV and used Ext inputs are watched", 5, 0, "SP_In", 0, false},
     };
     std::vector<int> numbers;
     for (const Case& c : cases)
