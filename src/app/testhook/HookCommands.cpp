@@ -1,6 +1,8 @@
 #include "app/testhook/HookCommands.h"
 
+#include "app/testhook/HookDialogs.h"
 #include "app/testhook/HookWindows.h"
+#include "app/ui/QuorvelFrame.h"
 
 #include <wx/app.h>
 #include <wx/bookctrl.h>
@@ -10,6 +12,8 @@
 #include <wx/dataview.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
+#include <wx/spinctrl.h>
+#include <wx/statusbr.h>
 #include <wx/textentry.h>
 #include <wx/treectrl.h>
 #include <wx/weakref.h>
@@ -92,6 +96,17 @@ wxString Set(wxWindow* window, const wxString& text)
             Send(choice, wxEVT_CHOICE, index, text);
         });
     }
+    if (auto* spin = dynamic_cast<wxSpinCtrlDouble*>(window))
+        return Queue([target, spin, text] {
+            if (!target)
+                return;
+            // As typed and committed: the value in the user's number format,
+            // then the control's change event.
+            spin->SetValue(text);
+            wxSpinDoubleEvent event(wxEVT_SPINCTRLDOUBLE, spin->GetId(), spin->GetValue());
+            event.SetEventObject(spin);
+            spin->HandleWindowEvent(event);
+        });
     if (auto* entry = dynamic_cast<wxTextEntry*>(window))
         return Queue([target, entry, text] {
             if (!target)
@@ -190,6 +205,39 @@ wxString Shot(const Args& args)
     return WriteWindowShot(window, args[0]) ? HookOk() : HookError("cannot write " + args[0]);
 }
 
+wxString Status(const Args& args)
+{
+    auto* frame = dynamic_cast<wxFrame*>(wxTheApp->GetTopWindow());
+    wxStatusBar* bar = frame ? frame->GetStatusBar() : nullptr;
+    long field = 0;
+    if (!bar || args.empty() || !args[0].ToLong(&field) || field < 0 || field >= bar->GetFieldsCount())
+        return HookError("no status field");
+    return HookOk(bar->GetStatusText(static_cast<int>(field)));
+}
+
+wxString Lamp()
+{
+    auto* frame = dynamic_cast<QuorvelFrame*>(wxTheApp->GetTopWindow());
+    return frame ? HookOk(frame->GetLastStatusLamp()) : HookError("no main window");
+}
+
+wxString Answer(const Args& args)
+{
+    const int button = args.empty() ? wxID_NONE : DialogButton(args[0]);
+    if (button == wxID_NONE)
+        return HookError("no such button");
+    QueueDialogAnswer(button);
+    return HookOk();
+}
+
+wxString AnswerFile(const Args& args)
+{
+    if (args.empty())
+        return HookError("missing arguments");
+    QueueFileAnswer(args[0]);
+    return HookOk();
+}
+
 wxString Close()
 {
     wxWindow* main = wxTheApp->GetTopWindow();
@@ -220,6 +268,11 @@ const std::map<wxString, Handler>& Handlers()
         {"menu", Menu},
         {"set", [](const Args& a) { return WithWindow(a, 2, [&](wxWindow* w) { return Set(w, a[1]); }); }},
         {"select", [](const Args& a) { return WithWindow(a, 1, Select); }},
+        {"status", Status},
+        {"lamp", [](const Args&) { return Lamp(); }},
+        {"answer", Answer},
+        {"answerfile", AnswerFile},
+        {"answered", [](const Args&) { return HookOk(JoinHookFields(AnsweredDialogs())); }},
         {"close", [](const Args&) { return Close(); }},
     };
     return handlers;

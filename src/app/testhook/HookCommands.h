@@ -18,11 +18,17 @@
 //   tree <window>                 every tree item's path, tab-separated
 //   page <window>                 the caption of its notebook's selected page
 //   dialogs                       titles of the open dialogs, tab-separated
+//   status <n>                    the text of the main status bar's field n
+//   lamp                          the art id of the status bar's loop lamp
+//   answered                      texts of the dialogs answered so far
 //   shot <file> [<window>]        a PNG of the window (default: the main one)
 //   press <window>                a click on a button or check box
 //   menu <menu> <item>            the main menu's item, as when chosen
-//   set <window> <text>           types into an entry, chooses in a choice
+//   set <window> <text>           types into an entry or spin entry (commits
+//                                 it), chooses in a choice
 //   select <page>                 brings the notebook page to the front
+//   answer ok|cancel|yes|no       the next dialog that opens is answered so
+//   answerfile <path>             the next file chooser answers <path>
 //   close                         closes the main window as its close button
 //
 // <window> as FindHookWindow reads it.

@@ -2,6 +2,7 @@
 // a build; the module registers itself with the toolkit, so the application
 // and its main window carry no trace of it. It listens only when the test
 // that started the program names a socket in QUORVEL_TEST_HOOK.
+#include "app/testhook/HookDialogs.h"
 #include "app/testhook/HookProtocol.h"
 #include "app/testhook/HookServer.h"
 
@@ -22,6 +23,7 @@ void StartListening(const wxString& path)
     wxWindow* main = wxTheApp->GetTopWindow();
     if (!main)
         return; // a start that handed over to a running instance shows no window
+    InstallDialogAnswerer();
     server = std::make_unique<HookServer>();
     if (!server->Start(path))
     {
