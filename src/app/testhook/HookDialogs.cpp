@@ -1,9 +1,13 @@
 #include "app/testhook/HookDialogs.h"
 
+#include <wx/app.h>
 #include <wx/filedlg.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
+#include <wx/timer.h>
+#include <wx/weakref.h>
 
+#include <chrono>
 #include <deque>
 
 namespace
@@ -17,6 +21,50 @@ struct Answer
 std::deque<Answer> answers;
 std::vector<wxString> answered;
 
+// Gives an open file chooser its path and accepts it once the chooser shows
+// that path. The desktop's chooser reads its path from its own widget, which
+// takes one only once shown and changes its folder in the background. At
+// most five seconds: then it is accepted as it is. Deletes itself when done.
+class ChooserAnswer : public wxTimer
+{
+public:
+    ChooserAnswer(wxFileDialog* chooser, const wxString& path)
+        : chooser_(chooser), path_(path), deadline_(std::chrono::steady_clock::now() + std::chrono::seconds(5))
+    {
+        Start(20);
+    }
+
+    void Notify() override
+    {
+        if (!chooser_)
+            return Finish();
+        if (!chooser_->IsShown())
+            return; // its modal loop has not shown it yet
+        if (!pathGiven_)
+        {
+            chooser_->SetPath(path_);
+            pathGiven_ = true;
+        }
+        if (chooser_->GetPath() == path_ || std::chrono::steady_clock::now() > deadline_)
+        {
+            chooser_->EndModal(wxID_OK);
+            Finish();
+        }
+    }
+
+private:
+    void Finish()
+    {
+        Stop();
+        wxTheApp->CallAfter([this] { delete this; });
+    }
+
+    wxWeakRef<wxFileDialog> chooser_;
+    wxString path_;
+    std::chrono::steady_clock::time_point deadline_;
+    bool pathGiven_ = false;
+};
+
 class DialogAnswerer : public wxModalDialogHook
 {
 protected:
@@ -27,13 +75,14 @@ protected:
         const Answer answer = answers.front();
         answers.pop_front();
         const auto* message = dynamic_cast<wxMessageDialogBase*>(dialog);
-        answered.push_back(message ? message->GetMessage() : dialog->GetTitle());
-        if (auto* chooser = dynamic_cast<wxFileDialog*>(dialog))
+        auto* chooser = dynamic_cast<wxFileDialog*>(dialog);
+        answered.push_back(message ? message->GetMessage() : chooser ? chooser->GetMessage() : dialog->GetTitle());
+        if (chooser)
         {
             if (answer.path.empty())
                 return wxID_CANCEL;
-            chooser->SetPath(answer.path);
-            return wxID_OK;
+            new ChooserAnswer(chooser, answer.path);
+            return wxID_NONE; // it opens; the answer accepts it
         }
         return answer.button;
     }
@@ -73,5 +122,6 @@ void InstallDialogAnswerer()
 {
     // Lives as long as the process: registered hooks are looked at until its end.
     static DialogAnswerer answerer;
-    answerer.Register();
+    static const bool registered = (answerer.Register(), true);
+    (void)registered;
 }

@@ -12,6 +12,7 @@
 #include <wx/dcmemory.h>
 #include <wx/dcclient.h>
 #include <wx/image.h>
+#include <wx/spinctrl.h>
 #include <wx/textentry.h>
 #include <wx/toplevel.h>
 #include <wx/treectrl.h>
@@ -154,6 +155,8 @@ wxString ShownText(wxWindow* window)
         return entry->GetValue();
     if (auto* check = dynamic_cast<wxCheckBox*>(window))
         return check->GetValue() ? "1" : "0";
+    if (auto* spin = dynamic_cast<wxSpinCtrlDouble*>(window))
+        return spin->GetTextValue();
     if (auto* items = dynamic_cast<wxItemContainer*>(window))
         return items->GetStringSelection();
     return window->GetLabel();
