@@ -197,7 +197,7 @@ std::map<int, std::string> ReadProjectPictures(const wxString& projectPath, int 
     }
     for (int position = 1; position <= count; ++position)
     {
-        if (!archive.OpenEntry(wxString::Format("%d.png", position)))
+        if (!archive.OpenNamedEntry(wxString::Format("%d.png", position)))
             continue;
         std::string bytes;
         char buffer[16384];

@@ -93,7 +93,7 @@ bool ControllerMPC::LoadModels()
     };
     // Sets both coefficient vectors (the learning one unless kept) from a
     // table row times factor; false when the row is not in the table.
-    const auto buildInitial = [this](LaguerreModel& model, int row, double factor, bool keep)
+    const auto buildInitial = [](LaguerreModel& model, int row, double factor, bool keep)
     {
         if (row < 0 || row > lastInitialModelRow)
             return false;

@@ -33,6 +33,9 @@ struct Overloaded : Visitors...
 {
     using Visitors::operator()...;
 };
+// Spelled out for compilers that do not yet deduce an aggregate's arguments.
+template <class... Visitors>
+Overloaded(Visitors...) -> Overloaded<Visitors...>;
 
 struct Attribute
 {

@@ -33,7 +33,7 @@ ZipReader::ZipReader(const wxString& path) : wxZipInputStream(OpenQuietly(path))
 
 ZipReader::~ZipReader() = default;
 
-bool ZipReader::OpenEntry(const wxString& name)
+bool ZipReader::OpenNamedEntry(const wxString& name)
 {
     const auto found = entries_.find(name);
     if (found == entries_.end())

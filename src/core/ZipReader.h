@@ -23,8 +23,9 @@ public:
     ZipReader& operator=(const ZipReader&) = delete;
 
     // Opens the entry of exactly that name (case-sensitive); false when there
-    // is none or it cannot be opened.
-    bool OpenEntry(const wxString& name);
+    // is none or it cannot be opened. (Named apart from the stream's own
+    // OpenEntry, which an overload would hide.)
+    bool OpenNamedEntry(const wxString& name);
 
     // How many entries the archive lists; none for a file that is no archive.
     std::size_t EntryCount() const { return entries_.size(); }

@@ -33,7 +33,7 @@ TEST(ZipReaderImage, DecodesAPngStraightFromTheArchive)
 
     ZipReader reader(path);
     ASSERT_TRUE(reader.IsOk());
-    ASSERT_TRUE(reader.OpenEntry("2.png"));
+    ASSERT_TRUE(reader.OpenNamedEntry("2.png"));
     wxImage read;
     ASSERT_TRUE(read.LoadFile(reader, wxBITMAP_TYPE_PNG));
     EXPECT_EQ(read.GetSize(), wxSize(40, 30));

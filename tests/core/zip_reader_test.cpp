@@ -55,13 +55,13 @@ TEST_F(ZipReaderTest, OpensEntriesByExactName)
 
     ZipReader reader(path.string());
     EXPECT_TRUE(reader.IsOk());
-    ASSERT_TRUE(reader.OpenEntry("2.png"));
+    ASSERT_TRUE(reader.OpenNamedEntry("2.png"));
     EXPECT_EQ(ReadAll(reader), second);
-    ASSERT_TRUE(reader.OpenEntry("1.png"));
+    ASSERT_TRUE(reader.OpenNamedEntry("1.png"));
     EXPECT_EQ(ReadAll(reader), first);
 
-    EXPECT_FALSE(reader.OpenEntry("3.png"));
-    EXPECT_FALSE(reader.OpenEntry("1.PNG"));
+    EXPECT_FALSE(reader.OpenNamedEntry("3.png"));
+    EXPECT_FALSE(reader.OpenNamedEntry("1.PNG"));
 }
 
 TEST_F(ZipReaderTest, ALaterEntryOfTheSameNameWins)
@@ -69,7 +69,7 @@ TEST_F(ZipReaderTest, ALaterEntryOfTheSameNameWins)
     const auto path = dir_ / "twice.zip";
     WriteZip(path, {{"1.png", "old"}, {"1.png", "new"}});
     ZipReader reader(path.string());
-    ASSERT_TRUE(reader.OpenEntry("1.png"));
+    ASSERT_TRUE(reader.OpenNamedEntry("1.png"));
     EXPECT_EQ(ReadAll(reader), "new");
 }
 
@@ -77,19 +77,19 @@ TEST_F(ZipReaderTest, MissingFileIsAnErrorButNoArchiveIsNot)
 {
     ZipReader missing((dir_ / "missing.zip").string());
     EXPECT_FALSE(missing.IsOk());
-    EXPECT_FALSE(missing.OpenEntry("1.png"));
+    EXPECT_FALSE(missing.OpenNamedEntry("1.png"));
 
     const auto text = dir_ / "notes.zip";
     std::ofstream(text) << "This is no archive.\n";
     ZipReader notArchive(text.string());
     EXPECT_TRUE(notArchive.IsOk());
-    EXPECT_FALSE(notArchive.OpenEntry("1.png"));
+    EXPECT_FALSE(notArchive.OpenNamedEntry("1.png"));
 
     const auto empty = dir_ / "empty.zip";
     std::ofstream{empty};
     ZipReader emptyFile(empty.string());
     EXPECT_TRUE(emptyFile.IsOk());
-    EXPECT_FALSE(emptyFile.OpenEntry("1.png"));
+    EXPECT_FALSE(emptyFile.OpenNamedEntry("1.png"));
 }
 
 TEST_F(ZipReaderTest, ATruncatedArchiveIsNoErrorButMissesEntries)
@@ -108,7 +108,7 @@ TEST_F(ZipReaderTest, ATruncatedArchiveIsNoErrorButMissesEntries)
 
     ZipReader reader(path.string());
     EXPECT_TRUE(reader.IsOk());
-    EXPECT_FALSE(reader.OpenEntry("2.png"));
+    EXPECT_FALSE(reader.OpenNamedEntry("2.png"));
 }
 
 } // namespace
