@@ -24,6 +24,7 @@
 #include "widgets/ArtProvider.h"
 
 #include <wx/propgrid/propgrid.h>
+#include <wx/log.h>
 #include <wx/sizer.h>
 
 #include <chrono>
@@ -59,6 +60,9 @@ struct LoopActionsFixture : WindowFixture
 {
     LoopActionsFixture()
     {
+        // The toolkit's own messages (a grid refusing a value) go to the test's
+        // output: a log window would wait for a click when the program ends.
+        delete wxLog::SetActiveTarget(new wxLogStderr);
         static const bool pushed = [] {
             wxArtProvider::Push(new ArtProvider);
             return true;

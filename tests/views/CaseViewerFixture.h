@@ -4,7 +4,8 @@
 // case viewer opened on it without a modal loop; message boxes are answered
 // by the test.
 
-#include "../controller/ModelFiles.h"
+#include "../controller/LoopFixture.h"
+#include "core/FolderRegistry.h"
 #include "../widgets/WindowShots.h"
 // The trend tests' helpers bring a Settle of their own.
 #define Settle PlotSettle
@@ -17,25 +18,23 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
-#include <wx/log.h>
 #include <wx/choice.h>
 #include <wx/notebook.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-// The toolkit's log messages (the fixture's removal of files that are not
-// there) go to the test's output: a log window would wait for a click when
-// the program ends. Set before the toolkit makes a target of its own.
-inline const bool caseViewerLogToStderr = [] {
-    delete wxLog::SetActiveTarget(new wxLogStderr);
-    return true;
-}();
+#include <filesystem>
+#include <system_error>
 
-class CaseViewerFixture : public ModelFilesFixture
+class CaseViewerFixture : public LoopFixture
 {
 protected:
+    static constexpr int loopNumber = 7;
+
     CaseViewerFixture()
     {
+        AppContext::Get()->GetFolders()->AddFolder("Models", "");
+        RemoveCases();
         static const bool pushed = [] {
             wxArtProvider::Push(new ArtProvider);
             return true;
@@ -49,6 +48,19 @@ protected:
         if (viewer != nullptr)
             viewer->Destroy();
         Settle();
+        RemoveCases();
+    }
+
+    static wxString CasesPath()
+    {
+        return ProcessCasesPath(AppContext::Get()->GetFolders()->GetPath("Models"), loopNumber);
+    }
+    // Quietly: the toolkit's removal logs a missing file as an error, which a
+    // GUI test program would show in a window at its end.
+    static void RemoveCases()
+    {
+        std::error_code ignored;
+        std::filesystem::remove(CasesPath().utf8_string(), ignored);
     }
 
     CaseIDViewer& Open()

@@ -84,4 +84,7 @@ TEST_F(SimPageFixture, ReadingThePageSetsTheChangeFlagsFromTheEditedRows)
     EXPECT_TRUE(read.pidChanged);
     EXPECT_DOUBLE_EQ(read.ext[3].deadTime, 6.0);
     EXPECT_DOUBLE_EQ(read.pidI, 0.2);
+
+    Commit("caseid", 7L);
+    EXPECT_EQ(ReadSimLoopSettings(grid).caseId, 7);
 }

@@ -206,7 +206,9 @@ SimLoopSettings ReadSimLoopSettings(const wxPropertyGrid* grid)
     settings.spTracking = grid->GetPropertyValueAsBool("sptracking");
     settings.qvlCvMin = grid->GetPropertyValueAsDouble("QVLCVMIN");
     settings.qvlCvMax = grid->GetPropertyValueAsDouble("QVLCVMAX");
-    settings.caseId = static_cast<std::int32_t>(std::trunc(grid->GetPropertyValueAsDouble("caseid")));
+    double caseId = 0.0;
+    grid->GetPropertyByName("caseid")->GetValue().Convert(&caseId); // a whole-number row, cut to whole if need be
+    settings.caseId = static_cast<std::int32_t>(std::trunc(caseId));
     settings.main = ReadChannelRows(grid, "");
     for (int n = 1; n <= channelCount; ++n)
     {
