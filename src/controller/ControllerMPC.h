@@ -19,6 +19,7 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -309,14 +310,26 @@ public:
     // Stores the current-case record under a number of 1..99; with prompt,
     // asks before it replaces a stored case. GUI thread.
     bool SaveCase(int caseId, bool prompt);
+    // The same for a record the caller holds (the case viewer's copy), so
+    // what is saved is what the user saw and edited.
+    bool SaveCase(int caseId, const ProcessCase& record, bool prompt);
     bool DeleteCase(int caseId);
     // The current-case record into the running loop, and back; both wait for
     // the tick lock, so a control cycle never sees half a case.
     void ApplyCase();
     void CaptureCase();
     std::vector<int> GetCaseIds() const;
-    // The case viewer's record; GUI thread, no lock.
+    // The current-case record itself; only for a caller that knows the
+    // control thread is not running (it loads cases into it on a "Case_ID"
+    // change). Windows use the copies below.
     ProcessCase& GetCurrentCase() { return m_currentCase; }
+    // A copy of the current-case record taken under the tick lock.
+    ProcessCase CopyCurrentCase() const;
+    // Loads a stored case (0: the running tuning) into the current-case
+    // record and copies it, under one hold of the tick lock, so the copy is
+    // the case asked for even while the control thread changes cases. Empty
+    // when the case is not stored.
+    std::optional<ProcessCase> LoadCaseCopy(int caseId);
     int GetCaseId() const { return m_caseId.load(std::memory_order_relaxed); }
     // Step responses (200 samples each) of a stored case's model and of its
     // estimates; false for a kind outside 0..6.

@@ -93,7 +93,26 @@ bool ControllerMPC::LoadCaseLocked(int caseId)
     return true;
 }
 
+ProcessCase ControllerMPC::CopyCurrentCase() const
+{
+    std::lock_guard<std::mutex> tick(m_tickMutex);
+    return m_currentCase;
+}
+
+std::optional<ProcessCase> ControllerMPC::LoadCaseCopy(int caseId)
+{
+    std::lock_guard<std::mutex> tick(m_tickMutex);
+    if (!LoadCaseLocked(caseId))
+        return std::nullopt;
+    return m_currentCase;
+}
+
 bool ControllerMPC::SaveCase(int caseId, bool prompt)
+{
+    return SaveCase(caseId, CopyCurrentCase(), prompt);
+}
+
+bool ControllerMPC::SaveCase(int caseId, const ProcessCase& record, bool prompt)
 {
     // A number outside 1..99 would be written and then dropped by every
     // later read: the case would be lost without a word.
@@ -121,7 +140,6 @@ bool ControllerMPC::SaveCase(int caseId, bool prompt)
             return false;
     }
     std::lock_guard<std::mutex> tick(m_tickMutex);
-    const ProcessCase record = m_currentCase;
     const bool written = UpdateProcessCasesFile(ProcessCasesFileName(), m_description,
                                                 [&](ProcessCaseMap& cases) {
                                                     cases[caseId] = record;

@@ -213,3 +213,25 @@ TEST_F(ProcessCases, StepResponsesOfAStoredCase)
     EXPECT_LT(model[10], 0.0);
     EXPECT_NEAR(estimate[199], -1.0, 1e-6);
 }
+
+// The case viewer works on copies: the record it saves is the one it passes,
+// and a load hands back the case asked for.
+TEST_F(ProcessCases, CopiesOfTheCurrentCase)
+{
+    loop.MPC.model[0].timeconstant = 12.0;
+    const std::optional<ProcessCase> running = loop.LoadCaseCopy(0);
+    ASSERT_TRUE(running.has_value());
+    EXPECT_EQ(running->models[0].tau, 12.0);
+    EXPECT_EQ(loop.CopyCurrentCase().models[0].tau, 12.0);
+
+    ProcessCase edited = SampleCase("edited", 0.0);
+    ASSERT_TRUE(loop.SaveCase(6, edited, false));
+    EXPECT_EQ(loop.CopyCurrentCase().models[0].tau, 12.0); // the live record is not touched
+
+    const std::optional<ProcessCase> stored = loop.LoadCaseCopy(6);
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->description, "edited");
+    EXPECT_EQ(stored->models[0].tau, 4.062); // the file keeps three decimals
+    EXPECT_EQ(loop.CopyCurrentCase().description, "edited");
+    EXPECT_FALSE(loop.LoadCaseCopy(8).has_value());
+}

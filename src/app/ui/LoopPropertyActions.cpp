@@ -1,0 +1,213 @@
+// The property panel's loop and simulator actions and its grid handlers.
+#include "app/ui/LoopPropertyActions.h"
+
+#include "app/ui/LoopPropertyHost.h"
+#include "controller/ControllerMPC.h"
+#include "controller/LoopTypes.h"
+#include "core/AppContext.h"
+#include "core/ConfigManager.h"
+#include "plant/ui/PlantPanel.h"
+#include "simulator/Simulator.h"
+#include "views/LoopPageRules.h"
+#include "views/ui/PropertyPanel.h"
+#include "views/ui/SimPropertyGrid.h"
+#include "widgets/CompositeProperties.h"
+
+#include <wx/msgdlg.h>
+#include <wx/propgrid/propgrid.h>
+#include <wx/propgrid/props.h>
+#include <wx/utils.h>
+
+#include <vector>
+
+LoopPropertyActions::LoopPropertyActions(PropertyPanel& panel, LoopPropertyHost& host) : panel_(panel), host_(host)
+{
+    panel_.Bind(wxEVT_BUTTON, &LoopPropertyActions::ApplyLoopProperties, this, PropertyPanel::ID_DEPLOY);
+    panel_.Bind(wxEVT_BUTTON, &LoopPropertyActions::ApplyLoopProperties, this, PropertyPanel::ID_SIM_APPLY);
+    panel_.Bind(wxEVT_BUTTON, &LoopPropertyActions::ApplyLoopProperties, this, PropertyPanel::ID_TRENDING_APPLY);
+    panel_.Bind(wxEVT_BUTTON, &LoopPropertyActions::OnResetLoop, this, PropertyPanel::ID_RESET);
+    panel_.Bind(wxEVT_BUTTON, &LoopPropertyActions::OnHoldLoop, this, PropertyPanel::ID_HOLD);
+    panel_.Bind(wxEVT_BUTTON, &LoopPropertyActions::OnResetSimLoop, this, PropertyPanel::ID_SIM_RESET);
+    panel_.Bind(wxEVT_PG_CHANGED, &LoopPropertyActions::OnPropertyGridChanged, this);
+    panel_.Bind(wxEVT_PG_CHANGING, &LoopPropertyActions::OnPropertyGridChanging, this);
+}
+
+LoopPropertyActions::~LoopPropertyActions()
+{
+    panel_.Unbind(wxEVT_BUTTON, &LoopPropertyActions::ApplyLoopProperties, this, PropertyPanel::ID_DEPLOY);
+    panel_.Unbind(wxEVT_BUTTON, &LoopPropertyActions::ApplyLoopProperties, this, PropertyPanel::ID_SIM_APPLY);
+    panel_.Unbind(wxEVT_BUTTON, &LoopPropertyActions::ApplyLoopProperties, this, PropertyPanel::ID_TRENDING_APPLY);
+    panel_.Unbind(wxEVT_BUTTON, &LoopPropertyActions::OnResetLoop, this, PropertyPanel::ID_RESET);
+    panel_.Unbind(wxEVT_BUTTON, &LoopPropertyActions::OnHoldLoop, this, PropertyPanel::ID_HOLD);
+    panel_.Unbind(wxEVT_BUTTON, &LoopPropertyActions::OnResetSimLoop, this, PropertyPanel::ID_SIM_RESET);
+    panel_.Unbind(wxEVT_PG_CHANGED, &LoopPropertyActions::OnPropertyGridChanged, this);
+    panel_.Unbind(wxEVT_PG_CHANGING, &LoopPropertyActions::OnPropertyGridChanging, this);
+}
+
+bool LoopPropertyActions::PropertyHasChanged(const wxPropertyGrid* grid, const wxString& name)
+{
+    const wxPGProperty* property = grid->GetPropertyByName(name);
+    wxCHECK_MSG(property != nullptr, false, "Property " + name + " was not found");
+    return property->HasFlag(wxPG_PROP_MODIFIED);
+}
+
+void LoopPropertyActions::ApplyLoopProperties(wxCommandEvent& event)
+{
+    if (event.GetId() == PropertyPanel::ID_DEPLOY)
+        Deploy();
+    else if (event.GetId() == PropertyPanel::ID_SIM_APPLY)
+        ApplySimulator();
+    // The trending page's changes apply as they are committed; its button is hidden.
+}
+
+void LoopPropertyActions::Deploy()
+{
+    if (PlantPanel* diagram = host_.GetActiveDiagram())
+    {
+        // The grid marks a changed child and every composite row above it,
+        // so a composite comes before its children, each under its full name.
+        wxPropertyGrid* grid = panel_.GetGrid(PROPERTY_PAGE_CONTROLLER);
+        std::vector<wxPGProperty*> modified;
+        for (wxPropertyGridIterator it = grid->GetIterator(wxPG_ITERATE_ALL); !it.AtEnd(); ++it)
+            if ((*it)->HasFlag(wxPG_PROP_MODIFIED))
+                modified.push_back(*it);
+        if (!modified.empty())
+        {
+            // A row the loop does not take is passed over; the loop shows its
+            // own messages for values it refuses.
+            for (wxPGProperty* property : modified)
+                diagram->SetLoopProperty(property->GetName(), property->GetValue());
+            diagram->Update();
+            host_.SetModified(true);
+            bool autoSave = true;
+            AppContext::Get()->GetConfig()->Read("AutoSave", &autoSave, true);
+            if (autoSave && host_.SaveProject() == SaveResult::WriteFailed)
+                wxMessageBox(_("The project could not be saved after Deploy. The deployed tuning is in use, "
+                               "but it is not in the project file yet."),
+                             _("AutoSave"), wxOK | wxICON_WARNING, &panel_);
+        }
+        panel_.ClearModified(PROPERTY_PAGE_CONTROLLER);
+    }
+    if (ControllerMPC* loop = host_.GetSelectedLoop())
+    {
+        loop->Command(CommandDeploy, 0);
+        loop->Command(CommandNewTuning, 0);
+    }
+}
+
+int LoopPropertyActions::SelectedSimIndex()
+{
+    // The loop whose page is shown, by its number in use: an edit of the
+    // loop number that was not deployed yet names no simulated loop.
+    const ControllerMPC* loop = host_.GetSelectedLoop();
+    return loop == nullptr ? -1 : loop->GetIndex() - 1;
+}
+
+void LoopPropertyActions::ApplySimulator()
+{
+    wxPropertyGrid* grid = panel_.GetGrid(PROPERTY_PAGE_SIMULATOR);
+    if (grid == nullptr)
+        return;
+    const SimLoopSettings settings = ReadSimLoopSettings(grid);
+    panel_.ClearModified(PROPERTY_PAGE_SIMULATOR);
+    Simulator* simulator = AppContext::Get()->GetSimulator(false);
+    const int index = SelectedSimIndex();
+    if (simulator != nullptr && index >= 0)
+        simulator->SetLoopSettings(static_cast<std::size_t>(index), settings);
+}
+
+void LoopPropertyActions::OnResetLoop(wxCommandEvent&)
+{
+    if (ControllerMPC* loop = host_.GetSelectedLoop())
+        loop->Command(CommandReset, 0);
+}
+
+void LoopPropertyActions::OnHoldLoop(wxCommandEvent&)
+{
+    if (ControllerMPC* loop = host_.GetSelectedLoop())
+        loop->Command(CommandSuspendToggle, 0);
+    else
+        wxBell();
+}
+
+void LoopPropertyActions::OnResetSimLoop(wxCommandEvent&)
+{
+    Simulator* simulator = AppContext::Get()->GetSimulator(false);
+    const int index = SelectedSimIndex();
+    if (simulator != nullptr && index >= 0)
+        simulator->ResetLoop(static_cast<std::size_t>(index), 0);
+}
+
+void LoopPropertyActions::OnPropertyGridChanged(wxPropertyGridEvent& event)
+{
+    event.Skip();
+    wxPGProperty* property = event.GetProperty();
+    if (property == nullptr)
+        return;
+    const wxString name = property->GetName();
+    const wxVariant value = event.GetValue();
+    if (name == "processtype")
+    {
+        UpdateSimPropertyRows(panel_.GetGrid(PROPERTY_PAGE_SIMULATOR), static_cast<int>(value.GetLong()));
+        return;
+    }
+    if (panel_.GetSelection() == PROPERTY_PAGE_TRENDING)
+    {
+        if (host_.SetTrendingPageProperty(name, value))
+            property->SetFlagRecursively(wxPG_PROP_MODIFIED, false);
+        host_.SetModified(true);
+    }
+    wxPropertyGrid* grid = property->GetGrid();
+    if (name == "typeofprocess")
+    {
+        const bool integrating = value.GetLong() == 1;
+        for (const char* model : {"modelcv", "modelext1", "modelext2", "modelext3", "modelext4", "modelext5"})
+            grid->EnableProperty(wxString(model) + ".slopeduration", integrating);
+        host_.SetModified(true);
+    }
+    else if (name.Matches("ext?.enabled"))
+    {
+        if (auto* channel = dynamic_cast<ExternalProperty*>(property->GetMainParent()))
+            channel->EnableValues(value.GetBool());
+    }
+    else if (name.Matches("ext?enabled"))
+    {
+        RebuildLearningModels(grid);
+    }
+}
+
+void LoopPropertyActions::RebuildLearningModels(wxPropertyGrid* grid)
+{
+    auto* learning = dynamic_cast<wxEnumProperty*>(grid->GetPropertyByName("learningmodel"));
+    if (learning == nullptr)
+        return;
+    std::array<bool, 5> enabled{};
+    for (std::size_t n = 0; n < enabled.size(); ++n)
+    {
+        const wxPGProperty* channel = grid->GetPropertyByName(wxString::Format("ext%zuenabled", n + 1));
+        enabled[n] = channel != nullptr && channel->GetValue().GetBool();
+    }
+    const LearningModelList list = BuildLearningModelList(enabled, static_cast<int>(learning->GetValue().GetLong()));
+    wxPGChoices choices;
+    for (const auto& [label, kind] : list.entries)
+        choices.Add(label, kind);
+    const bool wasModified = learning->HasFlag(wxPG_PROP_MODIFIED);
+    learning->SetChoices(choices);
+    grid->SetPropertyValue(learning, static_cast<long>(list.selected));
+    learning->SetFlagRecursively(wxPG_PROP_MODIFIED, list.selectionChanged || wasModified);
+    grid->RefreshProperty(learning);
+}
+
+void LoopPropertyActions::OnPropertyGridChanging(wxPropertyGridEvent& event)
+{
+    PlantPanel* diagram = host_.GetActiveDiagram();
+    wxPGProperty* property = event.GetProperty();
+    if (diagram == nullptr || property == nullptr)
+        return;
+    if (!diagram->ValidateLoopProperty(property->GetName(), event.GetValue()))
+    {
+        event.Veto();
+        event.SetValidationFailureBehavior(wxPG_VFB_STAY_IN_PROPERTY | wxPG_VFB_BEEP | wxPG_VFB_MARK_CELL |
+                                           wxPG_VFB_SHOW_MESSAGEBOX);
+    }
+}
