@@ -26,13 +26,18 @@ function(quorvel_library name)
   endif()
 endfunction()
 
-# quorvel_tests(label [DEPS target...] [GUI_DEPS target...])
+# quorvel_tests(label [DEPS target...] [GUI_DEPS target...] [OWN_SERVER regex])
 #   The tests of one subsystem folder: every *_test.cpp becomes one headless
-#   executable, every *_guitest.cpp one executable whose tests run under a
-#   private X server. Each test case is labelled with the subsystem, GUI cases
-#   also with "gui". GUI_DEPS are linked into the GUI program only.
+#   executable, every *_guitest.cpp one executable whose tests run under an X
+#   server (scripts/with-xvfb). Each test case is labelled with the subsystem,
+#   GUI cases also with "gui". GUI_DEPS are linked into the GUI program only.
+#   GUI cases ask CTest for a server of the pool that scripts/test starts (the
+#   resource "xserver"), which they hold alone while they run; the cases whose
+#   names match OWN_SERVER instead always start a fresh server of their own,
+#   because what an earlier case left on a server (the pointer's place, the
+#   keyboard focus, another program's windows) would change their outcome.
 function(quorvel_tests label)
-  cmake_parse_arguments(ARG "" "" "DEPS;GUI_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "OWN_SERVER" "DEPS;GUI_DEPS" ${ARGN})
   file(GLOB headless CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   file(GLOB gui CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_guitest.cpp)
   if(headless)
@@ -50,8 +55,19 @@ function(quorvel_tests label)
     # A list cannot pass through gtest_discover_tests' PROPERTIES: label the
     # discovered cases from a script that CTest reads after the discovered list.
     set(labels_script ${CMAKE_CURRENT_BINARY_DIR}/${exe}_labels.cmake)
+    set(own_server_filter "")
+    if(ARG_OWN_SERVER)
+      set(own_server_filter "  list(FILTER shared EXCLUDE REGEX \"${ARG_OWN_SERVER}\")\n")
+    endif()
     file(WRITE ${labels_script}
-         "if(${exe}_TESTS)\n  set_tests_properties(\${${exe}_TESTS} PROPERTIES LABELS \"${label};gui\")\nendif()\n")
+         "if(${exe}_TESTS)\n"
+         "  set_tests_properties(\${${exe}_TESTS} PROPERTIES LABELS \"${label};gui\")\n"
+         "  set(shared \${${exe}_TESTS})\n"
+         "${own_server_filter}"
+         "  if(shared)\n"
+         "    set_tests_properties(\${shared} PROPERTIES RESOURCE_GROUPS xserver:1)\n"
+         "  endif()\n"
+         "endif()\n")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels_script})
   endif()
 endfunction()
