@@ -30,6 +30,14 @@ TEST_F(CaseViewerFixture, OpensOnTheRunningTuningAsAnUnsavedCase)
     EXPECT_EQ(target->GetStringSelection(), "1");
     EXPECT_EQ(Tabs(), std::vector<std::string>{"Main"});
 
+    // Generate judges the tuning against the shown case; each press replaces the text.
+    EXPECT_TRUE(Find<wxTextCtrl>("ID_TEXTCTRL10")->GetValue().empty());
+    Press("ID_BUTTON1");
+    const wxString advice = Find<wxTextCtrl>("ID_TEXTCTRL10")->GetValue();
+    EXPECT_NE(advice.find("'Prediction Horizon'"), wxString::npos) << advice;
+    Press("ID_BUTTON1");
+    EXPECT_EQ(Find<wxTextCtrl>("ID_TEXTCTRL10")->GetValue(), advice);
+
     // The running tuning's CV model and its step responses are on the page.
     ModelPanel* main = dialog.GetModelPage(0);
     const ProcessCase running = loop.CopyCurrentCase();

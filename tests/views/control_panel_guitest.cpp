@@ -204,7 +204,7 @@ TEST_F(ControlPanelOnTheSimulator, OutsideSimulationTheControlsOnlyShow)
         EXPECT_FALSE(Named(panel, name)->IsEnabled()) << name;
     EXPECT_TRUE(TakeWrites().empty()) << "no hand-over outside simulation";
     EXPECT_NEAR(Cv()->GetValue(), 40.0, 1e-9) << "the disabled entries follow the live values";
-    EXPECT_FALSE(Named(panel, "ID_BUTTON4")->IsEnabled()) << "the case viewer is not available";
+    EXPECT_TRUE(Named(panel, "ID_BUTTON4")->IsEnabled()) << "the case viewer opens whenever a loop is shown";
     SaveShot(frame, "control_panel_view_only.png");
 }
 

@@ -2,6 +2,8 @@
 // models, and saving, loading and deleting cases through the loop.
 #include "views/ui/CaseIDViewer.h"
 
+#include "views/LoopSetupAnalysis.h"
+
 #include "controller/ControllerMPC.h"
 #include "controller/LoopTypes.h"
 #include "views/ui/ModelPanel.h"
@@ -34,9 +36,6 @@ CaseIDViewer::CaseIDViewer(wxWindow* parent, wxWindowID, ControllerMPC& loop)
 {
     BuildControls();
     BindEvents();
-    // The setup advice is not part of this build: the button stays off
-    // rather than do nothing when pressed.
-    generate_->Disable();
 
     wxArrayString targets;
     for (int id = ProcessCase::firstCaseId; id <= ProcessCase::lastCaseId; ++id)
@@ -143,8 +142,10 @@ void CaseIDViewer::OnIncludeModel(wxCommandEvent&)
 
 void CaseIDViewer::OnGenerateAnalysis(wxCommandEvent&)
 {
-    // The setup advice belongs to the tuning analysis, which writes into
-    // the advice text when it is part of the program.
+    // Judged against the case the viewer shows (its own copy), never the
+    // loop's live record.
+    advice_->SetValue(LoopSetupAnalysisText(LoopSetupInputs::FromLoop(loop_, record_)));
+    advice_->SetInsertionPoint(0);
 }
 
 void CaseIDViewer::RefreshSavedIds()

@@ -273,6 +273,7 @@ void ControlPanel::BindHandlers()
     saveButton_->Bind(wxEVT_BUTTON, &ControlPanel::OnSave, this);
     loadButton_->Bind(wxEVT_BUTTON, &ControlPanel::OnLoad, this);
     eraseButton_->Bind(wxEVT_BUTTON, &ControlPanel::OnErase, this);
+    caseButton_->Bind(wxEVT_BUTTON, &ControlPanel::OnCase, this);
     for (wxBitmapButton* button : {zoomInY_, zoomOutX_, zoomReset_, zoomInX_, zoomOutY_})
         button->Bind(wxEVT_BUTTON, &ControlPanel::OnZoom, this);
     editTraces_->Bind(wxEVT_BUTTON, &ControlPanel::OnEditTraces, this);

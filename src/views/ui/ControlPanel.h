@@ -87,6 +87,7 @@ private:
     void OnSave(wxCommandEvent& event);
     void OnLoad(wxCommandEvent& event);
     void OnErase(wxCommandEvent& event);
+    void OnCase(wxCommandEvent& event);
     void OnZoom(wxCommandEvent& event);
     void OnEditTraces(wxCommandEvent& event);
     void OnShowGrid(wxCommandEvent& event);

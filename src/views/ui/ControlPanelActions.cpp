@@ -10,6 +10,7 @@
 #include "plot/plotStaticWindow.h"
 #include "simulator/Simulator.h"
 #include "views/ControlPanelHost.h"
+#include "views/ui/CaseIDViewer.h"
 #include "views/ui/ExtendedSpinCtrlDouble.h"
 #include "views/ui/TraceSetupFrame.h"
 
@@ -129,6 +130,14 @@ void ControlPanel::OnErase(wxCommandEvent&)
         loadButton_->Disable();
         eraseButton_->Disable();
     }
+}
+
+void ControlPanel::OnCase(wxCommandEvent&)
+{
+    if (controller == nullptr)
+        return;
+    CaseIDViewer viewer(this, wxID_ANY, *controller);
+    viewer.ShowModal();
 }
 
 void ControlPanel::OnLoad(wxCommandEvent&)

@@ -45,8 +45,7 @@ void ControlPanel::SetController(ControllerMPC* loop)
     if (loop != controller)
     {
         controller = loop;
-        // The case viewer is not part of this program yet: Case stays off.
-        caseButton_->Disable();
+        caseButton_->Enable(loop != nullptr);
         controlResponse.clear();
         for (plotLayerXY* layer : {controlLayer, learningLayer, estimateLayer, horizonLayer})
             layer->SetVisible(false);
