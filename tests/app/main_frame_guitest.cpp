@@ -24,12 +24,13 @@ bool Holds(const std::vector<wxString>& lines, const wxString& text)
 
 using MainFrame = ShellFrameFixture;
 
-TEST_F(MainFrame, FirstStartShowsEveryPaneTheCertificateLinesAndAnEmptyProject)
+TEST_F(MainFrame, FirstStartShowsEveryPaneTheCertificateLinesAndTheDemoProject)
 {
     Open();
     EXPECT_EQ(frame->GetTitle(), "Quorvel - Demo");
-    for (const char* name : {PaneName::Tree, PaneName::Properties, PaneName::Messages, PaneName::Main})
+    for (const char* name : {PaneName::Tree, PaneName::Properties, PaneName::Messages})
         EXPECT_TRUE(frame->GetPaneManager().GetPane(name).IsShown()) << name;
+    EXPECT_FALSE(frame->GetPaneManager().GetPane(PaneName::Main).IsShown()) << "the demo's book is in the centre";
     EXPECT_EQ(frame->GetPaneManager().GetPane(PaneName::Tree).caption, "Management");
     EXPECT_EQ(frame->GetPaneManager().GetPane(PaneName::Messages).caption, "Logs & others");
 
@@ -44,18 +45,20 @@ TEST_F(MainFrame, FirstStartShowsEveryPaneTheCertificateLinesAndAnEmptyProject)
     EXPECT_TRUE(Holds(lines, "Client key does not exist"));
     EXPECT_TRUE(Holds(lines, "Created new client certificate and key"));
     const wxString defaultProject = (home / "Config" / "default.xml").string();
-    EXPECT_TRUE(Holds(lines, "Default project '" + defaultProject + "' not found"));
+    EXPECT_TRUE(Holds(lines, "Project '" + defaultProject + "' loaded successfully"));
+    EXPECT_TRUE(std::filesystem::exists(defaultProject.utf8_string()));
     EXPECT_TRUE(std::filesystem::exists(home / "Certificates" / "client_cert.der"));
     EXPECT_TRUE(std::filesystem::exists(home / "Certificates" / "client_key.der"));
 
-    // "InitialProject" 2 without a default project: an open, empty project.
+    // On the simulator without a default project: the demo, written and opened.
     EXPECT_TRUE(frame->GetProjectState().IsOpen());
+    EXPECT_FALSE(frame->GetProjectState().IsModified());
+    EXPECT_EQ(frame->GetProjectState().GetPath().GetFullPath(), defaultProject);
     EXPECT_TRUE(frame->GetProjectTree()->IsEnabled());
     wxMenuBar* menus = frame->GetMenuBar();
-    EXPECT_TRUE(menus->IsEnabled(wxID_CLOSE));
-    EXPECT_TRUE(menus->IsEnabled(wxID_EXIT));
-    const int absentCommands[] = {wxID_NEW,         wxID_OPEN, wxID_SAVE,  wxID_SAVEAS,
-                                  wxID_PREFERENCES, wxID_HELP, wxID_ABOUT, QuorvelFrame::ID_SEARCH_UPDATES};
+    for (int present : {wxID_NEW, wxID_OPEN, wxID_SAVE, wxID_SAVEAS, wxID_CLOSE, wxID_EXIT})
+        EXPECT_TRUE(menus->IsEnabled(present)) << present;
+    const int absentCommands[] = {wxID_PREFERENCES, wxID_HELP, wxID_ABOUT, QuorvelFrame::ID_SEARCH_UPDATES};
     for (int absent : absentCommands)
         EXPECT_FALSE(menus->IsEnabled(absent)) << "a command without its feature stays disabled: " << absent;
 

@@ -45,6 +45,7 @@ QuorvelFrame::QuorvelFrame(wxWindow* parent, wxWindowID id, const wxString& ipcS
     RestoreGeometry();
     InstallScriptingEngine();
     LoadRecentFiles();
+    features_.projectFiles = true;
     CheckClientCertificate();
     OpenInitialProject();
     RefreshCommandStates();

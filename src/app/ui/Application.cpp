@@ -1,0 +1,67 @@
+#include "app/ui/Application.h"
+
+#include "app/ui/ApplicationBook.h"
+#include "app/ui/NotesTextCtrl.h"
+#include "core/Filter.h"
+#include "plant/ui/PlantPanel.h"
+
+#include <wx/log.h>
+#include <wx/xml/xml.h>
+
+Application::Application(wxWindow* parent, const ServerData& server)
+    : filter_(std::make_unique<Filter>())
+{
+    book_ = new ApplicationBook(parent, wxID_ANY, this, server);
+}
+
+Application::~Application()
+{
+    // A book still alive (its pane was never docked) must not reach back here.
+    if (book_)
+        book_->Destroy();
+    filter_.reset();
+    wxLogDebug("Destructor Application");
+}
+
+void Application::Clear()
+{
+    if (!book_)
+        return;
+    book_->Disconnect();
+    book_->GetPlantPanel()->Clear();
+}
+
+void Application::SaveToXml(wxXmlNode* parent, const wxString& name) const
+{
+    auto* element = new wxXmlNode(wxXML_ELEMENT_NODE, "Application");
+    element->AddAttribute("name", name);
+    parent->AddChild(element);
+    book_->GetPlantPanel()->SaveXml(element);
+    book_->SaveTrending(element);
+    book_->SaveSignalTree(element);
+    book_->GetNotes()->SaveToXml(element);
+}
+
+void Application::LoadFromXml(const wxXmlNode* application)
+{
+    for (const wxXmlNode* child = application->GetChildren(); child; child = child->GetNext())
+    {
+        if (child->GetType() != wxXML_ELEMENT_NODE)
+            continue;
+        const wxString& name = child->GetName();
+        if (name == "Plant")
+            book_->GetPlantPanel()->LoadXml(child);
+        else if (name == "TrendingBook")
+            book_->LoadTrending(child);
+        else if (name == "Opc")
+            book_->LoadSignalTree(child);
+        else if (name == "Notes")
+            book_->GetNotes()->LoadFromXml(child);
+    }
+    book_->SelectPage(book_->GetPlantPanel());
+}
+
+bool Application::ValidateProperty(const wxString& name, const wxVariant& value) const
+{
+    return book_->GetPlantPanel()->ValidateLoopProperty(name, value);
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "plant/PlantHost.h"
+
+#include <wx/aui/auibook.h>
+
+#include <memory>
+
+class Application;
+class NotesTextCtrl;
+class PlantPanel;
+class QuorvelFrame;
+class ServerData;
+class SignalTree;
+class wxXmlNode;
+
+// The pages of one application, docked in the main frame as a centre pane:
+// "OPC Configuration" (the signal tree), "Trending", "Process HMI" (the
+// diagram with the application's loops) and "Notes". It is the host the
+// pages reach their application and the main frame through.
+class ApplicationBook : public wxAuiNotebook, public PlantHost
+{
+public:
+    ApplicationBook(wxWindow* parent, wxWindowID id, Application* application, const ServerData& server,
+                    const wxPoint& position = wxDefaultPosition, const wxSize& size = wxDefaultSize,
+                    long style = wxAUI_NB_TOP | wxAUI_NB_SCROLL_BUTTONS | wxBORDER_NONE);
+    ~ApplicationBook() override;
+
+    Application* GetApplication() const { return application_; }
+    PlantPanel* GetPlantPanel() const { return plantPanel_; }
+    wxWindow* GetOpcPage() const { return opcPage_; }
+    wxWindow* GetTrendingPage() const { return trendingPage_; }
+    NotesTextCtrl* GetNotes() const { return notes_; }
+    SignalTree& GetSignalTree() const { return *signalTree_; }
+
+    // The index of the page that is or holds `page`, selected; -1 when none.
+    int SelectPage(wxWindow* page);
+    // Fills the property panel's "Trending" page from the trending page on view.
+    void ShowTrendingProperties();
+    // The loop's trending page, labelled "QVL" and its number.
+    void AddLoopPage(const wxString& label, ControllerMPC* loop);
+    void SelectTrendingPage(const wxString& label);
+
+    // The signal tree's part of the project file and connection.
+    void SaveSignalTree(wxXmlNode* parent) const;
+    void LoadSignalTree(const wxXmlNode* opc);
+    void SaveTrending(wxXmlNode* parent) const;
+    void LoadTrending(const wxXmlNode* book);
+    void Disconnect();
+
+    // PlantHost
+    Filter* GetFilter() override;
+    bool SetTagValue(const wxAny& value, int loop, const wxString& role) override;
+    Prompter& GetPrompter() override;
+    TickSource& GetLoopTicks() override;
+    ControllerMPC* GetSelectedController() override;
+    bool SelectController(Controller* controller) override;
+    bool RemoveLoopItem(Controller* controller) override;
+    bool UpdateLoopItemText(Controller* controller) override;
+    void DeleteLoopPage(const wxString& label) override;
+    void RenameLoopPage(const wxString& oldLabel, const wxString& newLabel) override;
+
+    // The clock of every loop that books made from now on start; the steady
+    // clock unless a test drives time. `ticks` outlives those books.
+    static void SetLoopTicks(TickSource* ticks);
+
+private:
+    QuorvelFrame* Frame() const;
+
+    Application* application_;
+    PlantPanel* plantPanel_ = nullptr;
+    wxWindow* opcPage_ = nullptr;
+    wxWindow* trendingPage_ = nullptr;
+    NotesTextCtrl* notes_ = nullptr;
+    std::unique_ptr<SignalTree> signalTree_;
+    // A "TrendingBook" element read while this build shows no trending pages:
+    // written back as it was, so a save never drops it.
+    std::unique_ptr<wxXmlNode> keptTrending_;
+    TickSource* loopTicks_;
+};
