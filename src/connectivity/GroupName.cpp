@@ -11,26 +11,38 @@ bool IsAsciiDigit(wxUniChar c)
     return c >= '0' && c <= '9';
 }
 
-} // namespace
-
-int ParseGroupName(const wxString& name, wxString* freeName)
+// The leftmost place where "LP", one or more digits and "_" follow each
+// other: the digits run from `digits` to `underscore`. False without one.
+bool FindLoopPattern(const wxString& name, size_t& digits, size_t& underscore)
 {
-    // The leftmost place where "LP", one or more digits and "_" follow each
-    // other: the digits are the whole run, as '_' is not a digit.
     for (size_t start = name.find("LP"); start != wxString::npos; start = name.find("LP", start + 1)) {
         size_t end = start + 2;
         while (end < name.length() && IsAsciiDigit(name[end]))
             ++end;
         if (end == start + 2 || end >= name.length() || name[end] != '_')
             continue;
+        digits = start + 2;
+        underscore = end;
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+int ParseGroupName(const wxString& name, wxString* freeName)
+{
+    size_t digits = 0;
+    size_t underscore = 0;
+    if (FindLoopPattern(name, digits, underscore)) {
         long long number = 0;
         bool fits = true;
-        for (size_t i = start + 2; i < end && fits; ++i) {
+        for (size_t i = digits; i < underscore && fits; ++i) {
             number = number * 10 + (name[i].GetValue() - '0');
             fits = number <= INT_MAX;
         }
         if (freeName)
-            *freeName = name.Mid(end + 1);
+            *freeName = name.Mid(underscore + 1);
         return fits ? static_cast<int>(number) : 1;
     }
 
@@ -43,4 +55,11 @@ int ParseGroupName(const wxString& name, wxString* freeName)
 bool IsBeyondMaxLoops(int loop, unsigned maxLoops)
 {
     return loop > 0 && static_cast<unsigned>(loop) > maxLoops;
+}
+
+bool GroupNameHasLoop(const wxString& name)
+{
+    size_t digits = 0;
+    size_t underscore = 0;
+    return FindLoopPattern(name, digits, underscore);
 }

@@ -14,3 +14,7 @@ int ParseGroupName(const wxString& name, wxString* freeName = nullptr);
 // keeps it in the group's node) lies above the installation's maximum: such a
 // group is kept in the project but serves no loop.
 bool IsBeyondMaxLoops(int loop, unsigned maxLoops);
+
+// Whether the name holds "LP", a loop number and "_" at all; a group whose
+// name does not serves no loop, though ParseGroupName counts it as loop 1.
+bool GroupNameHasLoop(const wxString& name);

@@ -1,8 +1,13 @@
 #include "connectivity/SignalTreeIo.h"
 
+#include "connectivity/GroupName.h"
 #include "connectivity/SignalTree.h"
+#include "core/AppContext.h"
 #include "core/GroupData.h"
+#include "core/MessageList.h"
 #include "core/PowerRequest.h"
+
+#include <wx/intl.h>
 
 namespace
 {
@@ -53,8 +58,18 @@ bool SignalTreeIo::Disconnect()
 
 void SignalTreeIo::ConnectGroup(TreeNode* groupNode)
 {
-    if (GroupData* group = groupNode ? groupNode->AsGroup() : nullptr)
-        workers_.Start(tree_.GetServer(), *group, TagsOf(*groupNode));
+    GroupData* group = groupNode ? groupNode->AsGroup() : nullptr;
+    if (!group)
+        return;
+    // Such a group would otherwise count as loop 1 and feed loop 1 with
+    // another loop's signals, or write loop 1's outputs to the wrong place.
+    if (!GroupNameHasLoop(group->GetName())) {
+        if (!group->worker)
+            AppContext::Get()->GetMessageList()->Post(
+                _("Warning"), wxString::Format(_("Group %s names no loop and is not connected"), group->GetName()));
+        return;
+    }
+    workers_.Start(tree_.GetServer(), *group, TagsOf(*groupNode));
 }
 
 void SignalTreeIo::DisconnectGroup(TreeNode* groupNode)

@@ -33,7 +33,9 @@ public:
     bool Connect();
     // Stops every worker; nothing when not connected. True when it disconnected.
     bool Disconnect();
-    // One group's worker, around changes of the group or its tags.
+    // One group's worker, around changes of the group or its tags. A group
+    // whose name names no loop ("LP<loop>_...") is not started: a warning
+    // goes to the action log instead.
     void ConnectGroup(TreeNode* groupNode);
     void DisconnectGroup(TreeNode* groupNode);
 

@@ -39,3 +39,15 @@ TEST(GroupName, BeyondTheMaximumNumberOfLoops)
     EXPECT_FALSE(IsBeyondMaxLoops(ParseGroupName("Inputs"), 1)); // loop 1
     EXPECT_FALSE(IsBeyondMaxLoops(ParseGroupName("LP0_Spare"), 5));
 }
+
+TEST(GroupName, OnlyANameWithTheLoopPatternNamesALoop)
+{
+    const struct
+    {
+        const char* name;
+        bool hasLoop;
+    } cases[] = {{"LP3_Input Group", true}, {"xLP12_", true},         {"LP_3", false},
+                 {"lp3_In", false},         {"Group name", false},    {"LP99999999999_x", true}};
+    for (const auto& c : cases)
+        EXPECT_EQ(GroupNameHasLoop(c.name), c.hasLoop) << c.name;
+}

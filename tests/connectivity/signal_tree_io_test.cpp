@@ -137,3 +137,17 @@ TEST_F(SignalTreeIoTest, ReadingsGoToTheLoopNumberTheTreeKeeps)
     EXPECT_NE(filter_.FindTag(0, "PV_In"), nullptr);
     EXPECT_EQ(filter_.FindTag(1, "PV_In"), nullptr);
 }
+
+TEST_F(SignalTreeIoTest, AGroupThatNamesNoLoopIsNotConnected)
+{
+    RecordedActionLog log;
+    TreeNode* stray = AddGroup(tree_, "Inputs", true);
+    tree_.SetServer(ServerData(SERVER_SIM, "Simulator", ""));
+    EXPECT_TRUE(io_.Connect());
+    EXPECT_EQ(stray->AsGroup()->worker, nullptr);
+    EXPECT_NE(inputs_->AsGroup()->worker, nullptr);
+    ASSERT_EQ(log.Rows().size(), 3u);
+    EXPECT_EQ(log.Rows()[2].category, "Warning");
+    EXPECT_EQ(log.Rows()[2].text, "Group Inputs names no loop and is not connected");
+    io_.Disconnect();
+}

@@ -1,7 +1,7 @@
 #include "../widgets/WindowShots.h"
 #include "SignalTreeFixture.h"
 
-#include "connectivity/ui/DataViewTextRenderer.h"
+#include "widgets/DataViewTextRenderer.h"
 #include "connectivity/ui/TagTreeModel.h"
 #include "connectivity/ui/TreeDataView.h"
 

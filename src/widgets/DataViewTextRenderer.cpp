@@ -1,4 +1,4 @@
-#include "connectivity/ui/DataViewTextRenderer.h"
+#include "widgets/DataViewTextRenderer.h"
 
 #include <wx/textctrl.h>
 

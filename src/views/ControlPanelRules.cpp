@@ -1,0 +1,97 @@
+// The control panel's rules: mode requests, entry states, zoom, marker, LED
+// and model choice.
+#include "views/ControlPanelRules.h"
+
+#include "controller/LoopTypes.h"
+#include "controller/SavedModels.h"
+
+#include <wx/intl.h>
+
+#include <algorithm>
+#include <cmath>
+
+std::array<ModeRequestWrite, 3> ModeRequestWrites(int mode)
+{
+    switch (mode)
+    {
+    case MAN:
+        return {{{"PID_Req", false}, {"QVL_Req", false}, {"MAN_Req", true}}};
+    case PID:
+        return {{{"MAN_Req", false}, {"QVL_Req", false}, {"PID_Req", true}}};
+    case QVL:
+        return {{{"MAN_Req", false}, {"PID_Req", false}, {"QVL_Req", true}}};
+    default:
+        return {{{"PID_Req", false}, {"QVL_Req", false}, {"MAN_Req", false}}};
+    }
+}
+
+EntryStates EntriesForMode(int mode, bool simulation)
+{
+    EntryStates states;
+    if (!simulation)
+        return states;
+    states.cv = mode == MAN;
+    states.sp = mode == PID || mode == QVL;
+    states.ext = true;
+    return states;
+}
+
+double EntryIncrement(double minimum, double maximum)
+{
+    return std::round((maximum - minimum) / 10.0);
+}
+
+ZoomFactors::ZoomFactors(long x, long y) : x_(Clamp(x)), y_(Clamp(y)) {}
+
+int ZoomFactors::Clamp(long value)
+{
+    return static_cast<int>(std::clamp<long>(value, minimum, maximum));
+}
+
+std::optional<Polyline> HorizonMarker(const std::vector<double>& controlResponse, int horizon, double bottom)
+{
+    if (horizon < 0 || static_cast<std::size_t>(horizon) >= controlResponse.size())
+        return std::nullopt;
+    const double level = std::round(controlResponse[static_cast<std::size_t>(horizon)]);
+    const double at = horizon;
+    return Polyline{{0.0, at, at}, {level, level, bottom}};
+}
+
+wxString LearningLed::Next(bool learningRunning)
+{
+    if (!learningRunning)
+    {
+        blink_ = true;
+        return "ART_LED_GREEN";
+    }
+    const wxString art = blink_ ? "ART_LED_RED" : "ART_LED_OFF";
+    blink_ = !blink_;
+    return art;
+}
+
+std::vector<wxString> ModelChoiceItems(const wxString& first, const std::array<bool, 5>& extEnabled)
+{
+    std::vector<wxString> items{first};
+    for (int ext = 1; ext <= 5; ++ext)
+        if (extEnabled[static_cast<std::size_t>(ext - 1)])
+            items.push_back(ModelKindName(ext));
+    return items;
+}
+
+int ModelKindOfSelection(int index, const wxString& text)
+{
+    if (index <= 0)
+        return MainModel;
+    return ModelKindFromName(text);
+}
+
+wxString WriteFailureText(int loop, const wxString& role)
+{
+    return wxString::Format(_("Loop %d: \"%s\" could not be written: the loop's output group has no such signal."),
+                            loop, role);
+}
+
+wxString NothingWrittenText()
+{
+    return _("No loop is selected: nothing was written. The entries keep their values.");
+}

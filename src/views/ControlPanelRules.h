@@ -1,0 +1,114 @@
+#pragma once
+
+#include <wx/string.h>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+// The control panel's rules, apart from its window: which mode requests a
+// button writes, which entries the operator may edit, the zoom factors and
+// the plot ranges they give, the prediction-horizon marker, the learning
+// LED's blinking and the model choice's list.
+
+// The displayed mode when no loop is shown; no loop reports it.
+inline constexpr int noMode = 3;
+
+// One boolean write of a mode request.
+struct ModeRequestWrite
+{
+    const char* role;
+    bool value;
+};
+// The three writes a mode button makes, in order: the two other requests
+// cleared first, then the chosen one set, so the panel never has two requests
+// set at once. Any mode other than 0, 1, 2 clears all three.
+std::array<ModeRequestWrite, 3> ModeRequestWrites(int mode);
+
+// Which entries are open to the operator after a change to `mode`; outside
+// simulation mode none is (the panel only shows the live values).
+struct EntryStates
+{
+    bool sp = false;
+    bool cv = false;
+    bool ext = false; // Ext1..Ext3 and Apply
+};
+EntryStates EntriesForMode(int mode, bool simulation);
+
+// The increment of an entry over a signal range: a tenth of the span,
+// rounded to the nearest integer (0 to 250 gives 25, 0 to 3 gives 0).
+double EntryIncrement(double minimum, double maximum);
+
+// The step-response plot's zoom factors, each 1..5.
+class ZoomFactors
+{
+public:
+    static constexpr int minimum = 1;
+    static constexpr int maximum = 5;
+
+    // Stored factors come from a settings file a person may edit: anything
+    // outside 1..5 is brought to the nearest end.
+    ZoomFactors(long x, long y);
+
+    int X() const { return x_; }
+    int Y() const { return y_; }
+    void ZoomInX() { x_ = Clamp(x_ + 1); }
+    void ZoomOutX() { x_ = Clamp(x_ - 1); }
+    void ZoomInY() { y_ = Clamp(y_ + 1); }
+    void ZoomOutY() { y_ = Clamp(y_ - 1); }
+    void Reset() { x_ = y_ = minimum; }
+
+    // Which zoom buttons may be pressed now.
+    bool CanZoomInX() const { return x_ < maximum; }
+    bool CanZoomOutX() const { return x_ > minimum; }
+    bool CanZoomInY() const { return y_ < maximum; }
+    bool CanZoomOutY() const { return y_ > minimum; }
+    bool CanReset() const { return x_ + y_ > 2; }
+
+    // Axis ranges: horizontal 0 .. 200 / x in whole control updates
+    // (200, 100, 66, 50, 40), left axis -3 / y .. 3 / y, right axis
+    // -1 / y .. 1 / y.
+    int HorizontalSpan() const { return 200 / x_; }
+    double LeftLimit() const { return 3.0 / y_; }
+    double RightLimit() const { return 1.0 / y_; }
+
+private:
+    static int Clamp(long value);
+    int x_;
+    int y_;
+};
+
+// The dotted horizon marker: level at the control response's value at the
+// horizon from 0 to the horizon, then down to the plot's bottom. None when
+// the horizon lies outside the response (a horizon of 200 or more, or a
+// negative one), so the curve data is never read past its end.
+struct Polyline
+{
+    std::vector<double> x;
+    std::vector<double> y;
+};
+std::optional<Polyline> HorizonMarker(const std::vector<double>& controlResponse, int horizon, double bottom);
+
+// The learning LED: while learning runs it blinks, one refresh red and one
+// dark; otherwise it is green and the next learning phase starts red.
+class LearningLed
+{
+public:
+    // The art to show at this refresh.
+    wxString Next(bool learningRunning);
+
+private:
+    bool blink_ = false;
+};
+
+// The model choice: its first item as it stands ("Main", translated),
+// then the name of each enabled measured disturbance (Ext1..Ext5).
+std::vector<wxString> ModelChoiceItems(const wxString& first, const std::array<bool, 5>& extEnabled);
+// The model kind of the selection: 0 for the first item whatever its text,
+// else the kind of the selected name.
+int ModelKindOfSelection(int index, const wxString& text);
+
+// What the operator is told when a request or value could not be written:
+// the loop has no output signal of that role, or no loop is shown.
+wxString WriteFailureText(int loop, const wxString& role);
+wxString NothingWrittenText();

@@ -1,0 +1,163 @@
+#pragma once
+
+#include "views/ControlPanelRules.h"
+
+#include <wx/panel.h>
+
+#include <array>
+#include <vector>
+
+class ControlPanelHost;
+class ControllerMPC;
+class ExtendedSpinCtrlDouble;
+class TraceSetupFrame;
+class plotLayerXY;
+class plotStaticWindow;
+class wxBitmapButton;
+class wxButton;
+class wxCheckBox;
+class wxChoice;
+class wxStaticBitmap;
+class wxStaticText;
+class wxTextCtrl;
+
+// The operator's faceplate of one "QVL" loop, the "Control" page of the
+// main frame's bottom notebook: the loop's mode on three buttons, its
+// unfiltered values, the figures of the selected model with the learning LED,
+// and the model's step responses with the prediction horizon. In simulation
+// mode the entries and mode buttons are also the operator's inputs; outside
+// it they only show. The status refresh hands it the selected loop once a
+// second (SetController or RefreshFromLoop). GUI thread only; nothing here
+// waits for a loop's control step.
+class ControlPanel : public wxPanel
+{
+public:
+    ControlPanel(wxWindow* parent, wxWindowID id, ControlPanelHost& host);
+    // Saves the display settings; destroys the trace window, which saves its own.
+    ~ControlPanel() override;
+
+    // Shows the loop, or none, and refreshes the whole panel.
+    void SetController(ControllerMPC* loop);
+    // SetController with the loop the host has selected.
+    void RefreshFromLoop();
+
+    ControllerMPC* GetController() const { return controller; }
+    // The mode shown: 0 MAN, 1 PID, 2 QVL, 3 none.
+    int GetMode() const { return mode; }
+    int GetModelKind() const { return modelKind; }
+    // The art the learning LED shows.
+    const wxString& GetLedArt() const { return ledArt; }
+    const ZoomFactors& GetZoom() const { return zoom; }
+    TraceSetupFrame* GetTraceWindow() const { return traceWindow; }
+    plotStaticWindow* GetPlot() const { return plot_; }
+
+    // Used by the actions: the live values into the entries, the plot, the
+    // zoom buttons by the factors.
+    void ShowValues();
+    void UpdatePlot();
+    void UpdateZoomButtons();
+
+private:
+    // Construction (ControlPanel.cpp).
+    void CreateControls();
+    wxSizer* CreateEntryColumn();
+    wxSizer* CreateModeBox();
+    wxSizer* CreateSelectedModelBox();
+    void BindHandlers();
+    void PreparePlot();
+    wxBitmap MakeModeBitmap(const wxString& text, const wxColour& colour) const;
+
+    // The refresh (ControlPanelRefresh.cpp).
+    void ClearLoop();
+    void SetLed(const wxString& art);
+    void UpdateModeButtons();
+    void UpdateModelChoice();
+    void ShowReadouts();
+    void ResetEntries();
+    void ActivateEntries();
+    double GetSignalValue(const wxString& role, wxString& units) const;
+    void ShowEntryValue(ExtendedSpinCtrlDouble* entry, const wxString& role, int rangeIndex);
+    void ShowCurve(plotLayerXY* layer, const std::vector<double>& response, bool shown);
+    void SetAxisRange(int axis, double minimum, double maximum);
+
+    // The actions (ControlPanelActions.cpp).
+    void OnApply(wxCommandEvent& event);
+    void OnModeButton(wxCommandEvent& event);
+    void OnModelChoice(wxCommandEvent& event);
+    void OnSave(wxCommandEvent& event);
+    void OnLoad(wxCommandEvent& event);
+    void OnErase(wxCommandEvent& event);
+    void OnZoom(wxCommandEvent& event);
+    void OnEditTraces(wxCommandEvent& event);
+    void OnShowGrid(wxCommandEvent& event);
+    void OnShow(wxShowEvent& event);
+    void OnTraceColour(wxCommandEvent& event);
+    void WriteModeRequest(int requested);
+    // One write through the host; false, and nothing written, without a
+    // loop or when the loop's output group has no such signal.
+    bool WriteSignal(const wxAny& value, const wxString& role);
+    void ApplyGridStyle();
+    void ReportFailures(const std::vector<wxString>& failures);
+
+    ControlPanelHost& host_;
+
+    // State.
+    bool simulation;
+    int mode = noMode;
+    ControllerMPC* controller = nullptr;
+    ControllerMPC* lastPlotted = nullptr;
+    LearningLed led;
+    wxString ledArt = "wxART_WX_LOGO";
+    int lastHorizon = -1;
+    ZoomFactors zoom{2, 2};
+    int modelKind = 0;
+    int lastKind = -1;
+    bool modelChanged = false;
+    bool tracesPlaced = false;
+    std::vector<double> controlResponse;
+    std::vector<double> learningResponse;
+    std::vector<double> estimateResponse;
+
+    // Entries.
+    wxStaticText* pvText_ = nullptr;
+    ExtendedSpinCtrlDouble* spEntry_ = nullptr;
+    ExtendedSpinCtrlDouble* cvEntry_ = nullptr;
+    std::array<ExtendedSpinCtrlDouble*, 3> extEntries_{};
+    wxButton* applyButton_ = nullptr;
+
+    // Mode buttons and their bitmaps: MAN off, MAN on, PID off, PID on,
+    // QVL off, QVL on.
+    std::array<wxBitmapButton*, 3> modeButtons_{};
+    std::array<wxBitmap, 6> modeBitmaps;
+
+    // Selected model: choice, readouts, LED.
+    wxChoice* modelChoice_ = nullptr;
+    wxStaticBitmap* ledBitmap_ = nullptr;
+    wxTextCtrl* learnGain_ = nullptr;
+    wxTextCtrl* controlGain_ = nullptr;
+    wxTextCtrl* learnUpdates_ = nullptr;
+    wxTextCtrl* controlUpdates_ = nullptr;
+    wxTextCtrl* learnAccuracy_ = nullptr;
+    wxTextCtrl* controlAccuracy_ = nullptr;
+
+    // Actions and display.
+    wxButton* saveButton_ = nullptr;
+    wxButton* loadButton_ = nullptr;
+    wxButton* eraseButton_ = nullptr;
+    wxButton* caseButton_ = nullptr;
+    wxBitmapButton* zoomInY_ = nullptr;
+    wxBitmapButton* zoomOutX_ = nullptr;
+    wxBitmapButton* zoomReset_ = nullptr;
+    wxBitmapButton* zoomInX_ = nullptr;
+    wxBitmapButton* zoomOutY_ = nullptr;
+    wxButton* editTraces_ = nullptr;
+    wxCheckBox* showGrid_ = nullptr;
+
+    // The plot and its four curves (owned by the plot), in trace order.
+    plotStaticWindow* plot_ = nullptr;
+    plotLayerXY* controlLayer = nullptr;
+    plotLayerXY* learningLayer = nullptr;
+    plotLayerXY* estimateLayer = nullptr;
+    plotLayerXY* horizonLayer = nullptr;
+    TraceSetupFrame* traceWindow = nullptr;
+};

@@ -1,0 +1,298 @@
+// The control panel's once-a-second refresh from the loop it shows: mode,
+// entries, readouts, LED and step responses. Every value comes from the
+// loop's published copy or the value store, so nothing here waits for a
+// control step.
+#include "views/ui/ControlPanel.h"
+
+#include "controller/ControllerMPC.h"
+#include "core/AppContext.h"
+#include "core/Filter.h"
+#include "core/MessageList.h"
+#include "plot/plotAxis.h"
+#include "plot/plotLayerXY.h"
+#include "plot/plotStaticWindow.h"
+#include "views/ControlPanelHost.h"
+#include "views/ValueFormats.h"
+#include "views/ui/ExtendedSpinCtrlDouble.h"
+#include "views/ui/TraceSetupFrame.h"
+
+#include <wx/artprov.h>
+#include <wx/bmpbuttn.h>
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/wupdlock.h>
+
+namespace {
+
+void SetTextIfChanged(wxTextCtrl* control, const wxString& text)
+{
+    if (control->GetValue() != text)
+        control->ChangeValue(text);
+}
+
+} // namespace
+
+void ControlPanel::RefreshFromLoop()
+{
+    SetController(host_.GetSelectedLoop());
+}
+
+void ControlPanel::SetController(ControllerMPC* loop)
+{
+    if (loop != controller)
+    {
+        controller = loop;
+        // The case viewer is not part of this program yet: Case stays off.
+        caseButton_->Disable();
+        controlResponse.clear();
+        for (plotLayerXY* layer : {controlLayer, learningLayer, estimateLayer, horizonLayer})
+            layer->SetVisible(false);
+        plot_->Refresh();
+    }
+    if (loop == nullptr)
+    {
+        ClearLoop();
+        return;
+    }
+
+    const int loopMode = loop->GetControlMode();
+    if (loopMode != mode)
+    {
+        mode = loopMode;
+        UpdateModeButtons();
+        ResetEntries();
+        ShowValues();
+        ActivateEntries();
+    }
+    UpdateModelChoice();
+    modelKind = ModelKindOfSelection(modelChoice_->GetSelection(), modelChoice_->GetStringSelection());
+    saveButton_->Enable(loop->IsModelLearning(modelKind));
+    const bool saved = loop->SavedModelExists(modelKind);
+    loadButton_->Enable(saved);
+    eraseButton_->Enable(saved);
+    ShowReadouts();
+    ShowValues();
+    SetLed(led.Next(loop->IsLearningRunning()));
+    UpdatePlot();
+}
+
+void ControlPanel::ClearLoop()
+{
+    mode = noMode;
+    for (wxTextCtrl* readout :
+         {learnGain_, controlGain_, learnUpdates_, controlUpdates_, learnAccuracy_, controlAccuracy_})
+        SetTextIfChanged(readout, wxString());
+    SetLed("ART_LED_OFF");
+    if (modelChoice_->GetCount() > 1)
+    {
+        wxWindowUpdateLocker frozen(modelChoice_);
+        modelChoice_->SetSelection(0);
+        while (modelChoice_->GetCount() > 1)
+            modelChoice_->Delete(modelChoice_->GetCount() - 1);
+    }
+    for (wxButton* button : {saveButton_, loadButton_, eraseButton_})
+        button->Disable();
+}
+
+void ControlPanel::ShowReadouts()
+{
+    SetTextIfChanged(learnGain_, FormatFixed(controller->GetLearningModelGain(modelKind), 3));
+    SetTextIfChanged(learnUpdates_, wxString::Format("%u", controller->GetLearningModelUpdates(modelKind)));
+    SetTextIfChanged(learnAccuracy_, FormatFixed(controller->GetLearningModelQuality(), 1));
+    SetTextIfChanged(controlGain_, FormatFixed(controller->GetControlModelGain(modelKind), 3));
+    SetTextIfChanged(controlUpdates_, wxString::Format("%u", controller->GetControlModelUpdates(modelKind)));
+    SetTextIfChanged(controlAccuracy_, FormatFixed(controller->GetControlModelQuality(), 1));
+}
+
+void ControlPanel::SetLed(const wxString& art)
+{
+    if (art == ledArt)
+        return;
+    ledArt = art;
+    ledBitmap_->SetBitmap(wxArtProvider::GetBitmap(art, wxART_BUTTON));
+}
+
+void ControlPanel::UpdateZoomButtons()
+{
+    zoomOutX_->Enable(zoom.CanZoomOutX());
+    zoomInX_->Enable(zoom.CanZoomInX());
+    zoomOutY_->Enable(zoom.CanZoomOutY());
+    zoomInY_->Enable(zoom.CanZoomInY());
+    zoomReset_->Enable(zoom.CanReset());
+}
+
+void ControlPanel::UpdateModeButtons()
+{
+    for (std::size_t i = 0; i < modeButtons_.size(); ++i)
+    {
+        const bool on = mode == static_cast<int>(i);
+        const wxBitmap& bitmap = modeBitmaps[2 * i + (on ? 1 : 0)];
+        modeButtons_[i]->SetBitmap(bitmap);
+        // A disabled button draws its disabled bitmap, which would hide the
+        // mode outside simulation mode.
+        modeButtons_[i]->SetBitmapDisabled(bitmap);
+    }
+}
+
+void ControlPanel::UpdateModelChoice()
+{
+    std::array<bool, 5> extEnabled{};
+    for (int ext = 1; ext <= 5; ++ext)
+        extEnabled[static_cast<std::size_t>(ext - 1)] = controller->IsExtSignalEnabled(3 + ext);
+    const std::vector<wxString> items = ModelChoiceItems(modelChoice_->GetString(0), extEnabled);
+    bool same = items.size() == modelChoice_->GetCount();
+    for (std::size_t i = 0; same && i < items.size(); ++i)
+        same = items[i] == modelChoice_->GetString(static_cast<unsigned>(i));
+    if (same)
+        return;
+    const wxString selected = modelChoice_->GetStringSelection();
+    wxWindowUpdateLocker frozen(modelChoice_);
+    modelChoice_->Clear();
+    for (const wxString& item : items)
+        modelChoice_->Append(item);
+    const int index = modelChoice_->FindString(selected, true);
+    modelChoice_->SetSelection(index == wxNOT_FOUND ? 0 : index);
+}
+
+double ControlPanel::GetSignalValue(const wxString& role, wxString& units) const
+{
+    units.clear();
+    if (controller == nullptr || controller->GetFilter() == nullptr)
+        return 0.0;
+    return SignalNumber(controller->GetFilter()->GetValue(controller->GetIndex(), role, false, &units));
+}
+
+void ControlPanel::ShowEntryValue(ExtendedSpinCtrlDouble* entry, const wxString& role, int rangeIndex)
+{
+    if (rangeIndex >= 0 && controller != nullptr)
+    {
+        double minimum = 0.0;
+        double maximum = 100.0;
+        controller->GetSignalRange(rangeIndex, minimum, maximum);
+        if (entry->GetMin() != minimum || entry->GetMax() != maximum)
+        {
+            entry->SetRange(minimum, maximum);
+            entry->SetIncrement(EntryIncrement(minimum, maximum));
+        }
+    }
+    wxString units;
+    const double value = GetSignalValue(role, units);
+    const auto digits = static_cast<unsigned>(DecimalsFor(value));
+    if (entry->GetDigits() != digits)
+        entry->SetDigits(digits);
+    // An enabled entry is the operator's: it keeps what was typed until Apply
+    // or the next change of mode.
+    if (!entry->IsEnabled())
+        entry->SetValue(value);
+}
+
+void ControlPanel::ShowValues()
+{
+    wxString units;
+    const double pv = GetSignalValue("PV_In", units);
+    const wxString text = FormatSignalText(pv, units);
+    if (pvText_->GetLabel() != text)
+        pvText_->SetLabel(text);
+    ShowEntryValue(spEntry_, "SP_In", SP_In);
+    ShowEntryValue(cvEntry_, "CV_In", CV_In);
+    const char* extRoles[3] = {"Ext1_In", "Ext2_In", "Ext3_In"};
+    for (std::size_t i = 0; i < extEntries_.size(); ++i)
+        ShowEntryValue(extEntries_[i], extRoles[i], -1);
+}
+
+void ControlPanel::ResetEntries()
+{
+    for (ExtendedSpinCtrlDouble* entry : {spEntry_, cvEntry_, extEntries_[0], extEntries_[1], extEntries_[2]})
+    {
+        entry->ClearModified();
+        entry->Disable();
+    }
+    applyButton_->Disable();
+}
+
+void ControlPanel::ActivateEntries()
+{
+    const EntryStates states = EntriesForMode(mode, simulation);
+    if (!simulation)
+        return;
+    // Entering a mode hands the live values over to the plant: the current
+    // CV to "CV_Out" in MAN, the current SP to "SP_Req" in PID and QVL, the
+    // disturbances back to their signals, so the mode change is bumpless.
+    // A lost "CV_Out" or "SP_Req" means the plant did not get the value the
+    // new mode starts from: the operator is told in the output list (the
+    // refresh runs every second, so no message box). The disturbance
+    // signals are inputs that an output group seldom carries: their
+    // hand-over is best effort.
+    const auto handOver = [this](ExtendedSpinCtrlDouble* entry, const char* role, bool report)
+    {
+        entry->Enable();
+        if (controller != nullptr && !WriteSignal(wxAny(entry->GetValue()), role) && report)
+            AddOutputLine(AppContext::Get()->GetMessageList(), WriteFailureText(controller->GetIndex(), role), 1);
+    };
+    if (states.cv)
+        handOver(cvEntry_, "CV_Out", true);
+    if (states.sp)
+        handOver(spEntry_, "SP_Req", true);
+    const char* extRoles[3] = {"Ext1_In", "Ext2_In", "Ext3_In"};
+    for (std::size_t i = 0; i < extEntries_.size(); ++i)
+        handOver(extEntries_[i], extRoles[i], false);
+    applyButton_->Enable(states.ext);
+}
+
+void ControlPanel::ShowCurve(plotLayerXY* layer, const std::vector<double>& response, bool shown)
+{
+    if (shown)
+        layer->SetDataSpaced(response, 0.0, 1.0);
+    layer->SetVisible(shown);
+}
+
+void ControlPanel::UpdatePlot()
+{
+    SetAxisRange(0, 0.0, zoom.HorizontalSpan());
+    SetAxisRange(1, -zoom.LeftLimit(), zoom.LeftLimit());
+    SetAxisRange(2, -zoom.RightLimit(), zoom.RightLimit());
+    if (controller == nullptr)
+    {
+        plot_->Refresh();
+        lastPlotted = nullptr;
+        return;
+    }
+    bool hasData = !controlResponse.empty();
+    const int horizon = controller->GetPredictionHorizon();
+    modelChanged = controller->HasModelChanges();
+    bool anyShown = false;
+    for (int trace = 0; trace < TraceSetupFrame::traceCount; ++trace)
+        anyShown = anyShown || traceWindow->IsTraceChecked(trace);
+    if (anyShown)
+    {
+        bool changed = controller != lastPlotted;
+        if (horizon != lastHorizon)
+        {
+            lastHorizon = horizon;
+            changed = true;
+        }
+        bool fetch = changed || modelChanged;
+        if (modelKind != lastKind)
+        {
+            lastKind = modelKind;
+            fetch = true;
+        }
+        if (fetch)
+            hasData = controller->GetStepResponses(modelKind, controlResponse, learningResponse, estimateResponse);
+    }
+    ShowCurve(controlLayer, controlResponse, hasData && traceWindow->IsTraceChecked(0));
+    ShowCurve(learningLayer, learningResponse, hasData && traceWindow->IsTraceChecked(1));
+    ShowCurve(estimateLayer, estimateResponse, hasData && traceWindow->IsTraceChecked(2));
+    const std::optional<Polyline> marker =
+        hasData && traceWindow->IsTraceChecked(3)
+            ? HorizonMarker(controlResponse, horizon, plot_->GetAxis(1)->GetRangeMin())
+            : std::nullopt;
+    if (marker)
+        horizonLayer->SetData(marker->x, marker->y);
+    horizonLayer->SetVisible(marker.has_value());
+    plot_->Refresh();
+    lastPlotted = controller;
+}

@@ -1,0 +1,30 @@
+// Images and label colours of the project tree's loop items.
+#include "views/ui/LoopTreeStatus.h"
+
+#include "controller/ControllerMPC.h"
+
+namespace {
+
+wxColour ToColour(const LabelColour& colour)
+{
+    return wxColour(colour.red, colour.green, colour.blue);
+}
+
+} // namespace
+
+void RefreshLoopItem(wxTreeCtrl& tree, const wxTreeItemId& item, LoopItemShown& shown, const ControllerMPC& loop)
+{
+    const int mode = loop.GetControlMode();
+    const int status = loop.GetLoopStatus();
+    const LoopItemChange change = UpdateLoopItem(shown, mode, status);
+    if (change.image)
+        tree.SetItemImage(item, LoopItemImage(mode), wxTreeItemIcon_Normal);
+    if (change.colour)
+        tree.SetItemTextColour(item, ToColour(LoopItemColour(status)));
+}
+
+void RefreshUnboundLoopItem(wxTreeCtrl& tree, const wxTreeItemId& item)
+{
+    tree.SetItemImage(item, treeImageLedOff, wxTreeItemIcon_Normal);
+    tree.SetItemTextColour(item, ToColour(unboundItemColour));
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "WindowShots.h"
+
+#include <gtest/gtest.h>
+#include <wx/dialog.h>
+#include <wx/event.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/spinctrl.h>
+#include <wx/stopwatch.h>
+#include <wx/window.h>
+
+#include <string>
+#include <vector>
+
+// A control of the window under test by its window name; fails the test
+// when there is none of that kind.
+template <class T = wxWindow>
+T* Named(wxWindow* parent, const char* name)
+{
+    T* found = dynamic_cast<T*>(wxWindow::FindWindowByName(name, parent));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
+
+// A button press as the toolkit delivers it: a button event from the button.
+inline void Click(wxWindow* button)
+{
+    ASSERT_TRUE(button->IsEnabled()) << button->GetName() << " is disabled";
+    wxCommandEvent event(wxEVT_BUTTON, button->GetId());
+    event.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(event);
+}
+
+// The operator types a value into a spin control: the value, then the
+// control's change event.
+inline void Type(wxSpinCtrlDouble* entry, double value)
+{
+    ASSERT_TRUE(entry->IsEnabled()) << entry->GetName() << " is disabled";
+    entry->SetValue(value);
+    wxSpinDoubleEvent event(wxEVT_SPINCTRLDOUBLE, entry->GetId(), value);
+    event.SetEventObject(entry);
+    entry->GetEventHandler()->ProcessEvent(event);
+}
+
+inline void SaveShot(wxWindow* window, const std::string& name)
+{
+    // GTK draws on its frame clock: give it a few frames of real time, or
+    // the picture may show controls as they were before the last changes.
+    window->Refresh();
+    wxStopWatch watch;
+    while (watch.Time() < 200)
+        Settle();
+    EXPECT_TRUE(CaptureClient(window).SaveFile(ShotPath(name).string(), wxBITMAP_TYPE_PNG)) << name;
+}
+
+// Answers every message box with OK and records its text; any other modal
+// dialog fails the test and is cancelled, so nothing hangs.
+class MessageBoxes : public wxModalDialogHook
+{
+public:
+    MessageBoxes() { Register(); }
+    ~MessageBoxes() override { Unregister(); }
+
+    std::vector<wxString> shown;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        const auto* message = dynamic_cast<wxMessageDialogBase*>(dialog);
+        if (message == nullptr)
+        {
+            ADD_FAILURE() << "unexpected dialog: " << dialog->GetTitle();
+            return wxID_CANCEL;
+        }
+        shown.push_back(message->GetMessage());
+        return wxID_OK;
+    }
+    void Exit(wxDialog*) override {}
+};

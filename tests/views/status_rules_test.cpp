@@ -1,0 +1,133 @@
+#include "LoopFixture.h"
+#include "views/StatusRules.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+TEST(StatusRules, LampShowsTheParityOfTheWatchdogOutput)
+{
+    EXPECT_EQ(StatusLamp(false, 1), "ART_LED_OFF");
+    EXPECT_EQ(StatusLamp(true, 1), "ART_LED_GREEN");
+    EXPECT_EQ(StatusLamp(true, 0), "ART_LED_RED");
+    EXPECT_EQ(StatusLamp(true, 7), "ART_LED_GREEN");
+    EXPECT_EQ(StatusLamp(true, 12), "ART_LED_RED");
+    EXPECT_EQ(StatusLamp(true, -3), "ART_LED_GREEN");
+}
+
+TEST(StatusRules, TreeItemsFollowModeAndStatusAndChangeOnlyWhenTheyMove)
+{
+    EXPECT_EQ(LoopItemImage(MAN), treeImageLedYellow);
+    EXPECT_EQ(LoopItemImage(PID), treeImageLedBlue);
+    EXPECT_EQ(LoopItemImage(QVL), treeImageLedGreen);
+    EXPECT_EQ(LoopItemImage(7), treeImageLedYellow);
+    EXPECT_EQ(LoopItemColour(0), (LabelColour{0, 255, 0}));
+    EXPECT_EQ(LoopItemColour(1), (LabelColour{255, 0, 0}));
+    EXPECT_EQ(LoopItemColour(2), (LabelColour{128, 128, 128}));
+
+    LoopItemShown shown;
+    LoopItemChange first = UpdateLoopItem(shown, MAN, 2);
+    EXPECT_TRUE(first.image && first.colour) << "a new item always gets its image and colour";
+    LoopItemChange same = UpdateLoopItem(shown, MAN, 2);
+    EXPECT_FALSE(same.image || same.colour);
+    LoopItemChange toQvl = UpdateLoopItem(shown, QVL, 0);
+    EXPECT_TRUE(toQvl.image && toQvl.colour);
+    LoopItemChange statusOnly = UpdateLoopItem(shown, QVL, 1);
+    EXPECT_FALSE(statusOnly.image);
+    EXPECT_TRUE(statusOnly.colour);
+}
+
+TEST(StatusRules, ClockShowsDateAndTime)
+{
+    const wxDateTime at(17, wxDateTime::Dec, 2026, 9, 5, 7);
+    EXPECT_EQ(StatusClockText(at), "2026-12-17 09:05:07");
+}
+
+namespace {
+
+// The frame's side of the timer: what ran, in order, by tick.
+class RecordedTicks : public StatusTickTarget
+{
+public:
+    void UpdateStatus() override { calls.push_back("status"); }
+    void SendUsageReport() override { reports.push_back(static_cast<int>(calls.size())); }
+
+    std::vector<std::string> calls;
+    std::vector<int> reports; // the status refreshes before each report
+};
+
+} // namespace
+
+TEST(StatusRules, UsageReportFollowsEveryThreeThousandSixHundredthRefresh)
+{
+    RecordedTicks frame;
+    StatusTimerTicks ticks(frame);
+    for (int tick = 1; tick < 3600; ++tick)
+        ticks.OnTick(true);
+    EXPECT_TRUE(frame.reports.empty()) << "not before an hour has passed";
+    ticks.OnTick(true);
+    EXPECT_EQ(frame.reports, std::vector<int>{3600}) << "after that tick's refresh";
+    EXPECT_EQ(ticks.Count(), 0);
+
+    // A stopped timer's late event neither refreshes nor counts.
+    ticks.OnTick(false);
+    EXPECT_EQ(frame.calls.size(), 3600u);
+    EXPECT_EQ(ticks.Count(), 0);
+
+    for (int tick = 1; tick <= 3600; ++tick)
+        ticks.OnTick(true);
+    EXPECT_EQ(frame.reports, (std::vector<int>{3600, 7200}));
+}
+
+TEST(StatusRules, LampIsSetOnlyWhenItChanges)
+{
+    StatusLampShown lamp;
+    std::vector<bool> changes;
+    for (const char* art : {"ART_LED_OFF", "ART_LED_OFF", "ART_LED_GREEN", "ART_LED_RED", "ART_LED_RED"})
+        changes.push_back(lamp.Change(art));
+    EXPECT_EQ(changes, (std::vector<bool>{true, false, true, true, false}));
+}
+
+// The lamp of a running loop as the status refresh sees it after each
+// watchdog check, for each kind of watchdog pulse.
+class StatusLampOfARunningLoop : public LoopFixture
+{
+protected:
+    std::vector<std::string> LampsAfterChecks(int pulseType, const std::vector<int>& watchdogIn)
+    {
+        LoopProbe& loop = AddProbe(1);
+        loop.MPC.pulseouttype = pulseType;
+        loop.MPC_Temp.pulseouttype = pulseType;
+        loop.Start();
+        ticks.WaitUntilParked(1);
+        std::vector<std::string> lamps;
+        for (std::size_t check = 0; check < watchdogIn.size(); ++check)
+        {
+            // A changing watchdog input keeps communication OK, so every
+            // check writes "WD_Out".
+            host.Feed(1, "WD_In", wxAny(watchdogIn[check]));
+            RunTo(3000 * static_cast<std::int64_t>(check + 1));
+            lamps.push_back(StatusLamp(true, loop.GetWatchdogOut()).utf8_string());
+        }
+        return lamps;
+    }
+};
+
+TEST_F(StatusLampOfARunningLoop, TogglingPulseBlinksTheLamp)
+{
+    EXPECT_EQ(LampsAfterChecks(1, {11, 12, 13, 14}),
+              (std::vector<std::string>{"ART_LED_GREEN", "ART_LED_RED", "ART_LED_GREEN", "ART_LED_RED"}));
+}
+
+TEST_F(StatusLampOfARunningLoop, ZeroPulseKeepsTheLampRed)
+{
+    EXPECT_EQ(LampsAfterChecks(0, {11, 12, 13, 14}),
+              (std::vector<std::string>{"ART_LED_RED", "ART_LED_RED", "ART_LED_RED", "ART_LED_RED"}));
+}
+
+TEST_F(StatusLampOfARunningLoop, EchoPulseFollowsTheParityOfTheWatchdogInput)
+{
+    EXPECT_EQ(LampsAfterChecks(2, {11, 13, 14, 16}),
+              (std::vector<std::string>{"ART_LED_GREEN", "ART_LED_GREEN", "ART_LED_RED", "ART_LED_RED"}));
+}
