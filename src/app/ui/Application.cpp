@@ -2,6 +2,7 @@
 
 #include "app/ui/ApplicationBook.h"
 #include "app/ui/NotesTextCtrl.h"
+#include "connectivity/ui/OPCPanel.h"
 #include "core/Filter.h"
 #include "plant/ui/PlantPanel.h"
 
@@ -27,7 +28,7 @@ void Application::Clear()
 {
     if (!book_)
         return;
-    book_->Disconnect();
+    book_->GetOpcPage()->Disconnect();
     book_->GetPlantPanel()->Clear();
 }
 
@@ -38,7 +39,7 @@ void Application::SaveToXml(wxXmlNode* parent, const wxString& name) const
     parent->AddChild(element);
     book_->GetPlantPanel()->SaveXml(element);
     book_->SaveTrending(element);
-    book_->SaveSignalTree(element);
+    book_->GetOpcPage()->SaveXml(element);
     book_->GetNotes()->SaveToXml(element);
 }
 
@@ -54,10 +55,12 @@ void Application::LoadFromXml(const wxXmlNode* application)
         else if (name == "TrendingBook")
             book_->LoadTrending(child);
         else if (name == "Opc")
-            book_->LoadSignalTree(child);
+            book_->GetOpcPage()->LoadXml(child);
         else if (name == "Notes")
             book_->GetNotes()->LoadFromXml(child);
     }
+    // Only now are all loops there to take their tags' ranges.
+    book_->GetOpcPage()->BindLoops();
     book_->SelectPage(book_->GetPlantPanel());
 }
 

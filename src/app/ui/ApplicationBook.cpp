@@ -4,19 +4,15 @@
 #include "app/ui/DialogPrompter.h"
 #include "app/ui/NotesTextCtrl.h"
 #include "app/ui/QuorvelFrame.h"
-#include "connectivity/OpcElement.h"
 #include "connectivity/ServerData.h"
-#include "connectivity/SignalTree.h"
+#include "connectivity/ui/OPCPanel.h"
 #include "controller/TickSource.h"
 #include "core/AppContext.h"
 #include "plant/ui/PlantPanel.h"
 
 #include <wx/artprov.h>
 #include <wx/log.h>
-#include <wx/panel.h>
 #include <wx/simplebook.h>
-#include <wx/sizer.h>
-#include <wx/stattext.h>
 #include <wx/xml/xml.h>
 
 namespace
@@ -34,30 +30,18 @@ wxBitmapBundle PageIcon(const wxString& art)
     return wxArtProvider::GetBitmapBundle(art, wxART_MENU);
 }
 
-// The signal tree's page shows the server it talks to.
-wxWindow* MakeSignalTreePage(wxWindow* parent, const SignalTree& tree)
-{
-    auto* page = new wxPanel(parent, wxID_ANY);
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(new wxStaticText(page, wxID_ANY, tree.GetServerLabel()), 0, wxALL, page->FromDIP(8));
-    page->SetSizer(sizer);
-    return page;
-}
 }
 
 ApplicationBook::ApplicationBook(wxWindow* parent, wxWindowID id, Application* application, const ServerData& server,
                                  const wxPoint& position, const wxSize& size, long style)
     : wxAuiNotebook(parent, id, position, size, style),
       application_(application),
-      signalTree_(std::make_unique<SignalTree>()),
       loopTicks_(testLoopTicks ? testLoopTicks : &SteadyTicks())
 {
     SetDoubleBuffered(true);
     Freeze();
-    signalTree_->SetServer(server);
-
-    opcPage_ = MakeSignalTreePage(this, *signalTree_);
-    AddPage(opcPage_, _("OPC Configuration"), false, PageIcon("ART_NETWORK"));
+    opcPanel_ = new OPCPanel(this, wxID_ANY, &server, *this);
+    AddPage(opcPanel_, _("OPC Configuration"), false, PageIcon("ART_NETWORK"));
 
     trendingPage_ = new wxSimplebook(this, wxID_ANY);
     AddPage(trendingPage_, _("Trending"), false, PageIcon("ART_PLOT"));
@@ -74,8 +58,11 @@ ApplicationBook::ApplicationBook(wxWindow* parent, wxWindowID id, Application* a
 
 ApplicationBook::~ApplicationBook()
 {
-    // The pages go first, while what they reach through this host still exists:
-    // the diagram's loops stop and join before the signal tree they write to.
+    // The pages go first, while what they reach through this host still exists.
+    // The diagram goes before the signal tree: its loops' threads write
+    // through the tree until they are joined.
+    DeletePage(GetPageIndex(plantPanel_));
+    plantPanel_ = nullptr;
     DeleteAllPages();
     if (application_)
         application_->ForgetBook();
@@ -115,17 +102,6 @@ void ApplicationBook::SelectTrendingPage(const wxString&)
 {
 }
 
-void ApplicationBook::SaveSignalTree(wxXmlNode* parent) const
-{
-    SaveOpcElement(parent, *signalTree_);
-}
-
-void ApplicationBook::LoadSignalTree(const wxXmlNode* opc)
-{
-    signalTree_->Clear();
-    LoadOpcElement(opc, *signalTree_, AppContext::Get()->GetMaxLoops());
-}
-
 void ApplicationBook::SaveTrending(wxXmlNode* parent) const
 {
     if (keptTrending_)
@@ -139,11 +115,6 @@ void ApplicationBook::LoadTrending(const wxXmlNode* book)
     keptTrending_ = std::make_unique<wxXmlNode>(*book);
 }
 
-void ApplicationBook::Disconnect()
-{
-    // Nothing runs while the signal tree has no group workers of its own.
-}
-
 Filter* ApplicationBook::GetFilter()
 {
     return application_ ? application_->GetFilter() : nullptr;
@@ -151,7 +122,21 @@ Filter* ApplicationBook::GetFilter()
 
 bool ApplicationBook::SetTagValue(const wxAny& value, int loop, const wxString& role)
 {
-    return signalTree_->SetTagValue(value, loop, role);
+    return opcPanel_->SetTagValue(value, loop, role);
+}
+
+int ApplicationBook::CountLoops(const wxString& type)
+{
+    return plantPanel_ ? static_cast<int>(plantPanel_->CountLoops(type)) : 0;
+}
+
+ControllerMPC* ApplicationBook::GetLoopController(int loop)
+{
+    return plantPanel_ ? plantPanel_->GetLoopController(loop) : nullptr;
+}
+
+void ApplicationBook::ClampPlotRange(int, const wxString&, double, double)
+{
 }
 
 Prompter& ApplicationBook::GetPrompter()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "connectivity/OpcPanelHost.h"
 #include "plant/PlantHost.h"
 
 #include <wx/aui/auibook.h>
@@ -11,14 +12,14 @@ class NotesTextCtrl;
 class PlantPanel;
 class QuorvelFrame;
 class ServerData;
-class SignalTree;
+class OPCPanel;
 class wxXmlNode;
 
 // The pages of one application, docked in the main frame as a centre pane:
 // "OPC Configuration" (the signal tree), "Trending", "Process HMI" (the
 // diagram with the application's loops) and "Notes". It is the host the
 // pages reach their application and the main frame through.
-class ApplicationBook : public wxAuiNotebook, public PlantHost
+class ApplicationBook : public wxAuiNotebook, public PlantHost, public OpcPanelHost
 {
 public:
     ApplicationBook(wxWindow* parent, wxWindowID id, Application* application, const ServerData& server,
@@ -28,10 +29,9 @@ public:
 
     Application* GetApplication() const { return application_; }
     PlantPanel* GetPlantPanel() const { return plantPanel_; }
-    wxWindow* GetOpcPage() const { return opcPage_; }
+    OPCPanel* GetOpcPage() const { return opcPanel_; }
     wxWindow* GetTrendingPage() const { return trendingPage_; }
     NotesTextCtrl* GetNotes() const { return notes_; }
-    SignalTree& GetSignalTree() const { return *signalTree_; }
 
     // The index of the page that is or holds `page`, selected; -1 when none.
     int SelectPage(wxWindow* page);
@@ -41,15 +41,16 @@ public:
     void AddLoopPage(const wxString& label, ControllerMPC* loop);
     void SelectTrendingPage(const wxString& label);
 
-    // The signal tree's part of the project file and connection.
-    void SaveSignalTree(wxXmlNode* parent) const;
-    void LoadSignalTree(const wxXmlNode* opc);
     void SaveTrending(wxXmlNode* parent) const;
     void LoadTrending(const wxXmlNode* book);
-    void Disconnect();
 
     // PlantHost
     Filter* GetFilter() override;
+    // OpcPanelHost
+    int CountLoops(const wxString& type) override;
+    ControllerMPC* GetLoopController(int loop) override;
+    void ClampPlotRange(int loop, const wxString& role, double minimum, double maximum) override;
+    // PlantHost
     bool SetTagValue(const wxAny& value, int loop, const wxString& role) override;
     Prompter& GetPrompter() override;
     TickSource& GetLoopTicks() override;
@@ -69,10 +70,9 @@ private:
 
     Application* application_;
     PlantPanel* plantPanel_ = nullptr;
-    wxWindow* opcPage_ = nullptr;
+    OPCPanel* opcPanel_ = nullptr;
     wxWindow* trendingPage_ = nullptr;
     NotesTextCtrl* notes_ = nullptr;
-    std::unique_ptr<SignalTree> signalTree_;
     // A "TrendingBook" element read while this build shows no trending pages:
     // written back as it was, so a save never drops it.
     std::unique_ptr<wxXmlNode> keptTrending_;

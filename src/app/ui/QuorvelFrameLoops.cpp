@@ -9,6 +9,7 @@
 #include "app/ui/ControllerData.h"
 #include "controller/ControllerMPC.h"
 #include "controller/ui/LoopPropertyPage.h"
+#include "connectivity/ui/OPCPanel.h"
 #include "core/AppContext.h"
 #include "core/ConfigManager.h"
 #include "core/MessageList.h"

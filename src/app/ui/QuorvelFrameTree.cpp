@@ -7,6 +7,7 @@
 #include "app/ui/Application.h"
 #include "app/ui/ApplicationBook.h"
 #include "connectivity/ServerData.h"
+#include "connectivity/ui/OPCPanel.h"
 #include "core/AppContext.h"
 #include "core/ConfigManager.h"
 #include "core/SettingsKeys.h"
@@ -92,7 +93,7 @@ void QuorvelFrame::ClearApplications()
 
 Application* QuorvelFrame::AddApplication(const wxString& name)
 {
-    const ServerData unconfigured(ServerType(0), _("Unconfigured server"), wxString());
+    const ServerData unconfigured(SERVER_UNCONFIGURED, _("Unconfigured server"), wxString());
     auto* application = new Application(this, unconfigured);
     projectTree_->Freeze();
     const wxTreeItemId item = projectTree_->AppendItem(projectTree_->GetRootItem(), name, 0, -1, application);
@@ -120,7 +121,7 @@ void QuorvelFrame::SelectApplication(const wxTreeItemId& item)
     }
     if (activeApplication_)
     {
-        activeApplication_->GetBook()->Disconnect();
+        activeApplication_->GetBook()->GetOpcPage()->Disconnect();
         paneManager_.GetPane(activeApplication_->GetBook()).Hide();
         projectTree_->SetItemBold(activeItem_, false);
     }
@@ -134,6 +135,8 @@ void QuorvelFrame::SelectApplication(const wxTreeItemId& item)
         ApplicationBook* book = activeApplication_->GetBook();
         paneManager_.GetPane(book).Show();
         book->ShowTrendingProperties();
+        if (ReadSetting(*AppContext::Get()->GetConfig(), SettingsKey::AutoConnect))
+            book->GetOpcPage()->Connect();
         projectTree_->SetItemBold(item, true);
         projectTree_->SelectItem(item);
         wxTreeItemIdValue cookie;
