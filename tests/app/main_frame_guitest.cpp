@@ -35,9 +35,11 @@ TEST_F(MainFrame, FirstStartShowsEveryPaneTheCertificateLinesAndTheDemoProject)
     EXPECT_EQ(frame->GetPaneManager().GetPane(PaneName::Messages).caption, "Logs & others");
 
     wxNotebook* notebook = frame->GetMessagesNotebook();
-    ASSERT_EQ(notebook->GetPageCount(), 2u);
-    EXPECT_EQ(notebook->GetPageText(0), "Action Log");
-    EXPECT_EQ(notebook->GetPageText(1), "Messages");
+    ASSERT_EQ(notebook->GetPageCount(), 4u);
+    EXPECT_EQ(notebook->GetPageText(0), "Control");
+    EXPECT_EQ(notebook->GetPageText(1), "Statistics");
+    EXPECT_EQ(notebook->GetPageText(2), "Action Log");
+    EXPECT_EQ(notebook->GetPageText(3), "Messages");
     EXPECT_EQ(notebook->GetSelection(), 0) << "start-up lines leave the first page current";
 
     const std::vector<wxString> lines = OutputLines();
@@ -68,7 +70,7 @@ TEST_F(MainFrame, FirstStartShowsEveryPaneTheCertificateLinesAndTheDemoProject)
     EXPECT_GE(frame->GetSize().x, 1024);
     EXPECT_GE(frame->GetSize().y, 768);
 
-    EXPECT_EQ(frame->GetLastStatusLamp(), "ART_LED_OFF") << "the window shows with its lamp and clock";
+    EXPECT_EQ(frame->GetLastStatusLamp(), "ART_LED_RED") << "the window shows with the selected demo loop's lamp";
     EXPECT_TRUE(CaptureWholeWindow(frame).SaveFile(ShotPath("main_frame_first_start.png").string(), wxBITMAP_TYPE_PNG));
     wxRect clock;
     ASSERT_TRUE(frame->GetStatusBar()->GetFieldRect(STATUS_CLOCK, clock));
@@ -154,6 +156,8 @@ TEST_F(MainFrame, AModifiedProjectAsksBeforeClosingAndCancelKeepsEverything)
 
 TEST_F(MainFrame, TheStatusBarShowsTheClockAndTheLampOnlyWhenItChanges)
 {
+    // No project, so no loop: the lamp is off until the refresh says otherwise.
+    Config().Write(SettingsKey::InitialProject.name, 0L);
     Open();
     frame->SetClock([] { return wxDateTime(2, wxDateTime::Jan, 2026, 3, 4, 5); });
     frame->UpdateStatus();

@@ -3,6 +3,7 @@
 #include "app/CommandRules.h"
 #include "app/IpcServer.h"
 #include "app/ProjectState.h"
+#include "views/ControlPanelHost.h"
 
 #include <wx/aui/framemanager.h>
 #include <wx/datetime.h>
@@ -17,6 +18,8 @@
 
 class Application;
 class BitmapStatusBar;
+class ControlPanel;
+class ModelsPanel;
 class Controller;
 class ControllerMPC;
 class PropertyPanel;
@@ -34,7 +37,7 @@ class wxFileName;
 // 1 s timer and the local command channel's server. Its constructor is the
 // second half of start-up; its close handler and destructor the first half of
 // shut-down. Bodies are split by job over QuorvelFrame*.cpp.
-class QuorvelFrame : public wxFrame, public IpcCommandSink
+class QuorvelFrame : public wxFrame, public IpcCommandSink, public ControlPanelHost
 {
 public:
     // Menu command ids without a standard id of their own.
@@ -142,6 +145,13 @@ public:
 
     void OnClose(wxCloseEvent& event);
 
+    // The selected loop's "Control" and "Statistics" pages.
+    ControlPanel* GetControlPanel() const { return controlPanel_; }
+    ModelsPanel* GetModelsPanel() const { return modelsPanel_; }
+    ControllerMPC* GetSelectedLoop() override;
+    bool WriteLoopSignal(ControllerMPC& loop, const wxAny& value, const wxString& role) override;
+    bool IsSimulationMode() const override;
+
 private:
     // Construction steps, in their order (QuorvelFrame.cpp calls them).
     void BuildMenuBar();
@@ -191,6 +201,11 @@ private:
     void WriteDemoProject(const wxFileName& path);
     // Destroys every application's book with its pane.
     void CloseApplicationPanes();
+    void AddLoopViews();
+    // The pages stop showing a loop that is about to go.
+    void ForgetShownLoop();
+    // One refresh of the loop views and the tree; answers the status lamp.
+    wxString RefreshLoopViews();
     void OnMoveOrSize(wxEvent& event);
 
     wxAuiManager paneManager_;
@@ -201,6 +216,8 @@ private:
     wxTreeCtrl* projectTree_ = nullptr;
     PropertyPanel* propertyPanel_ = nullptr;
     wxNotebook* messagesNotebook_ = nullptr;
+    ControlPanel* controlPanel_ = nullptr;
+    ModelsPanel* modelsPanel_ = nullptr;
     std::unique_ptr<wxTimer> timer_;
     int tickCount_ = 0;
     wxString lastStatusLamp_;

@@ -164,6 +164,8 @@ bool QuorvelFrame::RemoveLoopItem(const wxTreeItemId& application, Controller* l
     const wxTreeItemId item = FindLoopItem(*projectTree_, application, loop);
     if (!item.IsOk())
         return false;
+    // The pages may show this loop; the next refresh shows the selected one.
+    ForgetShownLoop();
     if (item == selectedLoopItem_)
     {
         wxTreeItemId next = projectTree_->GetNextSibling(item);

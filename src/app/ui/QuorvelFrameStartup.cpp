@@ -6,6 +6,7 @@
 #include "app/InitialProject.h"
 #include "app/ui/Application.h"
 #include "app/ui/ApplicationBook.h"
+#include "app/ui/DemoSignals.h"
 #include "app/ui/NotesTextCtrl.h"
 #include "core/AppContext.h"
 #include "core/ConfigManager.h"
@@ -95,6 +96,7 @@ void QuorvelFrame::WriteDemoProject(const wxFileName& path)
     BeginProject();
     Application* application = AddApplication(DemoApplicationName());
     AddLoop(application, DemoLoopDescription());
+    AddDemoSignals(*application->GetBook()->GetOpcPage(), 1);
     application->GetBook()->GetNotes()->ChangeValue(DemoNotes());
     wxString reason;
     if (!WriteProject(path, reason))

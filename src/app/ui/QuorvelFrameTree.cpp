@@ -86,6 +86,7 @@ std::vector<wxTreeItemId> QuorvelFrame::GetApplicationItems() const
 
 void QuorvelFrame::ClearApplications()
 {
+    ForgetShownLoop();
     for (const wxTreeItemId& item : GetApplicationItems())
         if (auto* application = dynamic_cast<ApplicationItem*>(projectTree_->GetItemData(item)))
             application->Clear();
@@ -165,6 +166,7 @@ void QuorvelFrame::DeleteApplication(const wxTreeItemId& item)
         selectedLoopItem_ = wxTreeItemId();
     if (ApplicationBook* book = application->GetBook())
     {
+        ForgetShownLoop();
         application->Clear();
         paneManager_.DetachPane(book);
         book->Destroy();
