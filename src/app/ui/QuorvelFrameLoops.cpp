@@ -101,6 +101,13 @@ bool QuorvelFrame::InsertLoopItem(const wxTreeItemId& application, ControllerMPC
 
 void QuorvelFrame::SelectLoop(const wxTreeItemId& item, int page)
 {
+    // The mark of a loop selected under another application goes too: only
+    // one loop is ever the selected one.
+    if (ControllerMPC* previous = LoopOf(*projectTree_, selectedLoopItem_))
+    {
+        projectTree_->SetItemBold(selectedLoopItem_, false);
+        projectTree_->SetItemText(selectedLoopItem_, previous->GetTitle(true));
+    }
     selectedLoopItem_ = wxTreeItemId();
     ControllerMPC* loop = LoopOf(*projectTree_, item);
     if (!loop)
