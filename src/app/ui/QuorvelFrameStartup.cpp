@@ -97,7 +97,7 @@ void QuorvelFrame::WriteDemoProject(const wxFileName& path)
     Application* application = AddApplication(DemoApplicationName());
     AddLoop(application, DemoLoopDescription());
     AddDemoSignals(*application->GetBook()->GetOpcPage(), 1);
-    application->GetBook()->GetNotes()->ChangeValue(DemoNotes());
+    application->GetBook()->GetNotes()->SetNotes(DemoNotes());
     wxString reason;
     if (!WriteProject(path, reason))
     {
