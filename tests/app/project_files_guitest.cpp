@@ -1,4 +1,5 @@
 #include "ProjectFrameFixture.h"
+#include "ZipEntries.h"
 
 #include "app/ShellLayout.h"
 #include "app/ui/BitmapStatusBar.h"
@@ -16,16 +17,6 @@ using ProjectFiles = ProjectFrameFixture;
 
 namespace
 {
-std::vector<wxString> EntryNames(const std::filesystem::path& archive)
-{
-    const std::string bytes = ReadFileBytes(archive);
-    wxMemoryInputStream in(bytes.data(), bytes.size());
-    wxZipInputStream zip(in);
-    std::vector<wxString> names;
-    while (std::unique_ptr<wxZipEntry> entry{zip.GetNextEntry()})
-        names.push_back(entry->GetName());
-    return names;
-}
 
 wxBitmap Picture()
 {
