@@ -1,10 +1,14 @@
 // OPC UA reads of one loop's input group against an open62541 server in this
-// process on loopback: the group worker's read cycle (GroupIo::Read, which
-// stores each reading in its tag) against a bare open62541 client loop that
-// reads the same nodes the same way, one read request per node. The two
-// alternate inside each iteration, so that whatever else the machine does
-// slows both alike; the counter "ratio" is the worker's rate over the bare
-// client's.
+// process on loopback.
+// - UaReadGroupWorkerVersusBareClient: the group worker's read cycle
+//   (GroupIo::Read, one read request for the group, each reading stored in
+//   its tag) against a bare open62541 client making the same request. The
+//   two alternate inside each iteration, so that whatever else the machine
+//   does slows both alike; the counter "ratio" is the worker's rate over the
+//   bare client's.
+// - UaGroupCycleVersusSingleRead: one read cycle of a 15-tag group against
+//   one read of a single node by a bare client, alternating the same way;
+//   the counter "ratio" is the cycle's time over the single read's.
 #include "TempDir.h"
 #include "UserFolders.h"
 
@@ -111,6 +115,7 @@ public:
     void GroupRead(GroupData*) override {}
     void GroupWritten(GroupData*) override {}
     void GroupMessage(int, const wxString&) override { ++messages; }
+    void GroupLinkChanged(GroupData*) override {}
     int messages = 0;
 };
 
@@ -133,87 +138,187 @@ private:
     TempDir home_;
 };
 
-void UaReadGroupWorkerVersusBareClient(benchmark::State& state)
+// A bare open62541 client, connected without security, as a plain
+// application would read.
+class BareClient
+{
+public:
+    explicit BareClient(const std::string& url)
+    {
+        UA_ClientConfig config;
+        std::memset(&config, 0, sizeof config);
+        config.logging = UA_Log_Stdout_new(UA_LOGLEVEL_ERROR);
+        UA_ClientConfig_setDefault(&config);
+        client_ = UA_Client_newWithConfig(&config);
+        connected_ = UA_Client_connect(client_, url.c_str()) == UA_STATUSCODE_GOOD;
+    }
+    ~BareClient()
+    {
+        UA_Client_disconnect(client_);
+        UA_Client_delete(client_);
+    }
+    bool Connected() const { return connected_; }
+
+    // One read request for the Value attributes of `nodes`; false when any failed.
+    bool Read(const std::vector<UA_ReadValueId>& nodes)
+    {
+        UA_ReadRequest request;
+        UA_ReadRequest_init(&request);
+        request.nodesToRead = const_cast<UA_ReadValueId*>(nodes.data());
+        request.nodesToReadSize = nodes.size();
+        request.timestampsToReturn = UA_TIMESTAMPSTORETURN_NEITHER;
+        UA_ReadResponse response = UA_Client_Service_read(client_, request);
+        bool good = response.responseHeader.serviceResult == UA_STATUSCODE_GOOD &&
+                    response.resultsSize == nodes.size();
+        for (size_t i = 0; good && i < response.resultsSize; ++i)
+            good = !response.results[i].hasStatus || response.results[i].status == UA_STATUSCODE_GOOD;
+        UA_ReadResponse_clear(&response);
+        return good;
+    }
+
+private:
+    UA_Client* client_ = nullptr;
+    bool connected_ = false;
+};
+
+// The first `count` tags of the server as an input group read by a worker's
+// connection, and the same nodes as read items for a bare client.
+class GroupRig
+{
+public:
+    GroupRig(const BenchServer& server, int count)
+        : group_("LP1_In", "", true, 100),
+          connection_(ServerData(SERVER_UA, "Bench", wxString::FromUTF8(server.Url())))
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            const wxString address =
+                wxString::Format("ns=%u;s=%s", unsigned(server.Namespace()), BenchServer::NodeName(i));
+            owned_.push_back(std::make_unique<TagData>(wxString::Format("Tag%d", i), address, "", UA_TYPES_DOUBLE,
+                                                       TagData::AccessReadable));
+            tags_.push_back(owned_.back().get());
+            names_.push_back(BenchServer::NodeName(i));
+        }
+        for (const std::string& name : names_)
+        {
+            UA_ReadValueId item;
+            UA_ReadValueId_init(&item);
+            item.nodeId = UA_NODEID_STRING(server.Namespace(), const_cast<char*>(name.c_str()));
+            item.attributeId = UA_ATTRIBUTEID_VALUE;
+            items_.push_back(item);
+        }
+        if (connection_.IsConnected())
+            io_ = std::make_unique<GroupIo>(connection_, group_, tags_, sink_);
+    }
+
+    // Why the worker side cannot run; empty when it can.
+    std::string Failure() const
+    {
+        return connection_.IsConnected() ? std::string() : "no connection: " + connection_.GetError().utf8_string();
+    }
+    GroupIo& Io() { return *io_; }
+    const std::vector<UA_ReadValueId>& Items() const { return items_; }
+    // Whether every read went well: no message, and the tags good.
+    bool AllGood()
+    {
+        std::lock_guard lock(tags_.front()->mutex);
+        return sink_.messages == 0 && tags_.front()->quality == 100;
+    }
+
+private:
+    GroupData group_;
+    std::vector<std::unique_ptr<TagData>> owned_;
+    std::vector<TagData*> tags_;
+    std::vector<std::string> names_; // the node ids' strings point here
+    std::vector<UA_ReadValueId> items_;
+    CountingSink sink_;
+    ServerConnection connection_;
+    std::unique_ptr<GroupIo> io_;
+};
+
+using Seconds = std::chrono::duration<double>;
+
+// What both benchmarks read with: the server, a worker's group of `count`
+// tags and a bare client.
+struct ReadBench
+{
+    explicit ReadBench(int count) : rig(server, count), bare(server.Url()) {}
+
+    ClientFolders folders;
+    BenchServer server;
+    GroupRig rig;
+    BareClient bare;
+};
+
+// The set-up, or null with the benchmark skipped when a side cannot read.
+std::unique_ptr<ReadBench> SetUpReads(benchmark::State& state, int count)
 {
     IsolateUserFolders();
     static wxInitializer wx;
     wxLog::SetLogLevel(wxLOG_Warning);
-    ClientFolders folders;
-    BenchServer server;
+    auto bench = std::make_unique<ReadBench>(count);
+    const std::string failure = bench->rig.Failure();
+    if (failure.empty() && bench->bare.Connected())
+        return bench;
+    state.SkipWithError(failure.empty() ? "the bare client did not connect" : failure.c_str());
+    return nullptr;
+}
 
-    GroupData group("LP1_In", "", true, 100);
-    std::vector<std::unique_ptr<TagData>> owned;
-    std::vector<TagData*> tags;
-    for (int i = 0; i < tagCount; ++i)
-    {
-        const wxString address =
-            wxString::Format("ns=%u;s=%s", unsigned(server.Namespace()), BenchServer::NodeName(i));
-        owned.push_back(std::make_unique<TagData>(wxString::Format("Tag%d", i), address, "", UA_TYPES_DOUBLE,
-                                                  TagData::AccessReadable));
-        tags.push_back(owned.back().get());
-    }
-    CountingSink sink;
-    ServerConnection connection(ServerData(SERVER_UA, "Bench", wxString::FromUTF8(server.Url())));
-    if (!connection.IsConnected())
-    {
-        state.SkipWithError(("no connection: " + connection.GetError()).utf8_string().c_str());
-        return;
-    }
-    GroupIo io(connection, group, tags, sink);
-
-    UA_ClientConfig clientConfig;
-    std::memset(&clientConfig, 0, sizeof clientConfig);
-    clientConfig.logging = UA_Log_Stdout_new(UA_LOGLEVEL_ERROR);
-    UA_ClientConfig_setDefault(&clientConfig);
-    UA_Client* bare = UA_Client_newWithConfig(&clientConfig);
-    if (UA_Client_connect(bare, server.Url().c_str()) != UA_STATUSCODE_GOOD)
-    {
-        UA_Client_delete(bare);
-        state.SkipWithError("the bare client did not connect");
-        return;
-    }
-    std::vector<std::string> names;
-    for (int i = 0; i < tagCount; ++i)
-        names.push_back(BenchServer::NodeName(i));
-
-    using Seconds = std::chrono::duration<double>;
+// Times the worker's read cycle and a bare client's read in turns, once
+// each per iteration, so that load on the machine slows both alike.
+std::pair<Seconds, Seconds> InTurns(benchmark::State& state, ReadBench& bench,
+                                    const std::vector<UA_ReadValueId>& bareItems)
+{
     Seconds worker{0};
     Seconds plain{0};
     int failures = 0;
     for (auto _ : state)
     {
         auto start = std::chrono::steady_clock::now();
-        io.Read();
+        bench.rig.Io().Read();
         worker += std::chrono::steady_clock::now() - start;
 
         start = std::chrono::steady_clock::now();
-        for (const std::string& name : names)
-        {
-            UA_Variant value;
-            UA_Variant_init(&value);
-            const UA_NodeId id = UA_NODEID_STRING(server.Namespace(), const_cast<char*>(name.c_str()));
-            if (UA_Client_readValueAttribute(bare, id, &value) != UA_STATUSCODE_GOOD)
-                ++failures;
-            UA_Variant_clear(&value);
-        }
+        failures += bench.bare.Read(bareItems) ? 0 : 1;
         plain += std::chrono::steady_clock::now() - start;
     }
-    UA_Client_disconnect(bare);
-    UA_Client_delete(bare);
+    if (failures > 0 || !bench.rig.AllGood())
+        state.SkipWithError("a read failed");
+    return {worker, plain};
+}
 
-    {
-        std::lock_guard lock(tags.front()->mutex);
-        if (failures > 0 || sink.messages > 0 || tags.front()->quality != 100)
-            state.SkipWithError("a read failed");
-    }
+void UaReadGroupWorkerVersusBareClient(benchmark::State& state)
+{
+    const std::unique_ptr<ReadBench> bench = SetUpReads(state, tagCount);
+    if (!bench)
+        return;
+    const auto [worker, plain] = InTurns(state, *bench, bench->rig.Items());
     const double cycles = static_cast<double>(state.iterations());
     state.counters["worker_reads_per_s"] = cycles * tagCount / worker.count();
     state.counters["bare_reads_per_s"] = cycles * tagCount / plain.count();
     state.counters["ratio"] = plain.count() / worker.count();
 }
+
+void UaGroupCycleVersusSingleRead(benchmark::State& state)
+{
+    const std::unique_ptr<ReadBench> bench = SetUpReads(state, 15);
+    if (!bench)
+        return;
+    const std::vector<UA_ReadValueId> single(bench->rig.Items().begin(), bench->rig.Items().begin() + 1);
+    const auto [cycle, one] = InTurns(state, *bench, single);
+    const double cycles = static_cast<double>(state.iterations());
+    state.counters["cycle_us"] = 1e6 * cycle.count() / cycles;
+    state.counters["single_read_us"] = 1e6 * one.count() / cycles;
+    state.counters["ratio"] = cycle.count() / one.count();
+}
 } // namespace
 
 BENCHMARK(UaReadGroupWorkerVersusBareClient)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(UaGroupCycleVersusSingleRead)
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime()
     ->Repetitions(5)

@@ -17,6 +17,10 @@ public:
     virtual void GroupRead(GroupData* group) = 0;
     // An output group's write step wrote at least one tag or marked one bad.
     virtual void GroupWritten(GroupData* group) = 0;
-    // A failure: level 0 information, 1 warning, 2 error (the workers send 2).
+    // Level 0 information (a connection working again after a failure), 1
+    // warning, 2 error (a connection that failed or was lost, a failed read
+    // or write).
     virtual void GroupMessage(int level, const wxString& text) = 0;
+    // The group's connection state (GroupData::link) changed: its row shows it.
+    virtual void GroupLinkChanged(GroupData* group) = 0;
 };

@@ -19,8 +19,10 @@
 
 #include <mutex>
 
-GroupIo::GroupIo(ServerConnection& connection, GroupData& group, std::vector<TagData*> tags, GroupEventSink& sink)
-    : connection_(connection), group_(group), tags_(std::move(tags)), sink_(sink), basePeriod_(group.scanrate)
+GroupIo::GroupIo(ServerConnection& connection, GroupData& group, std::vector<TagData*> tags, GroupEventSink& sink,
+                 std::function<bool()> stopRequested)
+    : connection_(connection), group_(group), tags_(std::move(tags)), sink_(sink),
+      stopRequested_(std::move(stopRequested)), basePeriod_(group.scanrate)
 {
     if (!connection_.IsConnected())
         return;
@@ -101,11 +103,26 @@ void GroupIo::PrepareUa()
     for (std::size_t i = 0; i < tags_.size(); ++i)
         if (ParseNodeId(tags_[i]->address, uaNodes_[i]) != UA_STATUSCODE_GOOD)
             UA_NodeId_init(&uaNodes_[i]);
+    if (!group_.input)
+        return;
+    for (std::size_t i = 0; i < tags_.size(); ++i)
+    {
+        if (tags_[i]->address.empty())
+            continue;
+        if (UA_NodeId_isNull(&uaNodes_[i]))
+        {
+            uaUnreadable_.push_back(i); // an address that is no node id is never read
+            continue;
+        }
+        uaReadTags_.push_back(i);
+        uaReadNodes_.push_back(uaNodes_[i]);
+        uaReadTypes_.push_back(tags_[i]->datatype);
+    }
 }
 
 bool GroupIo::Write()
 {
-    if (!connection_.IsConnected())
+    if (!connection_.IsConnected() || ConnectionLost())
         return false;
     bool changed = false;
     bool attempted = false;
@@ -123,11 +140,15 @@ bool GroupIo::Write()
             value = tag.value;
             seen = tag.changes;
         }
+        // Between two requests: a stop ends the step, the marks stay for the
+        // next worker.
+        if (attempted && StopRequested())
+            break;
         attempted = true;
         // The server call runs without the tag's mutex: a loop storing a new
         // output meanwhile does not wait for the server.
-        wxString failure;
-        const bool written = WriteTag(i, tag, value, failure);
+        wxString failure = lostReason_;
+        const bool written = !ConnectionLost() && WriteTag(i, tag, value, failure);
 
         std::lock_guard lock(tag.mutex);
         if (written)
@@ -195,6 +216,7 @@ bool GroupIo::WriteTag(std::size_t index, const TagData& tag, const wxAny& value
         if (status == UA_STATUSCODE_GOOD)
             return true;
         failure = UaStatusText(status);
+        NoteUaFailure(status);
         return false;
     }
     case SERVER_SIM:
@@ -209,14 +231,20 @@ bool GroupIo::WriteTag(std::size_t index, const TagData& tag, const wxAny& value
     }
 }
 
-bool StoreReading(TagData& tag, const wxAny& value, int quality)
+void GroupIo::NoteUaFailure(UA_StatusCode status)
+{
+    if (!ConnectionLost() && connection_.GetUaClient()->IsConnectionLost())
+        lostReason_ = UaStatusText(status);
+}
+
+bool StoreReading(TagData& tag, const wxAny& value, int quality, const wxDateTime& time)
 {
     std::unique_lock lock(tag.mutex, std::try_to_lock);
     if (!lock.owns_lock())
         return false;
     tag.value = value;
     tag.quality = quality;
-    tag.timestamp = wxDateTime::UNow();
+    tag.timestamp = time;
     ++tag.count;
     return true;
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "connectivity/opcua/OpcUaClient.h"
+
 #include <open62541/types.h>
+#include <wx/datetime.h>
 #include <wx/any.h>
 #include <wx/string.h>
 
@@ -27,7 +30,11 @@ class TagData;
 class GroupIo
 {
 public:
-    GroupIo(ServerConnection& connection, GroupData& group, std::vector<TagData*> tags, GroupEventSink& sink);
+    // `stopRequested` is asked between two server requests of one read or
+    // write step: a stop then ends the step there, so that stopping never
+    // waits for more than the request under way.
+    GroupIo(ServerConnection& connection, GroupData& group, std::vector<TagData*> tags, GroupEventSink& sink,
+            std::function<bool()> stopRequested = {});
     ~GroupIo();
     GroupIo(const GroupIo&) = delete;
     GroupIo& operator=(const GroupIo&) = delete;
@@ -38,11 +45,20 @@ public:
 
     // Reads every addressed tag; true when at least one tag changed (a new
     // reading, or a quality that a failed read turned bad). A busy tag is
-    // skipped for this cycle.
+    // skipped for this cycle. OPC UA tags are read in one request (or as few
+    // as the server's limit allows); when a request fails as a whole, its
+    // tags and the rest are marked bad at once and the step ends.
     bool Read();
     // Writes every tag whose changed mark is set; true when at least one tag
-    // was written or marked bad by a failed write.
+    // was written or marked bad by a failed write. Once the connection is
+    // lost the remaining tags are marked bad without asking the server.
     bool Write();
+
+    // Whether the connection broke under a request (OPC UA: the session is
+    // gone or the server stopped answering), and the reason shown. A lost
+    // connection stays lost: reads and writes do nothing afterwards.
+    bool ConnectionLost() const { return !lostReason_.empty(); }
+    const wxString& LostReason() const { return lostReason_; }
 
 private:
     void PrepareDa();
@@ -56,11 +72,16 @@ private:
     // Marks the tags bad whose read failed; true when any quality changed.
     bool MarkUnread(const std::vector<std::size_t>& tagIndexes);
     bool WriteTag(std::size_t index, const TagData& tag, const wxAny& value, wxString& failure);
+    bool StopRequested() const { return stopRequested_ && stopRequested_(); }
+    // After a failed OPC UA request: remembers a lost connection.
+    void NoteUaFailure(UA_StatusCode status);
 
     ServerConnection& connection_;
     GroupData& group_;
     std::vector<TagData*> tags_;
     GroupEventSink& sink_;
+    std::function<bool()> stopRequested_;
+    wxString lostReason_;
     int basePeriod_;
     bool writeFailing_ = false; // within a failure episode: reported once
     // OPC DA: the server-side group and, per tag, its item (null where the
@@ -69,8 +90,16 @@ private:
     std::vector<std::unique_ptr<COPCItem>> daItems_;
     // OPC UA: per tag, its node (the null node where the address does not parse).
     std::vector<UA_NodeId> uaNodes_;
+    // ... and what a read asks for, made once: the tags read (addressed, with
+    // a node), their nodes (sharing uaNodes_' identifiers) and type indexes,
+    // and the addressed tags whose address is no node id.
+    std::vector<std::size_t> uaReadTags_;
+    std::vector<UA_NodeId> uaReadNodes_;
+    std::vector<int> uaReadTypes_;
+    std::vector<std::size_t> uaUnreadable_;
+    std::vector<UaReading> uaReadings_;
 };
 
 // Under the tag's mutex, taken without waiting: stores a reading (value,
-// quality, the present time, one more read). False when the tag was busy.
-bool StoreReading(TagData& tag, const wxAny& value, int quality);
+// quality, its time, one more read). False when the tag was busy.
+bool StoreReading(TagData& tag, const wxAny& value, int quality, const wxDateTime& time = wxDateTime::UNow());

@@ -14,13 +14,15 @@
 
 #include <wx/intl.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <mutex>
+#include <span>
 
 bool GroupIo::Read()
 {
-    if (!connection_.IsConnected())
+    if (!connection_.IsConnected() || ConnectionLost())
         return false;
     switch (connection_.GetType())
     {
@@ -118,16 +120,46 @@ bool GroupIo::ReadEach(const std::function<int(std::size_t, const TagData&, wxAn
     return MarkUnread(unread) || updated;
 }
 
+// One read request covers the group (split only where the server limits
+// the nodes per request): a cycle costs one round trip, and a server that
+// is gone is seen by the first request, not after a timeout per tag.
 bool GroupIo::ReadUa()
 {
     OpcUaClient* client = connection_.GetUaClient();
-    return ReadEach([&](std::size_t i, const TagData& tag, wxAny& value) {
-        const UA_StatusCode status = UA_NodeId_isNull(&uaNodes_[i])
-                                         ? UA_STATUSCODE_BADNODEIDINVALID
-                                         : client->ReadValue(uaNodes_[i], value, tag.datatype);
-        // A bad status without a value is no reading either.
-        return UaReadFailed(status) || value.IsNull() ? -1 : QualityFromUaStatus(status);
-    });
+    std::vector<std::size_t> unread = uaUnreadable_;
+    bool updated = false;
+    const std::size_t count = uaReadTags_.size();
+    const std::size_t limit = count == 0 ? 0 : client->MaxNodesPerRead();
+    const std::size_t chunk = limit > 0 ? limit : count;
+    for (std::size_t first = 0; first < count; first += chunk)
+    {
+        if (StopRequested())
+            break; // the tags not read keep what they had
+        const std::size_t size = std::min(chunk, count - first);
+        const UA_StatusCode status = client->ReadValues(std::span(uaReadNodes_).subspan(first, size),
+                                                        std::span(uaReadTypes_).subspan(first, size), uaReadings_);
+        if (status != UA_STATUSCODE_GOOD)
+        {
+            // No answer for this request: its tags and the rest of the
+            // cycle's get no reading, at once.
+            unread.insert(unread.end(), uaReadTags_.begin() + static_cast<std::ptrdiff_t>(first), uaReadTags_.end());
+            NoteUaFailure(status);
+            break;
+        }
+        // One answer, one time for all its readings.
+        const wxDateTime now = wxDateTime::UNow();
+        for (std::size_t k = 0; k < size; ++k)
+        {
+            const UaReading& reading = uaReadings_[k];
+            const std::size_t tag = uaReadTags_[first + k];
+            // A bad status without a value is no reading either.
+            if (UaReadFailed(reading.status) || reading.value.IsNull())
+                unread.push_back(tag);
+            else
+                updated |= StoreReading(*tags_[tag], reading.value, QualityFromUaStatus(reading.status), now);
+        }
+    }
+    return MarkUnread(unread) || updated;
 }
 
 bool GroupIo::ReadSimulator()

@@ -74,8 +74,11 @@ void SignalTreeIo::ConnectGroup(TreeNode* groupNode)
 
 void SignalTreeIo::DisconnectGroup(TreeNode* groupNode)
 {
-    if (GroupData* group = groupNode ? groupNode->AsGroup() : nullptr)
-        workers_.Stop(*group, groupNode->GetLoop());
+    GroupData* group = groupNode ? groupNode->AsGroup() : nullptr;
+    if (!group || !group->worker)
+        return;
+    workers_.Stop(*group, groupNode->GetLoop());
+    tree_.NotifyChanged(groupNode); // a stopped group's row shows no connection state
 }
 
 bool SignalTreeIo::OnGroupRead(GroupData* group)
@@ -86,6 +89,15 @@ bool SignalTreeIo::OnGroupRead(GroupData* group)
 bool SignalTreeIo::OnGroupWritten(GroupData* group)
 {
     return Refresh(group, false);
+}
+
+bool SignalTreeIo::OnGroupLinkChanged(GroupData* group)
+{
+    TreeNode* node = tree_.FindNode(group);
+    if (!node || node->GetParent() != tree_.GetRoot())
+        return false;
+    tree_.NotifyChanged(node);
+    return true;
 }
 
 bool SignalTreeIo::Refresh(GroupData* group, bool registerTags)

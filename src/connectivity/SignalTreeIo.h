@@ -45,6 +45,9 @@ public:
     // rows are refreshed.
     bool OnGroupRead(GroupData* group);
     bool OnGroupWritten(GroupData* group);
+    // A worker's report that its connection state changed: the group's own
+    // row is refreshed. False when the group has gone meanwhile.
+    bool OnGroupLinkChanged(GroupData* group);
 
 private:
     bool Refresh(GroupData* group, bool registerTags);

@@ -5,6 +5,7 @@
 #include "core/GroupData.h"
 #include "core/TagData.h"
 
+#include <wx/intl.h>
 #include <wx/numformatter.h>
 
 #include <mutex>
@@ -36,6 +37,21 @@ wxString NodeIdentifierText(const TreeNode& node)
     if (const GroupData* group = node.AsGroup())
         return wxString::FromUTF8(group->input ? "\xE2\x86\x93 " : "\xE2\x86\x91 ") + group->GetName();
     return node.GetLabel();
+}
+
+wxString GroupLinkText(const GroupData& group)
+{
+    if (!group.worker)
+        return wxString();
+    switch (group.link.load())
+    {
+    case GroupLink::Connected: return _("Connected");
+    case GroupLink::Failed: return _("Connection failed");
+    case GroupLink::Lost: return _("Connection lost");
+    case GroupLink::Idle:       // a worker that has not begun yet
+    case GroupLink::Connecting: break;
+    }
+    return _("Connecting");
 }
 
 wxString TagCellText(TagData& tag, unsigned column)

@@ -2,6 +2,7 @@
 
 #include <wx/string.h>
 
+class GroupData;
 class TagData;
 class TreeNode;
 
@@ -21,6 +22,12 @@ enum SignalTreeColumn : unsigned
 // Column 0 of any node: the server's label; for a group an arrow ("↓" input,
 // "↑" output), a blank and its name; a tag's configuration.
 wxString NodeIdentifierText(const TreeNode& node);
+
+// What a group's row shows in its Value column: the state of its worker's
+// connection while the worker runs ("Connecting" until the worker knows,
+// then "Connected", "Connection failed" or "Connection lost"), nothing while
+// the group is stopped. GUI thread (the worker pointer belongs to it).
+wxString GroupLinkText(const GroupData& group);
 
 // The text of a tag's cell in columns 1 to 6 (the quality in decimal);
 // empty for any other column. The live fields are read under the tag's

@@ -2,6 +2,7 @@
 
 #include <wx/datetime.h>
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -87,7 +88,12 @@ bool AnyToVariant(const wxAny& value, Variant& variant)
             variant = Variant::UI8(whole);
     }
     else if (value.CheckType<double>())
+    {
+        // NaN and the infinities are no value a plant should act on.
+        if (!std::isfinite(value.As<double>()))
+            return false;
         variant = Variant::R8(value.As<double>());
+    }
     else if (value.CheckType<wxString>())
         variant = Variant::String(value.As<wxString>().utf8_string());
     else if (value.CheckType<wxDateTime>() && value.As<wxDateTime>().IsValid())

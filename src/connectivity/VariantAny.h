@@ -13,6 +13,6 @@
 bool VariantToAny(const Variant& variant, wxAny& value);
 
 // Integers become VT_I4 when they fit in 32 bits (VT_I8, VT_UI8 otherwise),
-// doubles VT_R8, date-times VT_DATE. False for an empty value and for types
-// without an OLE counterpart.
+// doubles VT_R8, date-times VT_DATE. False for an empty value, for a double
+// that is not finite and for types without an OLE counterpart.
 bool AnyToVariant(const wxAny& value, Variant& variant);

@@ -2,9 +2,21 @@
 
 #include <wx/clntdata.h>
 
+#include <atomic>
 #include <future>
 #include <memory>
 #include <thread>
+
+// What a group's worker knows of its connection to the server. A failed or
+// lost connection stays so until the group is stopped and started again.
+enum class GroupLink
+{
+    Idle,       // no worker has run yet
+    Connecting, // the worker is opening its connection
+    Connected,  // the connection is up
+    Failed,     // the worker could not connect
+    Lost,       // the connection broke while the worker used it
+};
 
 // One I/O group of a loop, the client data of a group node in the signal
 // tree. The client-data string is the group's name, by convention "LP", the
@@ -35,4 +47,7 @@ public:
     bool asyncrw;
     std::unique_ptr<std::thread> worker; // the group's I/O worker while connected
     std::promise<int> stop;              // replaced by a fresh one at every start
+    // Set by the worker, read by the GUI; kept after the worker ends, so that
+    // the next worker knows whether data flows again after a failure.
+    std::atomic<GroupLink> link{GroupLink::Idle};
 };

@@ -110,6 +110,7 @@ const std::vector<AnySetting>& Table()
                                  &EnableEmailing, &EmailRecipients, &QVLUsageStartup, &QVLUsageContinues, &StDev,
                                  &StDevContinues, &EmailFrequency, &EmailEmail, &EmailServer, &EmailPort, &EmailUser,
                                  &EmailSecurity, &EmailIdentification, &LastEmailDate,
+                                 &UpdateVersionFileUrl, &UpdateInstallerUrl,
                                  &NewTagHideUnderscore, &SPInPVIn, &CVOutCVIn, &ControlPanelGrid, &ControlPanelZoomX,
                                  &ControlPanelZoomY, &ControlPanelColorControl, &ControlPanelColorLearning,
                                  &ControlPanelColorEstimates, &ControlPanelColorPredictionHorizon,

@@ -130,6 +130,12 @@ inline constexpr IntegerSetting EmailSecurity{"EmailSecurity", 0, 0, 2};
 inline constexpr IntegerSetting EmailIdentification{"EmailIdentification", 0, 0, 4};
 inline constexpr TextSetting LastEmailDate{"LastEmailDate", "20010101"};
 
+// The update check. There is no built-in update site: until these name one
+// (https addresses only), the check says no source is configured. The notes
+// are fetched from the folder that holds the version file.
+inline constexpr TextSetting UpdateVersionFileUrl{"UpdateVersionFileUrl"};
+inline constexpr TextSetting UpdateInstallerUrl{"UpdateInstallerUrl"};
+
 // Kept by other windows.
 inline constexpr BooleanSetting NewTagHideUnderscore{"NewTagHideUnderscore", true};
 inline constexpr BooleanSetting SPInPVIn{"SPInPVIn", false};

@@ -40,7 +40,19 @@ public:
         messages_.emplace_back(level, text);
     }
 
+    void GroupLinkChanged(GroupData* group) override
+    {
+        std::lock_guard lock(mutex_);
+        links_.emplace_back(group, group->link.load());
+    }
+
     std::size_t Reads(const GroupData* group = nullptr) const { return Count(reads_, group); }
+    // Every state change reported, in order.
+    std::vector<std::pair<GroupData*, GroupLink>> Links() const
+    {
+        std::lock_guard lock(mutex_);
+        return links_;
+    }
     std::size_t Writes(const GroupData* group = nullptr) const { return Count(writes_, group); }
     std::vector<std::pair<int, wxString>> Messages() const
     {
@@ -71,6 +83,7 @@ private:
     std::vector<GroupData*> reads_;
     std::vector<GroupData*> writes_;
     std::vector<std::pair<int, wxString>> messages_;
+    std::vector<std::pair<GroupData*, GroupLink>> links_;
 };
 
 // A group and its tags, owned here as the tree's nodes own them.

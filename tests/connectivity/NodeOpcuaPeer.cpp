@@ -17,9 +17,9 @@ constexpr auto StopTimeout = std::chrono::seconds(15);
 
 } // namespace
 
-NodeOpcuaPeer::NodeOpcuaPeer(std::vector<std::string> extraVariables)
+NodeOpcuaPeer::NodeOpcuaPeer(std::vector<std::string> extraVariables, PeerSecurity security)
     : certificate_(MakeTestCertificate("Quorvel test peer (node)", "urn:quorvel:test:node-peer")), user_("operator"),
-      password_(RandomSecret()), extraVariables_(std::move(extraVariables))
+      password_(RandomSecret()), extraVariables_(std::move(extraVariables)), security_(security)
 {
     WriteTestFile(folder_ / "server_cert.pem", certificate_.pem, fs::perms::owner_read | fs::perms::owner_write);
     WriteTestFile(folder_ / "server_key.pem", certificate_.keyPem, fs::perms::owner_read | fs::perms::owner_write);
@@ -52,9 +52,12 @@ bool NodeOpcuaPeer::Start(unsigned short port)
                                        (folder_ / "pki").string()};
     arguments.insert(arguments.end(), extraVariables_.begin(), extraVariables_.end());
     // The credentials travel in the environment, not on a command line others can read.
-    process_.emplace(std::move(arguments),
-                     std::vector<std::string>{"QUORVEL_PEER_USER=" + user_, "QUORVEL_PEER_PASSWORD=" + password_},
-                     folder_ / "peer.err");
+    std::vector<std::string> environment{"QUORVEL_PEER_USER=" + user_, "QUORVEL_PEER_PASSWORD=" + password_};
+    if (security_ == PeerSecurity::SecureOnly)
+        environment.push_back("QUORVEL_PEER_SECURITY=secure-only");
+    else if (security_ == PeerSecurity::RefusesClients)
+        environment.push_back("QUORVEL_PEER_SECURITY=refuse-clients");
+    process_.emplace(std::move(arguments), std::move(environment), folder_ / "peer.err");
 
     const std::string line = process_->WaitForLine("READY ", PeerProcess::Clock::now() + StartTimeout);
     if (line.empty())

@@ -16,7 +16,7 @@
 class NodeOpcuaPeer : public TestPeer
 {
 public:
-    explicit NodeOpcuaPeer(std::vector<std::string> extraVariables = {});
+    explicit NodeOpcuaPeer(std::vector<std::string> extraVariables = {}, PeerSecurity security = PeerSecurity::Full);
     ~NodeOpcuaPeer() override;
 
     wxString Url() const override;
@@ -35,6 +35,7 @@ private:
     std::string user_;
     std::string password_;
     std::vector<std::string> extraVariables_;
+    PeerSecurity security_ = PeerSecurity::Full;
     std::optional<PeerProcess> process_;
     unsigned short port_ = 0;
     UA_UInt16 namespace_ = 0;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -50,10 +51,20 @@ public:
 
     void StopSignalled() override
     {
-        std::lock_guard lock(mutex_);
-        running_.clear();
-        wake_.notify_all();
+        {
+            std::lock_guard lock(mutex_);
+            running_.clear();
+            wake_.notify_all();
+            changed_.notify_all(); // a step waiting for a stopped worker's cycle is done
+        }
+        if (onStop)
+            onStop();
     }
+
+    // Runs when an owner has just set a worker's stop signal (on the owner's
+    // thread, before it joins), e.g. to let a server that holds the worker
+    // answer only now.
+    std::function<void()> onStop;
 
     // Waits until `count` workers are parked and none is in a cycle.
     void WaitUntilParked(std::size_t count)

@@ -38,6 +38,13 @@ enum class PeerKind
     Node,      // node-opcua, a separate process
 };
 
+enum class PeerSecurity
+{
+    Full,           // None and SignAndEncrypt endpoints
+    SecureOnly,     // SignAndEncrypt endpoints only; None serves discovery, no session
+    RefusesClients, // as Full, but no client certificate is trusted
+};
+
 // Starts a peer of that kind with a fresh certificate and credentials.
-std::unique_ptr<TestPeer> StartPeer(PeerKind kind);
+std::unique_ptr<TestPeer> StartPeer(PeerKind kind, PeerSecurity security = PeerSecurity::Full);
 std::string PeerName(PeerKind kind);

@@ -2,6 +2,7 @@
 
 #include <open62541/plugin/accesscontrol_default.h>
 #include <open62541/plugin/log_stdout.h>
+#include <open62541/plugin/pki_default.h>
 #include <open62541/server_config_default.h>
 
 #include <cstring>
@@ -135,8 +136,16 @@ void UaTestServer::Run(Security security, unsigned short port)
             started.set_exception(std::current_exception());
             return;
         }
-        while (!stop_)
+        while (!stop_) {
+            {
+                std::unique_lock lock(pauseMutex_);
+                pauseHeld_ = paused_;
+                pauseChanged_.notify_all();
+                pauseChanged_.wait(lock, [this] { return !paused_ || stop_; });
+                pauseHeld_ = false;
+            }
             UA_Server_run_iterate(server_, true);
+        }
         UA_Server_run_shutdown(server_);
         UA_Server_delete(server_);
     });
@@ -150,8 +159,29 @@ void UaTestServer::Run(Security security, unsigned short port)
 
 UaTestServer::~UaTestServer()
 {
-    stop_ = true;
+    {
+        std::lock_guard lock(pauseMutex_);
+        stop_ = true;
+    }
+    pauseChanged_.notify_all();
     thread_.join();
+}
+
+void UaTestServer::Pause()
+{
+    // Returns once the server's thread has stopped serving.
+    std::unique_lock lock(pauseMutex_);
+    paused_ = true;
+    pauseChanged_.wait(lock, [this] { return pauseHeld_; });
+}
+
+void UaTestServer::Resume()
+{
+    {
+        std::lock_guard lock(pauseMutex_);
+        paused_ = false;
+    }
+    pauseChanged_.notify_all();
 }
 
 wxString UaTestServer::Url() const
@@ -173,11 +203,21 @@ bool UaTestServer::Start(Security security, unsigned short port)
     UA_ByteString certificate{certificate_.der.size(), certificate_.der.data()};
     UA_ByteString key{certificate_.keyDer.size(), certificate_.keyDer.data()};
     const UA_String none = UA_STRING(const_cast<char*>("http://opcfoundation.org/UA/SecurityPolicy#None"));
-    if (security == Security::Full) {
+    if (security != Security::NoneOnly) {
         status |= UA_ServerConfig_addSecurityPolicyNone(&config, &certificate);
         status |= UA_ServerConfig_addSecurityPolicyBasic256Sha256(&config, &certificate, &key);
         status |= UA_ServerConfig_addSecurityPolicyAes256Sha256RsaPss(&config, &certificate, &key);
-        status |= UA_ServerConfig_addEndpoint(&config, none, UA_MESSAGESECURITYMODE_NONE);
+        if (security == Security::SecureOnly)
+            config.securityPolicyNoneDiscoveryOnly = true;
+        else
+            status |= UA_ServerConfig_addEndpoint(&config, none, UA_MESSAGESECURITYMODE_NONE);
+        if (security == Security::RefusesClients) {
+            // Trusts its own certificate only: every client's is refused.
+            if (config.secureChannelPKI.clear)
+                config.secureChannelPKI.clear(&config.secureChannelPKI);
+            status |= UA_CertificateVerification_Trustlist(&config.secureChannelPKI, &certificate, 1, nullptr, 0,
+                                                           nullptr, 0);
+        }
         status |= UA_ServerConfig_addEndpoint(
             &config, UA_STRING(const_cast<char*>("http://opcfoundation.org/UA/SecurityPolicy#Basic256Sha256")),
             UA_MESSAGESECURITYMODE_SIGNANDENCRYPT);
@@ -214,6 +254,39 @@ bool UaTestServer::Start(Security security, unsigned short port)
         return false;
     port_ = port;
     return true;
+}
+
+std::uint32_t UaTestServer::ReadRequests() const
+{
+    UA_Variant sessions;
+    const UA_NodeId node =
+        UA_NODEID_NUMERIC(0, UA_NS0ID_SERVER_SERVERDIAGNOSTICS_SESSIONSDIAGNOSTICSSUMMARY_SESSIONDIAGNOSTICSARRAY);
+    if (UA_Server_readValue(server_, node, &sessions) != UA_STATUSCODE_GOOD)
+        throw std::runtime_error("the test server keeps no session diagnostics");
+    std::uint32_t count = 0;
+    if (sessions.type == &UA_TYPES[UA_TYPES_SESSIONDIAGNOSTICSDATATYPE]) {
+        const auto* diagnostics = static_cast<const UA_SessionDiagnosticsDataType*>(sessions.data);
+        for (size_t i = 0; i < sessions.arrayLength; ++i)
+            count += diagnostics[i].readCount.totalCount;
+    }
+    UA_Variant_clear(&sessions);
+    return count;
+}
+
+std::size_t UaTestServer::SessionsOpened()
+{
+    // The stack keeps its statistics without a lock: they are read while the
+    // server's thread waits.
+    bool paused = false;
+    {
+        std::lock_guard lock(pauseMutex_);
+        paused = paused_;
+    }
+    Pause();
+    const std::size_t count = UA_Server_getStatistics(server_).ss.cumulatedSessionCount;
+    if (!paused)
+        Resume();
+    return count;
 }
 
 void UaTestServer::AddFolderNode(const std::string& name)

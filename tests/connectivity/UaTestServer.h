@@ -5,6 +5,9 @@
 #include <open62541/server.h>
 
 #include <atomic>
+#include <cstdint>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 // The open62541 test peer, running in this process on a thread of its own.
@@ -13,8 +16,10 @@ class UaTestServer : public TestPeer
 public:
     enum class Security
     {
-        Full,     // None and SignAndEncrypt endpoints, with a server certificate
-        NoneOnly, // only the None policy: a password would travel in clear
+        Full,       // None and SignAndEncrypt endpoints, with a server certificate
+        NoneOnly,   // only the None policy: a password would travel in clear
+        SecureOnly, // only SignAndEncrypt endpoints; None serves discovery only, as in production
+        RefusesClients, // as Full, but no client certificate is trusted
     };
 
     explicit UaTestServer(Security security = Security::Full);
@@ -27,6 +32,16 @@ public:
     const TestCertificate& Certificate() const override { return certificate_; }
     const std::string& User() const override { return user_; }
     const std::string& Password() const override { return password_; }
+
+    // The server stops answering (its thread no longer serves the network,
+    // connections stay open) until Resume: a server that hangs.
+    void Pause();
+    void Resume();
+
+    // Read requests the server has had from its open sessions (its session
+    // diagnostics), and the sessions it has opened since it started.
+    std::uint32_t ReadRequests() const;
+    std::size_t SessionsOpened();
 
     // For changes a test makes on the server side (the stack locks the server).
     UA_Server* Server() const { return server_; }
@@ -49,5 +64,9 @@ private:
     unsigned short port_ = 0;
     UA_UInt16 namespace_ = 0;
     std::atomic<bool> stop_{false};
+    std::mutex pauseMutex_;
+    std::condition_variable pauseChanged_;
+    bool paused_ = false;
+    bool pauseHeld_ = false; // the server's thread waits in its pause
     std::thread thread_;
 };

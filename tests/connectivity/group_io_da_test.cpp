@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 class GroupIoDa : public testing::Test
@@ -173,10 +176,23 @@ TEST_F(GroupIoDa, FailedWriteKeepsTheMarkTurnsBadAndIsReportedOncePerEpisode)
     EXPECT_FALSE(state.changed);
     EXPECT_EQ(server_.Value(L"Loop1.CVOUT"), Variant::R8(2.0));
 
+    // A value without a finite form never reaches the item: a failed write.
+    for (double value : {std::nan(""), std::numeric_limits<double>::infinity()})
+    {
+        StoreOutput(cv, value);
+        io.Write();
+        EXPECT_TRUE(StateOf(cv).changed);
+        EXPECT_EQ(StateOf(cv).quality, 0);
+    }
+    EXPECT_EQ(server_.Value(L"Loop1.CVOUT"), Variant::R8(2.0));
+    EXPECT_EQ(sink_.Messages().size(), 2u);
+    StoreOutput(cv, 2.5);
+    EXPECT_TRUE(io.Write());
+
     server_.SetWriteError(L"Loop1.CVOUT", E_FAIL);
     StoreOutput(cv, 3.0);
     EXPECT_TRUE(io.Write());
-    EXPECT_EQ(sink_.Messages().size(), 2u) << "a new episode is reported again";
+    EXPECT_EQ(sink_.Messages().size(), 3u) << "a new episode is reported again";
 }
 
 TEST_F(GroupIoDa, RefusedItemIsAFailedWriteAndTheRevisedRateIsThePeriod)

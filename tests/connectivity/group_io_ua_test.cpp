@@ -1,6 +1,7 @@
-// An output write against the in-process OPC UA server, run on the test
-// thread: the tag's mutex is free while the server handles the write, and a
-// value stored during the write is not lost.
+// Output writes against the in-process OPC UA server, run on the test
+// thread: the tag's mutex is free while the server handles the write, a
+// value stored during the write is not lost, and a value without a finite
+// form is never written.
 #include "connectivity/GroupIo.h"
 
 #include "ClientHome.h"
@@ -11,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -67,6 +70,8 @@ TEST(GroupIoUa, ValueStoredDuringTheServerWriteIsWrittenNextCycle)
     TagData& cv = outputs.Add("CV_Out", wxString::Format("ns=%u;s=Plant.Pressure", unsigned(server.Namespace())),
                               UA_TYPES_DOUBLE);
     during.tag = &cv;
+    during.writes = 0; // the counts are the process's, the test may run again
+    during.mutexHeld = 0;
     RecordingSink sink;
     ServerConnection connection(record);
     ASSERT_TRUE(connection.IsConnected()) << connection.GetError();
@@ -90,4 +95,50 @@ TEST(GroupIoUa, ValueStoredDuringTheServerWriteIsWrittenNextCycle)
     EXPECT_EQ(during.writes, 2);
     EXPECT_TRUE(sink.Messages().empty());
     during.tag = nullptr;
+}
+
+// NaN, the infinities and a Float beyond its range are no output a plant
+// should act on: nothing is written, the tag stays marked and turns bad, and
+// the failure is reported as any failed write is.
+TEST(GroupIoUa, ValuesWithoutAFiniteFormAreNeverWritten)
+{
+    ClientHome home;
+    UaTestServer server;
+    ServerData record(SERVER_UA, "Plant", server.Url());
+    record.servercertificate = ToBase64(server.Certificate().der);
+    const auto node = [&server](const char* name) {
+        return wxString::Format("ns=%u;s=%s", unsigned(server.Namespace()), name);
+    };
+    const struct
+    {
+        const char* node;
+        int type;
+        double value;
+    } cases[] = {
+        {"Plant.Pressure", UA_TYPES_DOUBLE, std::nan("")},
+        {"Plant.Pressure", UA_TYPES_DOUBLE, std::numeric_limits<double>::infinity()},
+        {"Types.Float", UA_TYPES_FLOAT, -std::numeric_limits<double>::infinity()},
+        {"Types.Float", UA_TYPES_FLOAT, 1e300},
+    };
+    for (const auto& c : cases)
+    {
+        TestGroup outputs("LP1_Out", false, 100);
+        TagData& tag = outputs.Add("CV_Out", node(c.node), c.type);
+        RecordingSink sink;
+        ServerConnection connection(record);
+        ASSERT_TRUE(connection.IsConnected()) << connection.GetError();
+        GroupIo io(connection, *outputs.group, outputs.Tags(), sink);
+        {
+            std::lock_guard lock(tag.mutex);
+            tag.quality = 100; // its last write went well
+        }
+        StoreOutput(tag, c.value);
+        EXPECT_TRUE(io.Write()) << "the quality turned bad";
+        const TagState state = StateOf(tag);
+        EXPECT_TRUE(state.changed) << c.value;
+        EXPECT_EQ(state.quality, 0);
+        ASSERT_EQ(sink.Messages().size(), 1u) << c.value;
+        EXPECT_TRUE(sink.Messages()[0].second.Contains("BadTypeMismatch")) << sink.Messages()[0].second;
+    }
+    EXPECT_EQ(ServerDouble(server, "Plant.Pressure"), 1.2) << "nothing was written";
 }

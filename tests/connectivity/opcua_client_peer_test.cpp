@@ -59,8 +59,32 @@ protected:
         return mode;
     }
 
+    // The certificate and the server list that discovery fetches are the peer's.
+    void ExpectDiscoveryNamesThePeer() const
+    {
+        std::vector<std::uint8_t> certificate;
+        ASSERT_TRUE(OpcUaClient::GetServerCertificate(peer_->Url(), certificate));
+        EXPECT_EQ(certificate, peer_->Certificate().der);
+
+        std::vector<ApplicationInfo> servers;
+        ASSERT_EQ(OpcUaClient::FindServers(peer_->Url(), servers), UA_STATUSCODE_GOOD);
+        ASSERT_FALSE(servers.empty());
+        EXPECT_EQ(servers.front().applicationUri, GetParam() == PeerKind::Node ? "urn:quorvel:test:node-peer"
+                                                                               : "urn:quorvel:test:server");
+        EXPECT_FALSE(servers.front().discoveryUrls.empty());
+    }
+
     ClientHome home_;
     std::unique_ptr<TestPeer> peer_;
+};
+
+// The same peers with their None endpoint switched off, as production
+// servers have it: discovery still lists their endpoints and certificate,
+// and every logon works over their encrypted endpoints.
+class SecureOnlyServerTest : public OpcUaClientPeerTest
+{
+protected:
+    void SetUp() override { peer_ = StartPeer(GetParam(), PeerSecurity::SecureOnly); }
 };
 
 std::string PeerTestName(const testing::TestParamInfo<PeerKind>& info)
@@ -357,16 +381,7 @@ TEST_P(OpcUaClientPeerTest, DiscoversEndpointsAndServers)
     EXPECT_EQ(endpoints.back().serverCertificate, ToBase64(peer_->Certificate().der));
     EXPECT_EQ(endpoints.back().userTokenTypes & 3u, 3u); // anonymous and user name
 
-    std::vector<std::uint8_t> certificate;
-    ASSERT_TRUE(OpcUaClient::GetServerCertificate(peer_->Url(), certificate));
-    EXPECT_EQ(certificate, peer_->Certificate().der);
-
-    std::vector<ApplicationInfo> servers;
-    ASSERT_EQ(OpcUaClient::FindServers(peer_->Url(), servers), UA_STATUSCODE_GOOD);
-    ASSERT_FALSE(servers.empty());
-    EXPECT_EQ(servers.front().applicationUri, GetParam() == PeerKind::Node ? "urn:quorvel:test:node-peer"
-                                                                           : "urn:quorvel:test:server");
-    EXPECT_FALSE(servers.front().discoveryUrls.empty());
+    ExpectDiscoveryNamesThePeer();
 
     // Neither peer is a multicast discovery server: the failure is reported and nothing appended.
     std::vector<ServerData> onNetwork{ServerData(SERVER_UA, "kept", "")};
@@ -375,4 +390,76 @@ TEST_P(OpcUaClientPeerTest, DiscoversEndpointsAndServers)
 }
 
 INSTANTIATE_TEST_SUITE_P(Peers, OpcUaClientPeerTest, testing::Values(PeerKind::InProcess, PeerKind::Node),
+                         PeerTestName);
+
+TEST_P(SecureOnlyServerTest, DiscoveryListsTheEncryptedEndpointsAndTheCertificate)
+{
+    std::vector<EndpointInfo> endpoints;
+    ASSERT_EQ(OpcUaClient::GetEndpoints(peer_->Url(), endpoints), UA_STATUSCODE_GOOD);
+    ASSERT_FALSE(endpoints.empty());
+    for (const EndpointInfo& endpoint : endpoints) {
+        EXPECT_EQ(endpoint.securityMode, UA_MESSAGESECURITYMODE_SIGNANDENCRYPT) << endpoint.securityPolicyUri;
+        EXPECT_EQ(endpoint.serverCertificate, ToBase64(peer_->Certificate().der));
+    }
+    EXPECT_EQ(endpoints.back().userTokenTypes & 3u, 3u); // anonymous and user name
+
+    ExpectDiscoveryNamesThePeer();
+}
+
+TEST_P(SecureOnlyServerTest, LogsOnAndTellsAWrongPasswordFromOtherFailures)
+{
+    const struct
+    {
+        int authentication;
+        bool rightPassword;
+        const char* expected; // the user's text for the outcome
+    } cases[] = {
+        {0, false, ""},
+        {1, true, ""},
+        {1, false, "Incorrect user name or password"},
+    };
+    for (const auto& c : cases) {
+        ServerData record = UserRecord(c.rightPassword ? peer_->Password() : "not the password");
+        record.authentication = c.authentication;
+        OpcUaClient client(record);
+        const bool connected = client.Connect();
+        const wxString text = connected ? wxString() : UaStatusText(client.GetStatus());
+        EXPECT_EQ(text, wxString(c.expected)) << c.authentication << " " << c.rightPassword;
+        if (connected) {
+            wxAny value;
+            EXPECT_EQ(client.ReadValue(peer_->Namespace(), "Types.Double", value, UA_TYPES_DOUBLE),
+                      UA_STATUSCODE_GOOD);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Peers, SecureOnlyServerTest, testing::Values(PeerKind::InProcess, PeerKind::Node),
+                         PeerTestName);
+
+namespace {
+
+class RefusingServerTest : public OpcUaClientPeerTest
+{
+protected:
+    void SetUp() override { peer_ = StartPeer(GetParam(), PeerSecurity::RefusesClients); }
+};
+
+} // namespace
+
+// A server that does not trust our certificate says so at once; the user
+// reads that rejection, not a timeout the stack's retries ran into.
+TEST_P(RefusingServerTest, ARefusedCertificateIsReportedAsSuch)
+{
+    for (int mode : {0, 3}) {
+        ServerData record = Record();
+        record.securitymode = mode;
+        OpcUaClient client(record);
+        EXPECT_FALSE(client.Connect());
+        const UA_StatusCode status = client.GetStatus();
+        EXPECT_TRUE(status == UA_STATUSCODE_BADSECURITYCHECKSFAILED || status == UA_STATUSCODE_BADCERTIFICATEUNTRUSTED)
+            << mode << ": " << UaStatusText(status);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Peers, RefusingServerTest, testing::Values(PeerKind::InProcess, PeerKind::Node),
                          PeerTestName);

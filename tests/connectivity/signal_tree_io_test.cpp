@@ -8,6 +8,7 @@
 #include "SignalTreeFixture.h"
 #include "SteppedCycles.h"
 #include "connectivity/SignalTree.h"
+#include "connectivity/TagCellText.h"
 #include "core/Filter.h"
 #include "core/PowerRequest.h"
 #include "platform/SleepInhibitor.h"
@@ -113,12 +114,21 @@ TEST_F(SignalTreeIoTest, ReportsRefreshTheRowsAndFeedTheValueStoreWhileTheGroupE
     ASSERT_TRUE(simulator_->ReadItem("Loop1.QVLCVMAX", written));
     EXPECT_EQ(written, Variant::R8(60.0));
 
+    // A change of a group's connection state refreshes the group's own row,
+    // which shows the state while the worker runs.
+    observer_.changed.clear();
+    EXPECT_TRUE(io_.OnGroupLinkChanged(outputs_->AsGroup()));
+    EXPECT_EQ(observer_.changed, std::vector<wxString>{"LP1_Out"});
+    EXPECT_EQ(GroupLinkText(*outputs_->AsGroup()), "Connected");
+
     // A report queued for a group deleted since is ignored.
     GroupData* gone = outputs_->AsGroup();
     io_.DisconnectGroup(outputs_);
+    EXPECT_EQ(GroupLinkText(*gone), "");
     EXPECT_EQ(filter_.FindTag(1, "PV_In"), nullptr) << "stopping a group empties its loop's entries";
     tree_.Delete(outputs_);
     EXPECT_FALSE(io_.OnGroupWritten(gone));
+    EXPECT_FALSE(io_.OnGroupLinkChanged(gone));
     EXPECT_TRUE(io_.OnGroupRead(inputs_->AsGroup()));
     EXPECT_EQ(filter_.GetQuality(1, "PV_In"), 100) << "the input group's next report registers it again";
 }

@@ -6,6 +6,7 @@
 #include <wx/datetime.h>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -49,6 +50,7 @@ TEST(UaValueConversion, EveryTypeIndexRoundTrips)
         {7, wxAny(static_cast<wxLongLong_t>(-5000000000LL)), "-5000000000"},
         {8, wxAny(static_cast<wxULongLong_t>(18446744073709551615ULL)), "18446744073709551615"},
         {9, 2.25, "2.25"},
+        {9, -3.4e38, "-3.4e+38"}, // the largest Floats still convert
         {10, -7.5, "-7.5"},
         {10, 3L, "3"},
         {11, wxString::FromUTF8("Pumpe läuft"), "Pumpe läuft"},
@@ -78,6 +80,16 @@ TEST(UaValueConversion, UnconvertibleValuesAreRefused)
         {10, wxString("1,5")},
         {5, std::nan("")},
         {7, 1e30},
+        // No real number that is not finite, and no Float beyond its range.
+        {10, std::nan("")},
+        {10, std::numeric_limits<double>::infinity()},
+        {10, -std::numeric_limits<double>::infinity()},
+        {10, wxString("nan")},
+        {10, wxString("inf")},
+        {9, std::nan("")},
+        {9, std::numeric_limits<double>::infinity()},
+        {9, 1e300},
+        {9, -1e39},
         {12, 5L},
         {12, wxDateTime()},
         {0, wxString("maybe")},

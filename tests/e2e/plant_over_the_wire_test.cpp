@@ -33,25 +33,34 @@ TEST_F(PlantOverTheWire, ServerGoesReadingsTurnBadAndNewWorkersPickUpWhereThePla
 {
     Scan();
     const double watchdogBefore = Stored("WD_In");
+    const auto messagesWith = [this](int level, const char* part) {
+        int count = 0;
+        for (const auto& [messageLevel, text] : sink_.Messages())
+            count += messageLevel == level && text.Contains(part);
+        return count;
+    };
 
     plant_.StopServer();
     ASSERT_TRUE(tree_.SetTagValue(wxAny(70.0), loopNumber, "CV_Out")); // a loop still writing
-    // One scan: with the server gone each read of a tag takes the client
-    // about a second, so a group's cycle takes seconds.
+    // One scan: each group's first request fails, its tags turn bad at once
+    // and the user is told that the connection is lost.
     Scan();
     EXPECT_EQ(store_.GetQuality(loopNumber, "PV_In"), 0) << "a stale value must not stay good";
     EXPECT_DOUBLE_EQ(Stored("WD_In"), watchdogBefore) << "the heartbeat the loop sees stands still";
-    EXPECT_FALSE(sink_.Messages().empty()) << "the failed write is reported";
+    EXPECT_EQ(messagesWith(2, " lost ("), 2) << "both groups";
 
-    // A connection is never mended in place: its owner starts the workers
-    // again once the server is back.
+    // The server is back, but a connection is never mended behind the
+    // user's back: nothing flows until the owner starts the workers again.
     plant_.StartServer();
+    Scan();
+    EXPECT_EQ(store_.GetQuality(loopNumber, "PV_In"), 0);
     StopWorkers();
     StartWorkers();
     Scan();
     EXPECT_EQ(store_.GetQuality(loopNumber, "PV_In"), 100);
     EXPECT_DOUBLE_EQ(Stored("PV_In"), plant_.Pv());
     EXPECT_GT(Stored("WD_In"), watchdogBefore);
+    EXPECT_EQ(messagesWith(0, "is working again"), 2);
 }
 
 TEST_F(PlantOverTheWire, SignalReadingBadQualityReachesTheStoreAsBad)

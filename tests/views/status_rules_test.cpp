@@ -120,10 +120,15 @@ TEST_F(StatusLampOfARunningLoop, TogglingPulseBlinksTheLamp)
               (std::vector<std::string>{"ART_LED_GREEN", "ART_LED_RED", "ART_LED_GREEN", "ART_LED_RED"}));
 }
 
-TEST_F(StatusLampOfARunningLoop, ZeroPulseKeepsTheLampRed)
+// Pulse type 0 fails the tuning's checks, so such a loop is never started
+// and never writes "WD_Out": its lamp stays red.
+TEST_F(StatusLampOfARunningLoop, ZeroPulseLoopIsNotStartedAndItsLampStaysRed)
 {
-    EXPECT_EQ(LampsAfterChecks(0, {11, 12, 13, 14}),
-              (std::vector<std::string>{"ART_LED_RED", "ART_LED_RED", "ART_LED_RED", "ART_LED_RED"}));
+    LoopProbe& loop = AddProbe(1);
+    loop.MPC.pulseouttype = 0;
+    loop.MPC_Temp.pulseouttype = 0;
+    loop.Start();
+    EXPECT_EQ(StatusLamp(true, loop.GetWatchdogOut()), "ART_LED_RED");
 }
 
 TEST_F(StatusLampOfARunningLoop, EchoPulseFollowsTheParityOfTheWatchdogInput)

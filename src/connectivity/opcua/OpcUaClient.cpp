@@ -139,13 +139,57 @@ bool OpcUaClient::Connect()
     UA_ClientConfig* config = UA_Client_getConfig(client_);
     UA_ClientConfig_setDefault(config);
     UA_LOG_INFO(config->logging, UA_LOGCATEGORY_CLIENT, "********** CONNECTION ATTEMPT **********");
+    connected_ = false;
+    lost_ = false;
+    maxNodesPerRead_.reset();
+    // The stack reopens the channel while it sets the connection up (to
+    // switch to the chosen endpoint's security); that must stay possible.
+    config->noReconnect = false;
+
+    config->clientContext = this;
+    config->stateCallback = &OpcUaClient::OnClientState;
 
     status_ = ConfigureSecurity(*config);
     if (status_ == UA_STATUSCODE_GOOD)
         status_ = ConfigureIdentity(*config);
-    if (status_ == UA_STATUSCODE_GOOD)
+    if (status_ == UA_STATUSCODE_GOOD) {
+        connecting_ = true;
+        channelRefused_ = false;
+        UA_Client_getState(client_, &channelState_, nullptr, nullptr);
         status_ = ConnectStatus(UA_Client_connect(client_, server_.url.utf8_string().c_str()));
-    return status_ == UA_STATUSCODE_GOOD;
+        connecting_ = false;
+        if (channelRefused_ && status_ != UA_STATUSCODE_BADCERTIFICATEUNTRUSTED)
+            status_ = UA_STATUSCODE_BADSECURITYCHECKSFAILED;
+    }
+    connected_ = status_ == UA_STATUSCODE_GOOD;
+    // From here on a closed channel stays closed (see SessionStatus).
+    config->noReconnect = true;
+    return connected_;
+}
+
+// A server that does not accept what our request to open a channel carries
+// (our certificate, above all) closes the channel while it opens. Some say
+// why in a status that is not Bad, some say nothing; the stack then opens the
+// channel again and again until its timeout, and the user would read
+// "BadTimeout" seconds later. The first refusal ends the attempt instead,
+// and Connect reports it as the security rejection it is.
+void OpcUaClient::OnClientState(UA_Client* client, UA_SecureChannelState channelState, UA_SessionState,
+                                UA_StatusCode connectStatus)
+{
+    auto* self = static_cast<OpcUaClient*>(UA_Client_getContext(client));
+    if (!self)
+        return;
+    const UA_SecureChannelState before = self->channelState_;
+    self->channelState_ = channelState;
+    const bool closed = channelState == UA_SECURECHANNELSTATE_CLOSING ||
+                        channelState == UA_SECURECHANNELSTATE_CLOSED;
+    if (!self->connecting_ || self->channelRefused_ || before != UA_SECURECHANNELSTATE_OPN_SENT || !closed)
+        return;
+    self->channelRefused_ = true;
+    // The stack's lock is reentrant for its callbacks; this marks the
+    // attempt failed, so that it is not repeated.
+    if (connectStatus == UA_STATUSCODE_GOOD)
+        UA_Client_disconnectSecureChannelAsync(client);
 }
 
 UA_StatusCode OpcUaClient::ConnectStatus(UA_StatusCode fromStack)
@@ -244,5 +288,70 @@ bool OpcUaClient::Disconnect()
         return false;
     }
     status_ = UA_Client_disconnect(client_);
+    connected_ = false;
+    lost_ = false;
     return status_ == UA_STATUSCODE_GOOD;
+}
+
+UA_StatusCode OpcUaClient::SessionStatus()
+{
+    if (!client_)
+        return UA_STATUSCODE_BAD;
+    if (!connected_)
+        return UA_STATUSCODE_BADSERVERNOTCONNECTED;
+    if (lost_)
+        return UA_STATUSCODE_BADCONNECTIONCLOSED;
+    // Without a session the stack would open one on the spot, with whatever
+    // its configuration holds, and make the caller wait for it. A session
+    // can end with the very answer that made a call good.
+    UA_SessionState session = UA_SESSIONSTATE_CLOSED;
+    UA_Client_getState(client_, nullptr, &session, nullptr);
+    if (session != UA_SESSIONSTATE_ACTIVATED) {
+        NoteLost();
+        return UA_STATUSCODE_BADCONNECTIONCLOSED;
+    }
+    return UA_STATUSCODE_GOOD;
+}
+
+namespace {
+
+// Service results that say the connection, not the request, failed.
+bool ConnectionFailed(UA_StatusCode serviceResult)
+{
+    switch (serviceResult) {
+    case UA_STATUSCODE_BADTIMEOUT: // no answer: a server that hangs is as good as gone
+    case UA_STATUSCODE_BADCONNECTIONCLOSED:
+    case UA_STATUSCODE_BADSECURECHANNELCLOSED:
+    case UA_STATUSCODE_BADSECURECHANNELIDINVALID:
+    case UA_STATUSCODE_BADSESSIONCLOSED:
+    case UA_STATUSCODE_BADSESSIONIDINVALID:
+    case UA_STATUSCODE_BADNOTCONNECTED:
+    case UA_STATUSCODE_BADSERVERNOTCONNECTED:
+    case UA_STATUSCODE_BADDISCONNECT:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+void OpcUaClient::NoteServiceResult(UA_StatusCode serviceResult)
+{
+    // A good answer came over a working session; should the session have
+    // ended right after it, the next call sees that before it sends.
+    if (serviceResult == UA_STATUSCODE_GOOD || !connected_ || lost_)
+        return;
+    UA_SessionState session = UA_SESSIONSTATE_CLOSED;
+    UA_Client_getState(client_, nullptr, &session, nullptr);
+    if (session != UA_SESSIONSTATE_ACTIVATED || ConnectionFailed(serviceResult))
+        NoteLost();
+}
+
+void OpcUaClient::NoteLost()
+{
+    lost_ = true;
+    // The channel goes without closing the session first: a server that
+    // stopped answering would make the disconnect wait a whole timeout.
+    UA_Client_disconnectSecureChannel(client_);
 }

@@ -7,6 +7,8 @@
 #include <wx/string.h>
 
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <vector>
 
 // One endpoint that a server offers.
@@ -43,10 +45,24 @@ struct ApplicationInfo
 // Highest built-in type index a value can be read or written as (12, DateTime).
 constexpr int UaLastValueTypeIndex = 12;
 
+// One node's answer to a read of several values.
+struct UaReading
+{
+    UA_StatusCode status = UA_STATUSCODE_GOOD;
+    wxAny value; // set only when a value of the node's type was taken
+};
+
 // The program's OPC UA client for one server: a secured session with the
 // program's own certificate, the record's logon, value reads and writes by
 // built-in type index, attribute reads and browsing. Used only by the thread
 // that made it; every operation returns the OPC UA status code.
+//
+// A session is opened by Connect and nowhere else. Once it is lost (the
+// channel closed, the session gone, or the server no longer answering within
+// the request timeout) the client says so and every later call fails at once
+// with BadConnectionClosed, sending nothing: the stack must not rebuild the
+// connection behind the caller's back, and a caller must not wait a timeout
+// per call on a server that is gone. Only a new Connect starts over.
 class OpcUaClient
 {
 public:
@@ -67,6 +83,8 @@ public:
     static UA_StatusCode ConnectStatus(UA_StatusCode fromStack);
     bool Disconnect();
     UA_StatusCode GetStatus() const { return status_; }
+    // Whether a session opened by Connect has been lost since.
+    bool IsConnectionLost() const { return lost_; }
     bool IsCreated() const { return client_ != nullptr; }
     UA_Client* GetClient() const { return client_; }
     const ServerData& GetServer() const { return server_; }
@@ -79,6 +97,15 @@ public:
     // Writes `value` converted to the built-in type of `typeIndex`; a value
     // that does not convert gives BadTypeMismatch and sends nothing.
     UA_StatusCode WriteValue(const UA_NodeId& node, const wxAny& value, int typeIndex);
+    // Reads the Value attributes of several nodes in one request, node i as
+    // the type of `typeIndexes[i]`, each by the rules of ReadValue. The result
+    // is the service's: when it is not Good no reading is valid. `status`
+    // becomes the service result.
+    UA_StatusCode ReadValues(std::span<const UA_NodeId> nodes, std::span<const int> typeIndexes,
+                             std::vector<UaReading>& readings);
+    // The most nodes the server takes in one read request, as it advertises
+    // them (asked once per session); 0 when it sets no limit.
+    std::size_t MaxNodesPerRead();
     // The same for a string node id.
     UA_StatusCode ReadValue(UA_UInt16 namespaceIndex, const wxString& identifier, wxAny& value, int typeIndex);
     UA_StatusCode WriteValue(UA_UInt16 namespaceIndex, const wxString& identifier, const wxAny& value, int typeIndex);
@@ -113,10 +140,30 @@ public:
 private:
     void CreateStackClient();
     void DeleteStackClient();
+    // Before a service call: Good when the session is there to use, else the
+    // status the call fails with (nothing is sent); notes a session found lost.
+    UA_StatusCode SessionStatus();
+    // After a service call: notes a lost session.
+    void NoteServiceResult(UA_StatusCode serviceResult);
+    // Marks the session lost and closes what is left of the channel, without
+    // the farewell a gone server cannot answer.
+    void NoteLost();
+    template <typename Call>
+    UA_StatusCode Guarded(Call call);
+    static void OnClientState(UA_Client* client, UA_SecureChannelState channelState, UA_SessionState sessionState,
+                              UA_StatusCode connectStatus);
+    UA_StatusCode ReadRequest(const UA_ReadValueId* items, size_t count, UA_ReadResponse& response);
     UA_StatusCode ConfigureSecurity(UA_ClientConfig& config);
     UA_StatusCode ConfigureIdentity(UA_ClientConfig& config);
 
     ServerData server_;
     UA_Client* client_ = nullptr;
     UA_StatusCode status_ = UA_STATUSCODE_GOOD;
+    bool connected_ = false; // a session was opened by Connect and not closed by Disconnect
+    bool lost_ = false;      // ... and has been lost since
+    std::optional<std::size_t> maxNodesPerRead_;
+    // What the stack's state callback keeps during Connect.
+    bool connecting_ = false;
+    bool channelRefused_ = false; // the server closed a channel we were opening
+    UA_SecureChannelState channelState_ = UA_SECURECHANNELSTATE_CLOSED;
 };

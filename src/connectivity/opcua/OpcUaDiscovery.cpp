@@ -46,9 +46,9 @@ UA_StatusCode OpcUaClient::FindServersOnNetwork(const wxString& discoveryUrl, st
 {
     size_t count = 0;
     UA_ServerOnNetwork* found = nullptr;
-    const UA_StatusCode status = WithStackClient([&](UA_Client* client) {
-        return UA_Client_findServersOnNetwork(client, discoveryUrl.utf8_string().c_str(), 0, 0, 0, nullptr, &count,
-                                              &found);
+    const std::string url = discoveryUrl.utf8_string();
+    const UA_StatusCode status = WithDiscoveryClient(url.c_str(), [&](UA_Client* client) {
+        return UA_Client_findServersOnNetwork(client, url.c_str(), 0, 0, 0, nullptr, &count, &found);
     });
     if (status != UA_STATUSCODE_GOOD)
         return status;
@@ -67,9 +67,9 @@ UA_StatusCode OpcUaClient::FindServers(const wxString& discoveryUrl, std::vector
 {
     size_t count = 0;
     UA_ApplicationDescription* found = nullptr;
-    const UA_StatusCode status = WithStackClient([&](UA_Client* client) {
-        return UA_Client_findServers(client, discoveryUrl.utf8_string().c_str(), 0, nullptr, 0, nullptr, &count,
-                                     &found);
+    const std::string url = discoveryUrl.utf8_string();
+    const UA_StatusCode status = WithDiscoveryClient(url.c_str(), [&](UA_Client* client) {
+        return UA_Client_findServers(client, url.c_str(), 0, nullptr, 0, nullptr, &count, &found);
     });
     if (status != UA_STATUSCODE_GOOD)
         return status;

@@ -19,12 +19,32 @@ UA_Client* NewStackClient()
     return UA_Client_newWithConfig(&config);
 }
 
+UA_Client* NewDiscoveryClient(const char* url)
+{
+    UA_Client* client = NewStackClient();
+    if (!client)
+        return nullptr;
+    // The discovery channel is fixed beforehand. Left to choose, the stack
+    // would ask for the endpoints, pick the most secure one it can use and
+    // reopen the channel there, which needs the client's certificate and
+    // trust in the server's (which discovery is there to fetch); with only
+    // the None policy it finds no endpoint of a secure-only server at all.
+    UA_EndpointDescription& endpoint = UA_Client_getConfig(client)->endpoint;
+    UA_EndpointDescription_clear(&endpoint);
+    endpoint.endpointUrl = UA_STRING_ALLOC(url);
+    endpoint.securityMode = UA_MESSAGESECURITYMODE_NONE;
+    endpoint.securityPolicyUri = UA_STRING_ALLOC("http://opcfoundation.org/UA/SecurityPolicy#None");
+    endpoint.transportProfileUri =
+        UA_STRING_ALLOC("http://opcfoundation.org/UA-Profile/Transport/uatcp-uasc-uabinary");
+    return client;
+}
+
 UA_StatusCode FetchEndpoints(const char* url, size_t& count, UA_EndpointDescription*& endpoints)
 {
     count = 0;
     endpoints = nullptr;
-    return WithStackClient(
-        [&](UA_Client* client) { return UA_Client_getEndpoints(client, url, &count, &endpoints); });
+    return WithDiscoveryClient(
+        url, [&](UA_Client* client) { return UA_Client_getEndpoints(client, url, &count, &endpoints); });
 }
 
 void ClearSecurityPolicies(UA_SecurityPolicy*& policies, size_t& count)

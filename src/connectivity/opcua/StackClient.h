@@ -16,17 +16,25 @@ struct StackClientDeleter
 };
 using StackClientPtr = std::unique_ptr<UA_Client, StackClientDeleter>;
 
-// Runs one call with a short-lived stack client, deleted before the caller
-// looks at the answer.
+// A stack client for the discovery services at `url` (GetEndpoints,
+// FindServers, FindServersOnNetwork): they run over an unsecured channel,
+// which servers keep for discovery even when they offer no unsecured
+// endpoint. No session is opened on it and nothing secret is sent, so no
+// certificate needs to be trusted; what it fetches (a server's certificate)
+// is shown to the user and trusted only once stored in a server record.
+UA_Client* NewDiscoveryClient(const char* url);
+
+// Runs one discovery call with a short-lived discovery client, deleted
+// before the caller looks at the answer.
 template <typename Call>
-UA_StatusCode WithStackClient(Call call)
+UA_StatusCode WithDiscoveryClient(const char* url, Call call)
 {
-    StackClientPtr client(NewStackClient());
+    StackClientPtr client(NewDiscoveryClient(url));
     return client ? call(client.get()) : UA_STATUSCODE_BADOUTOFMEMORY;
 }
 
-// GetEndpoints with a short-lived stack client of its own; the caller frees
-// the array with UA_Array_delete.
+// GetEndpoints with a short-lived discovery client of its own; the caller
+// frees the array with UA_Array_delete.
 UA_StatusCode FetchEndpoints(const char* url, size_t& count, UA_EndpointDescription*& endpoints);
 
 // Frees an array of security policies and leaves it empty: the stack appends

@@ -51,7 +51,8 @@ bool ToInteger(const wxAny& value, Int64& out)
     return true;
 }
 
-bool ToDouble(const wxAny& value, double& out)
+// Any number as a double, whatever its size (texts parsed free of the locale).
+bool ToAnyDouble(const wxAny& value, double& out)
 {
     if (value.CheckType<double>()) {
         out = value.As<double>();
@@ -70,6 +71,24 @@ bool ToDouble(const wxAny& value, double& out)
     return true;
 }
 
+// A real number for a Float or Double variable: NaN and the infinities are
+// no measurement and no output a plant should act on, so they never convert.
+bool ToDouble(const wxAny& value, double& out)
+{
+    return ToAnyDouble(value, out) && std::isfinite(out);
+}
+
+// A Float holds only what lies within its range; a double beyond it would
+// convert with undefined behaviour (in practice to an infinity).
+bool ToFloat(const wxAny& value, UA_Float& out)
+{
+    double number = 0;
+    if (!ToDouble(value, number) || std::fabs(number) > std::numeric_limits<UA_Float>::max())
+        return false;
+    out = static_cast<UA_Float>(number);
+    return true;
+}
+
 bool ToBoolean(const wxAny& value, bool& out)
 {
     if (value.CheckType<wxString>()) {
@@ -80,7 +99,7 @@ bool ToBoolean(const wxAny& value, bool& out)
         }
     }
     double number = 0;
-    if (!ToDouble(value, number) || std::isnan(number))
+    if (!ToAnyDouble(value, number) || std::isnan(number))
         return false;
     out = number != 0;
     return true;
@@ -194,8 +213,10 @@ bool AnyToUaScalar(const wxAny& value, int typeIndex, UA_Variant& scalar)
         if (value.CheckType<wxULongLong_t>())
             return SetScalar(scalar, static_cast<UA_UInt64>(value.As<wxULongLong_t>()), typeIndex);
         return ToInteger(value, whole) && SetScalar(scalar, static_cast<UA_UInt64>(whole), typeIndex);
-    case UA_TYPES_FLOAT:
-        return ToDouble(value, number) && SetScalar(scalar, static_cast<UA_Float>(number), typeIndex);
+    case UA_TYPES_FLOAT: {
+        UA_Float real = 0;
+        return ToFloat(value, real) && SetScalar(scalar, real, typeIndex);
+    }
     case UA_TYPES_DOUBLE: return ToDouble(value, number) && SetScalar<UA_Double>(scalar, number, typeIndex);
     case UA_TYPES_STRING: {
         wxString text;

@@ -23,6 +23,7 @@
 wxDEFINE_EVENT(EVT_GROUP_READ, wxThreadEvent);
 wxDEFINE_EVENT(EVT_GROUP_WRITTEN, wxThreadEvent);
 wxDEFINE_EVENT(EVT_GROUP_MESSAGE, wxThreadEvent);
+wxDEFINE_EVENT(EVT_GROUP_LINK, wxThreadEvent);
 
 void OPCPanel::QueuedEvents::GroupRead(GroupData* group)
 {
@@ -43,6 +44,13 @@ void OPCPanel::QueuedEvents::GroupMessage(int level, const wxString& text)
     auto* event = new wxThreadEvent(EVT_GROUP_MESSAGE);
     event->SetInt(level);
     event->SetString(text);
+    wxQueueEvent(&target_, event);
+}
+
+void OPCPanel::QueuedEvents::GroupLinkChanged(GroupData* group)
+{
+    auto* event = new wxThreadEvent(EVT_GROUP_LINK);
+    event->SetPayload(group);
     wxQueueEvent(&target_, event);
 }
 
@@ -137,6 +145,7 @@ void OPCPanel::BindHandlers()
     Bind(EVT_GROUP_READ, &OPCPanel::OnGroupRead, this);
     Bind(EVT_GROUP_WRITTEN, &OPCPanel::OnGroupWritten, this);
     Bind(EVT_GROUP_MESSAGE, &OPCPanel::OnGroupMessage, this);
+    Bind(EVT_GROUP_LINK, &OPCPanel::OnGroupLinkChanged, this);
 }
 
 const ServerData& OPCPanel::GetServerData() const
@@ -281,9 +290,16 @@ void OPCPanel::OnGroupWritten(wxThreadEvent& event)
 
 void OPCPanel::OnGroupMessage(wxThreadEvent& event)
 {
+    // Categories are fixed texts, so the action log's column stays in one
+    // language whatever catalog is installed.
     static const char* const categories[] = {"Info", "Warning", "Error"};
     const int level = std::clamp(event.GetInt(), 0, 2);
-    AppContext::Get()->GetMessageList()->Post(wxGetTranslation(categories[level]), event.GetString());
+    AppContext::Get()->GetMessageList()->Post(categories[level], event.GetString());
+}
+
+void OPCPanel::OnGroupLinkChanged(wxThreadEvent& event)
+{
+    io_->OnGroupLinkChanged(event.GetPayload<GroupData*>());
 }
 
 void OPCPanel::SelectItem(const wxDataViewItem& item)

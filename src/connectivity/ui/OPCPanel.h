@@ -134,6 +134,7 @@ private:
         void GroupRead(GroupData* group) override;
         void GroupWritten(GroupData* group) override;
         void GroupMessage(int level, const wxString& text) override;
+        void GroupLinkChanged(GroupData* group) override;
 
     private:
         wxEvtHandler& target_;
@@ -154,6 +155,7 @@ private:
     void OnGroupRead(wxThreadEvent& event);
     void OnGroupWritten(wxThreadEvent& event);
     void OnGroupMessage(wxThreadEvent& event);
+    void OnGroupLinkChanged(wxThreadEvent& event);
     void ShowProperties(const wxDataViewItem& item);
     void ExpandAll();
 

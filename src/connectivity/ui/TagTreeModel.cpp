@@ -1,6 +1,7 @@
 #include "connectivity/ui/TagTreeModel.h"
 
 #include "connectivity/TagCellText.h"
+#include "core/GroupData.h"
 #include "core/TagData.h"
 
 TagTreeModel::TagTreeModel(std::shared_ptr<SignalTree> tree) : TreeModel(std::move(tree))
@@ -32,7 +33,9 @@ void TagTreeModel::GetValue(wxVariant& value, const wxDataViewItem& item, unsign
         return;
     }
     TagData* tag = node->AsTag();
-    if (!tag)
+    if (const GroupData* group = node->AsGroup())
+        value = column == ColumnValue ? GroupLinkText(*group) : wxString();
+    else if (!tag)
         value = wxString();
     else if (column == ColumnQuality)
         value = long(TagQuality(*tag));

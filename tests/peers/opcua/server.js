@@ -8,6 +8,8 @@
 // Double, Boolean or Int32, starting at zero, in the folder its name begins
 // with ("LP1.PV_In:Double" goes into the folder "LP1").
 // The user and password come in QUORVEL_PEER_USER and QUORVEL_PEER_PASSWORD.
+// QUORVEL_PEER_SECURITY=secure-only offers SignAndEncrypt endpoints only (the
+// None endpoint switched off, as production servers have it).
 // Prints "READY <port> <namespace index>" once it listens; exits on SIGTERM or
 // when its standard input ends.
 "use strict";
@@ -19,6 +21,9 @@ const {
 const [port, certificateFile, privateKeyFile, pkiFolder, ...extraVariables] = process.argv.slice(2);
 const user = process.env.QUORVEL_PEER_USER;
 const password = process.env.QUORVEL_PEER_PASSWORD;
+const secureOnly = process.env.QUORVEL_PEER_SECURITY === "secure-only";
+// QUORVEL_PEER_SECURITY=refuse-clients trusts no client certificate.
+const refuseClients = process.env.QUORVEL_PEER_SECURITY === "refuse-clients";
 
 function quit(code) {
     process.exit(code);
@@ -27,7 +32,7 @@ function quit(code) {
 async function main() {
     const serverCertificateManager = new OPCUACertificateManager({
         rootFolder: pkiFolder,
-        automaticallyAcceptUnknownCertificate: true,
+        automaticallyAcceptUnknownCertificate: !refuseClients,
     });
     await serverCertificateManager.initialize();
 
@@ -38,8 +43,10 @@ async function main() {
         certificateFile,
         privateKeyFile,
         serverCertificateManager,
-        securityModes: [MessageSecurityMode.None, MessageSecurityMode.SignAndEncrypt],
-        securityPolicies: [SecurityPolicy.None, SecurityPolicy.Basic256Sha256, SecurityPolicy.Aes256_Sha256_RsaPss],
+        securityModes: secureOnly ? [MessageSecurityMode.SignAndEncrypt]
+            : [MessageSecurityMode.None, MessageSecurityMode.SignAndEncrypt],
+        securityPolicies: secureOnly ? [SecurityPolicy.Basic256Sha256, SecurityPolicy.Aes256_Sha256_RsaPss]
+            : [SecurityPolicy.None, SecurityPolicy.Basic256Sha256, SecurityPolicy.Aes256_Sha256_RsaPss],
         allowAnonymous: true,
         userManager: { isValidUser: (name, secret) => name === user && secret === password },
         serverInfo: {

@@ -1,0 +1,192 @@
+// The Preferences dialog: building, placing and its handlers.
+#include "dialogs/ui/Preferences.h"
+
+#include "core/AppContext.h"
+#include "core/ConfigManager.h"
+#include "core/MailWorker.h"
+#include "core/SettingsKeys.h"
+#include "platform/CredentialStore.h"
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/msgdlg.h>
+#include <wx/notebook.h>
+#include <wx/radiobox.h>
+#include <wx/sizer.h>
+#include <wx/textctrl.h>
+#include <wx/translation.h>
+
+namespace
+{
+const wxString leftKey = wxString(SettingsKey::preferencesPrefix) + "Left";
+const wxString topKey = wxString(SettingsKey::preferencesPrefix) + "Top";
+
+wxArrayString CatalogCodes()
+{
+    wxTranslations* translations = wxTranslations::Get();
+    return translations ? translations->GetAvailableTranslations("quorvel") : wxArrayString();
+}
+}
+
+Preferences::Preferences(wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size)
+    : wxDialog(parent, id, _("Edit preferences"), position, size)
+{
+    AppContext* context = AppContext::Get();
+    ownCredentials_ = MakeUserCredentialStore("Dravik-Works", "Quorvel");
+    services_.config = context->GetConfig();
+    services_.credentials = ownCredentials_.get();
+    services_.rates = context->GetMpcRates();
+    services_.power = context->GetPowerRequest();
+    services_.mailer = &ProgramMailWorker();
+    services_.simulationMode = context->IsSimulationMode();
+    Build();
+}
+
+Preferences::Preferences(wxWindow* parent, const PreferencesServices& services)
+    : wxDialog(parent, wxID_ANY, _("Edit preferences")), services_(services)
+{
+    Build();
+}
+
+void Preferences::Build()
+{
+    auto* book = new wxNotebook(this, PreferencesControlId("ID_NOTEBOOK1"), wxDefaultPosition, wxDefaultSize, 0,
+                                "ID_NOTEBOOK1");
+    BuildGeneralPage(book, controls_);
+    BuildOpcPage(book, controls_);
+    BuildQvlPage(book, controls_);
+    BuildTrendingPage(book, controls_);
+    BuildEmailsPage(book, controls_);
+
+    auto* main = new wxBoxSizer(wxVERTICAL);
+    main->Add(book, 1, wxALL | wxEXPAND, 5);
+    auto* buttons = new wxStdDialogButtonSizer();
+    auto* ok = new wxButton(this, wxID_OK);
+    ok->SetDefault();
+    buttons->AddButton(ok);
+    buttons->AddButton(new wxButton(this, wxID_CANCEL));
+    buttons->Realize();
+    main->Add(buttons, 0, wxALL | wxEXPAND, 5);
+    SetSizerAndFit(main);
+
+    languages_ = LanguageItems(CatalogCodes());
+    for (const LanguageItem& item : languages_)
+        controls_.language->Append(item.nativeName);
+    SetValues(ReadPreferences(services_));
+
+    Bind(wxEVT_BUTTON, &Preferences::SaveSettings, this, wxID_OK);
+    controls_.defaultLds->Bind(wxEVT_BUTTON, &Preferences::OnDefaultLds, this);
+    controls_.restoreTags->Bind(wxEVT_BUTTON, &Preferences::OnRestoreDefaultTags, this);
+    controls_.defaultRates->Bind(wxEVT_BUTTON, &Preferences::OnDefaultRates, this);
+    controls_.defaultColours->Bind(wxEVT_BUTTON, &Preferences::OnDefaultColours, this);
+    controls_.enableEmailing->Bind(wxEVT_CHECKBOX, &Preferences::OnEnableEmailing, this);
+    controls_.sendTestMail->Bind(wxEVT_BUTTON, &Preferences::OnSendTestEmail, this);
+    Place();
+}
+
+void Preferences::Place()
+{
+    long left = 0, top = 0;
+    if (services_.config->Read(leftKey, &left) && services_.config->Read(topKey, &top))
+        Move(static_cast<int>(left), static_cast<int>(top));
+    else
+        Centre(wxBOTH);
+}
+
+Preferences::~Preferences()
+{
+    // Kept however the dialog was closed; Top only when Left was written.
+    const wxPoint position = GetPosition();
+    if (services_.config->Write(leftKey, static_cast<long>(position.x)))
+        services_.config->Write(topKey, static_cast<long>(position.y));
+}
+
+void Preferences::SaveSettings(wxCommandEvent& event)
+{
+    WritePreferences(GetValues(), services_);
+    event.Skip(); // the dialog ends with wxID_OK
+}
+
+void Preferences::OnDefaultLds(wxCommandEvent&)
+{
+    PreferencesValues values = GetValues();
+    SetDefaultDiscoveryUrls(values);
+    for (std::size_t i = 0; i < controls_.ldsUrls.size(); ++i)
+        controls_.ldsUrls[i]->ChangeValue(i == 0 ? values.ldsTcp : i == 1 ? values.ldsWeb : values.ldsHttps);
+}
+
+void Preferences::OnRestoreDefaultTags(wxCommandEvent&)
+{
+    PreferencesValues values = GetValues();
+    SetBuiltInTagRoles(values, services_);
+    SetValues(values);
+}
+
+void Preferences::OnDefaultRates(wxCommandEvent&)
+{
+    PreferencesValues values = GetValues();
+    SetDefaultRates(values);
+    SetValues(values);
+}
+
+void Preferences::OnDefaultColours(wxCommandEvent&)
+{
+    PreferencesValues values = GetValues();
+    SetDefaultTrending(values);
+    SetValues(values);
+}
+
+void Preferences::OnEnableEmailing(wxCommandEvent&)
+{
+    ApplyEmailRule();
+}
+
+void Preferences::ApplyEmailRule()
+{
+    const bool enabled = ReportFieldsEnabled(GetValues());
+    controls_.recipients->Enable(enabled);
+    for (wxCheckBox* box : controls_.content)
+        box->Enable(enabled);
+    controls_.frequency->Enable(enabled);
+}
+
+void Preferences::OnSendTestEmail(wxCommandEvent&)
+{
+    // The mail goes out on the mail worker's thread; the dialog stays usable
+    // and the answer comes back as a queued call, dropped if the dialog went.
+    const PreferencesValues values = GetValues();
+    std::weak_ptr<int> alive = alive_;
+    const bool started = services_.mailer->Send(
+        values.recipients, _("Test email"), _("Test email body"), MailSettingsOf(values),
+        [this, alive](MailResult result) {
+            wxTheApp->CallAfter([this, alive, result] {
+                if (alive.lock())
+                    ShowTestResult(result);
+            });
+        });
+    if (!started)
+    {
+        wxMessageBox(_("Another email is being sent. Try again when it has gone."), _("Test result"),
+                     wxOK | wxICON_INFORMATION, this);
+        return;
+    }
+    controls_.sendTestMail->Disable();
+}
+
+void Preferences::ShowTestResult(MailResult result)
+{
+    controls_.sendTestMail->Enable();
+    if (result == MailSuccess)
+        wxMessageBox(_("Email sending was successful"), _("Test result"), wxOK | wxICON_INFORMATION, this);
+    else
+        wxMessageBox(_("Email sending failed") + "\n\n" + MailResultText(result), _("Test result"),
+                     wxOK | wxICON_WARNING, this);
+}
+
+void ShowPreferences(wxWindow* parent)
+{
+    Preferences dialog(parent);
+    dialog.ShowModal();
+}

@@ -1,0 +1,262 @@
+// Group workers against an OPC UA server that goes away, comes back, or
+// answers slowly: a dead server is seen by the first request of a cycle, a
+// lost connection stays lost until the group is started again (and the user
+// is told both), a group is read in as few requests as the server allows,
+// and a stop is taken between two requests.
+#include "ClientHome.h"
+#include "FreePort.h"
+#include "GroupWorkerFixture.h"
+#include "UaTestServer.h"
+#include "connectivity/TagCellText.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+class GroupWorkerOutageTest : public GroupWorkerTest
+{
+protected:
+    ServerData Record(const UaTestServer& server) const
+    {
+        ServerData record(SERVER_UA, "Plant", server.Url());
+        record.servercertificate = ToBase64(server.Certificate().der);
+        return record;
+    }
+
+    // An input group of 15 double tags, a loop's signals, spread over the
+    // server's double variables.
+    TestGroup& Inputs(const UaTestServer& server)
+    {
+        const char* const nodes[] = {"Types.Double", "Plant.Temperature1", "Plant.Temperature2", "Plant.Pressure"};
+        TestGroup& inputs = Group("LP1_In", true, 100);
+        for (int i = 0; i < 15; ++i)
+            inputs.Add(wxString::Format("T%d", i),
+                       wxString::Format("ns=%u;s=%s", unsigned(server.Namespace()), nodes[i % 4]), UA_TYPES_DOUBLE);
+        return inputs;
+    }
+
+    std::vector<wxString> MessagesOfLevel(int level) const
+    {
+        std::vector<wxString> texts;
+        for (const auto& [messageLevel, text] : sink_.Messages())
+            if (messageLevel == level)
+                texts.push_back(text);
+        return texts;
+    }
+
+    ClientHome home_;
+};
+
+// What the server's write callback shares with the test: how many writes it
+// had, and a hold on the first variable's write until the test lets it go.
+struct WriteHold
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    int writes = 0;
+    bool entered = false;
+    bool released = false;
+
+    void Release()
+    {
+        std::lock_guard lock(mutex);
+        released = true;
+        changed.notify_all();
+    }
+    bool WaitEntered()
+    {
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, 30s, [this] { return entered; });
+    }
+};
+
+// Runs on the server's thread while the worker waits for the write's answer.
+void OnWrite(UA_Server*, const UA_NodeId*, void*, const UA_NodeId*, void* context, const UA_NumericRange*,
+             const UA_DataValue*)
+{
+    auto* hold = static_cast<WriteHold*>(context);
+    std::unique_lock lock(hold->mutex);
+    ++hold->writes;
+    if (hold->entered)
+        return;
+    hold->entered = true;
+    hold->changed.notify_all();
+    hold->changed.wait(lock, [hold] { return hold->released; });
+}
+
+} // namespace
+
+TEST_F(GroupWorkerOutageTest, ADeadServerIsSeenAtOnceAndTheConnectionStaysLostUntilRestarted)
+{
+    auto server = std::make_unique<UaTestServer>();
+    const unsigned short port = server->Port();
+    const TestCertificate certificate = server->Certificate();
+    const ServerData record = Record(*server);
+    TestGroup& inputs = Inputs(*server);
+    GroupData& group = *inputs.group;
+
+    Start(record, inputs);
+    cycles_.WaitUntilParked(1);
+    EXPECT_EQ(GroupLinkText(group), "Connected");
+    cycles_.Advance(100ms);
+    const std::uint32_t requests = server->ReadRequests();
+    cycles_.Advance(100ms);
+    EXPECT_EQ(server->ReadRequests() - requests, 1u) << "one read request covers the group";
+    for (TagData* tag : inputs.Tags())
+    {
+        EXPECT_EQ(StateOf(*tag).quality, 100);
+        EXPECT_EQ(StateOf(*tag).count, 2);
+    }
+
+    // The server dies: the next cycle's one request fails, every tag turns
+    // bad in that cycle and the user is told the connection is lost.
+    server.reset();
+    const std::size_t reads = sink_.Reads();
+    cycles_.Advance(100ms);
+    EXPECT_EQ(sink_.Reads(), reads + 1);
+    for (TagData* tag : inputs.Tags())
+    {
+        EXPECT_EQ(StateOf(*tag).quality, 0);
+        EXPECT_EQ(StateOf(*tag).count, 2);
+    }
+    EXPECT_EQ(group.link.load(), GroupLink::Lost);
+    EXPECT_EQ(GroupLinkText(group), "Connection lost");
+    const std::vector<wxString> errors = MessagesOfLevel(2);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].StartsWith("Connection to server Plant for group LP1_In lost (")) << errors[0];
+
+    // It comes back on the same address: the lost connection is not mended
+    // behind the user's back; nothing is read and nobody logs on.
+    server = std::make_unique<UaTestServer>(UaTestServer::Security::Full, port, certificate);
+    cycles_.Advance(500ms);
+    EXPECT_EQ(sink_.Reads(), reads + 1);
+    EXPECT_EQ(StateOf(inputs[0]).quality, 0);
+    EXPECT_EQ(server->SessionsOpened(), 0u);
+    EXPECT_EQ(MessagesOfLevel(2).size(), 1u) << "told once";
+
+    // Started again, the group connects and the user is told data flows again.
+    workers_.Stop(group, 1);
+    EXPECT_EQ(GroupLinkText(group), "") << "a stopped group shows no connection state";
+    Start(record, inputs);
+    cycles_.WaitUntilParked(1);
+    cycles_.Advance(100ms);
+    EXPECT_EQ(StateOf(inputs[0]).quality, 100);
+    EXPECT_EQ(StateOf(inputs[0]).Number(), 3.25);
+    const std::vector<wxString> news = MessagesOfLevel(0);
+    ASSERT_EQ(news.size(), 1u);
+    EXPECT_EQ(news[0], "Connection to server Plant for group LP1_In is working again");
+    const std::vector<std::pair<GroupData*, GroupLink>> expected{
+        {&group, GroupLink::Connected}, {&group, GroupLink::Lost}, {&group, GroupLink::Connected}};
+    EXPECT_EQ(sink_.Links(), expected);
+}
+
+// A server that takes only so many nodes per read gets as few requests as
+// its limit allows, rather than a request it would refuse.
+TEST_F(GroupWorkerOutageTest, AServersLimitOfNodesPerReadSplitsTheCycle)
+{
+    UaTestServer server;
+    server.Pause(); // its thread reads the configuration
+    UA_Server_getConfig(server.Server())->maxNodesPerRead = 4;
+    server.Resume();
+    TestGroup& inputs = Inputs(server);
+    Start(Record(server), inputs);
+    cycles_.WaitUntilParked(1);
+    cycles_.Advance(100ms);
+    const std::uint32_t requests = server.ReadRequests();
+    cycles_.Advance(100ms);
+    EXPECT_EQ(server.ReadRequests() - requests, 4u) << "15 tags, at most 4 a request";
+    for (TagData* tag : inputs.Tags())
+    {
+        EXPECT_EQ(StateOf(*tag).quality, 100);
+        EXPECT_EQ(StateOf(*tag).count, 2);
+    }
+}
+
+TEST_F(GroupWorkerOutageTest, AFailedFirstConnectionIsShownAndNotRetried)
+{
+    ServerData record(SERVER_UA, "Plant", wxString::Format("opc.tcp://127.0.0.1:%u", unsigned(FreeLoopbackPort())));
+    TestGroup& inputs = Group("LP1_In", true, 100);
+    inputs.Add("PV_In", "ns=1;s=Plant.Temperature1", UA_TYPES_DOUBLE);
+    Start(record, inputs);
+    cycles_.WaitUntilParked(1);
+    cycles_.Advance(300ms);
+    EXPECT_EQ(inputs.group->link.load(), GroupLink::Failed);
+    EXPECT_EQ(GroupLinkText(*inputs.group), "Connection failed");
+    EXPECT_EQ(MessagesOfLevel(2).size(), 1u);
+    EXPECT_EQ(sink_.Reads(), 0u);
+    const std::vector<std::pair<GroupData*, GroupLink>> expected{{inputs.group.get(), GroupLink::Failed}};
+    EXPECT_EQ(sink_.Links(), expected);
+}
+
+// A stop during a write step is taken after the request under way: the
+// other changed tags keep their marks for the next worker, and the caller
+// waits for one request, whatever the number of tags.
+TEST_F(GroupWorkerOutageTest, AStopIsTakenBetweenTwoRequests)
+{
+    UaTestServer server;
+    WriteHold hold;
+    TestGroup& outputs = Group("LP1_Out", false, 100);
+    for (int i = 0; i < 15; ++i)
+    {
+        const std::string name = "Plant.Out" + std::to_string(i);
+        const UA_Double zero = 0;
+        server.AddVariableNode(name, &UA_TYPES[UA_TYPES_DOUBLE], &zero);
+        UA_NodeId node = UA_NODEID_STRING(server.Namespace(), const_cast<char*>(name.c_str()));
+        ASSERT_EQ(UA_Server_setNodeContext(server.Server(), node, &hold), UA_STATUSCODE_GOOD);
+        ASSERT_EQ(UA_Server_setVariableNode_valueCallback(server.Server(), node, UA_ValueCallback{nullptr, OnWrite}),
+                  UA_STATUSCODE_GOOD);
+        TagData& tag = outputs.Add(wxString::Format("Out%d", i),
+                                   wxString::Format("ns=%u;s=%s", unsigned(server.Namespace()), name), UA_TYPES_DOUBLE);
+        StoreOutput(tag, double(i + 1));
+    }
+    cycles_.onStop = [&hold] { hold.Release(); };
+
+    Start(Record(server), outputs);
+    cycles_.WaitUntilParked(1);
+    std::thread cycle([this] { cycles_.Advance(100ms); });
+    ASSERT_TRUE(hold.WaitEntered()) << "the first write never reached the server";
+    workers_.Stop(*outputs.group, 1); // the server answers the first write only now
+    cycle.join();
+
+    {
+        std::lock_guard lock(hold.mutex);
+        EXPECT_EQ(hold.writes, 1);
+    }
+    EXPECT_FALSE(StateOf(outputs[0]).changed);
+    EXPECT_EQ(StateOf(outputs[0]).quality, 100);
+    for (int i = 1; i < 15; ++i)
+        EXPECT_TRUE(StateOf(outputs[i]).changed) << i;
+}
+
+// A server that hangs answers nothing: the cycle's one request runs into the
+// request timeout, the connection counts as lost (every tag bad, the user
+// told), and the stop that follows does not wait a second timeout for a
+// farewell the server cannot answer.
+TEST_F(GroupWorkerOutageTest, AServerThatHangsCostsOneRequestTimeout)
+{
+    UaTestServer server;
+    TestGroup& inputs = Inputs(server);
+    Start(Record(server), inputs);
+    cycles_.WaitUntilParked(1);
+    cycles_.Advance(100ms);
+    ASSERT_EQ(StateOf(inputs[0]).quality, 100);
+
+    server.Pause();
+    cycles_.Advance(100ms);
+    for (TagData* tag : inputs.Tags())
+        EXPECT_EQ(StateOf(*tag).quality, 0);
+    EXPECT_EQ(inputs.group->link.load(), GroupLink::Lost);
+    const std::vector<wxString> errors = MessagesOfLevel(2);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].Contains("BadTimeout")) << errors[0];
+
+    const auto before = std::chrono::steady_clock::now();
+    workers_.Stop(*inputs.group, 1);
+    EXPECT_LT(std::chrono::steady_clock::now() - before, 3s) << "the stop waited for the hung server again";
+    server.Resume();
+}
