@@ -65,19 +65,19 @@ private:
 
 // Answers message boxes in order and records their texts; an unexpected one
 // fails the test and is cancelled.
-class AnsweredBoxes : public wxModalDialogHook
+class ScriptedBoxes : public wxModalDialogHook
 {
 public:
-    AnsweredBoxes() { Register(); }
-    ~AnsweredBoxes() override { Unregister(); }
+    ScriptedBoxes() { Register(); }
+    ~ScriptedBoxes() override { Unregister(); }
     // `meanwhile` runs while the box is open, before it is answered.
-    AnsweredBoxes& Then(int button, std::function<void()> meanwhile = {})
+    ScriptedBoxes& Then(int button, std::function<void()> meanwhile = {})
     {
         answers_.push_back({button, [meanwhile](wxDialog&) { if (meanwhile) meanwhile(); }});
         return *this;
     }
     // Fills the dialog (a text entry) before answering.
-    AnsweredBoxes& ThenFill(int button, std::function<void(wxDialog&)> fill)
+    ScriptedBoxes& ThenFill(int button, std::function<void(wxDialog&)> fill)
     {
         answers_.push_back({button, std::move(fill)});
         return *this;

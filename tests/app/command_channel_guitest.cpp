@@ -36,7 +36,7 @@ TEST_F(CommandChannel, CloseAsksAboutAModifiedProjectAndCancelKeepsTheProgram)
     ASSERT_TRUE(frame->GetProjectState().IsModified());
 
     {
-        AnsweredBoxes boxes;
+        ScriptedBoxes boxes;
         boxes.Then(wxID_CANCEL);
         ASSERT_TRUE(Send(socket, "CLOSE"));
         ASSERT_TRUE(PumpUntil([&] { return !boxes.shown.empty(); })) << "the close never asked";

@@ -136,7 +136,7 @@ TEST_F(MainFrame, AModifiedProjectAsksBeforeClosingAndCancelKeepsEverything)
     Config().DeleteEntry(SettingsKey::PerspectiveV3_l3.name);
     {
         // A second close while the question is open asks nothing more.
-        AnsweredBoxes boxes;
+        ScriptedBoxes boxes;
         boxes.Then(wxID_CANCEL, [&] { EXPECT_FALSE(frame->Close(false)); });
         EXPECT_FALSE(CloseByButton());
         ASSERT_EQ(boxes.shown.size(), 1u);
@@ -148,7 +148,7 @@ TEST_F(MainFrame, AModifiedProjectAsksBeforeClosingAndCancelKeepsEverything)
     EXPECT_FALSE(Config().HasEntry(SettingsKey::PerspectiveV3_l3.name)) << "a cancelled close writes nothing";
 
     // No: the project closes without saving and so does the window.
-    AnsweredBoxes boxes;
+    ScriptedBoxes boxes;
     boxes.Then(wxID_NO);
     EXPECT_TRUE(CloseByButton());
     EXPECT_TRUE(Config().HasEntry(SettingsKey::PerspectiveV3_l3.name));

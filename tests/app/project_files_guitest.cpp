@@ -141,7 +141,7 @@ TEST_F(ProjectFiles, AFileThatIsNoProjectOpensNothingAndTheOpenProjectStays)
     std::ofstream(broken) << "<Project><Applications><Application name=\"x\">";
 
     chosenFiles = {PathOf(broken)};
-    AnsweredBoxes boxes;
+    ScriptedBoxes boxes;
     boxes.Then(wxID_OK);
     Command(wxID_OPEN);
     ASSERT_EQ(boxes.shown.size(), 1u);
@@ -168,7 +168,7 @@ TEST_F(ProjectFiles, AFailedSaveSaysSoAndLeavesTheOldFilesByteForByte)
 
     for (int i = 0; i < 6; ++i)
         frame->AddLoop(ApplicationAt(0), "Another loop with a longer description");
-    AnsweredBoxes boxes;
+    ScriptedBoxes boxes;
     boxes.Then(wxID_OK);
     {
         const FileSizeLimit full(oldXml.size() / 2);
@@ -211,7 +211,7 @@ TEST_F(ProjectFiles, TheClosePromptSavesDiscardsOrKeeps)
         chosenFiles = {PathOf(c.writable ? path : folder / "missing" / "plant.xml")};
         frame->SetModified(true);
 
-        AnsweredBoxes boxes;
+        ScriptedBoxes boxes;
         boxes.Then(c.answer);
         if (!c.writable)
             boxes.Then(wxID_OK);
@@ -238,7 +238,7 @@ TEST_F(ProjectFiles, ARecentFileThatIsGoneIsDroppedAndTheProjectStays)
     const wxString gone = PathOf(temp / "gone.xml");
     frame->GetRecentFiles().AddFileToHistory(gone);
     frame->SetModified(false);
-    AnsweredBoxes boxes;
+    ScriptedBoxes boxes;
     boxes.Then(wxID_OK);
     Command(wxID_FILE1);
     ASSERT_EQ(boxes.shown.size(), 1u);
@@ -279,7 +279,7 @@ TEST_F(ProjectFiles, LoopParametersGoOutAndComeBackIntoTheProject)
 
     // A file that is no parameter file is reported.
     std::ofstream(exported) << "not parameters";
-    AnsweredBoxes boxes;
+    ScriptedBoxes boxes;
     boxes.Then(wxID_OK);
     frame->ImportLoopConfig();
     ASSERT_EQ(boxes.shown.size(), 1u);

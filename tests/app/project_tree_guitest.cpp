@@ -148,13 +148,13 @@ TEST_F(ProjectTree, MenusOfferWhatTheItemAllowsAndRenameAndDeleteMarkTheProject)
     frame->SetModified(false);
     frame->SetContextItem(first);
     {
-        AnsweredBoxes boxes;
+        ScriptedBoxes boxes;
         boxes.Then(wxID_OK);
         frame->RenameApplication();
     }
     EXPECT_FALSE(frame->GetProjectState().IsModified());
     {
-        AnsweredBoxes boxes;
+        ScriptedBoxes boxes;
         boxes.ThenFill(wxID_OK, [](wxDialog& dialog) { dynamic_cast<wxTextEntryDialog&>(dialog).SetValue("Boilers"); });
         frame->RenameApplication();
     }

@@ -77,7 +77,7 @@ TEST_F(Shutdown, AForcedCloseStopsTheLoopsEvenWhenTheSaveFails)
         chooserTitles.push_back(request.title);
         return unwritable;
     });
-    AnsweredBoxes boxes;
+    ScriptedBoxes boxes;
     boxes.Then(wxID_YES).Then(wxID_OK);
     frame->Close(true);
     Settle();
