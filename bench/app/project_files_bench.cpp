@@ -1,8 +1,7 @@
 // Opening and saving a large project: 16 applications with 4 loops each (64
 // loops), each loop with its input and output groups on the simulator, written
 // and read through the main frame as the menu commands do.
-#include <benchmark/benchmark.h>
-#include <wx/app.h>
+#include "GuiBenchMain.h"
 #include "Percentile.h"
 #include "TempDir.h"
 #include "UserFolders.h"
@@ -113,17 +112,6 @@ BENCHMARK(OpenLargeProject)->Unit(benchmark::kMillisecond)->Iterations(1)->Apply
 int main(int argc, char** argv)
 {
     IsolateUserFolders(); // the application context writes its settings at exit
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv))
-        return 1;
-    wxTheApp->CallOnInit();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    shared.reset(); // the frame goes while the toolkit still runs
-    wxTheApp->OnExit();
-    wxEntryCleanup();
-    return 0;
+    // The frame goes while the toolkit still runs.
+    return RunGuiBenchmarks(argc, argv, [] { shared.reset(); });
 }
