@@ -31,12 +31,6 @@ wxString SelectedLoopLabel(const wxString& title)
     return checkMark + title;
 }
 
-wxString UnmarkedLoopLabel(const wxString& label)
-{
-    wxString rest;
-    return label.StartsWith(checkMark, &rest) ? rest : label;
-}
-
 wxString LoopParameterFileName(int loop)
 {
     return wxString::Format("%s%02i.cfg", "Quorvel_ID_", loop);

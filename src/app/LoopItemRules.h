@@ -18,8 +18,6 @@ std::optional<size_t> LoopItemInsertPosition(const std::vector<wxString>& siblin
 
 // The label of the selected loop's item: its title behind a check mark.
 wxString SelectedLoopLabel(const wxString& title);
-// The label without the mark, for a label that may carry one.
-wxString UnmarkedLoopLabel(const wxString& label);
 
 // The default file name of a loop's exported parameters: "Quorvel_ID_07.cfg".
 wxString LoopParameterFileName(int loop);

@@ -25,14 +25,6 @@ TEST(LoopItemRules, NewItemsGoInNaturalOrderAndASecondItemForOneLoopIsRefused)
         EXPECT_EQ(LoopItemInsertPosition(c.siblings, c.key), c.position) << c.key;
 }
 
-TEST(LoopItemRules, TheSelectedLoopCarriesACheckMarkThatComesOffAgain)
-{
-    const wxString marked = SelectedLoopLabel("QVL1: Feed");
-    EXPECT_EQ(marked, wxString::FromUTF8("\xE2\x9C\x93 QVL1: Feed"));
-    EXPECT_EQ(UnmarkedLoopLabel(marked), "QVL1: Feed");
-    EXPECT_EQ(UnmarkedLoopLabel("QVL1: Feed"), "QVL1: Feed");
-}
-
 TEST(LoopItemRules, ParameterFilesAreNamedWithTwoDigits)
 {
     EXPECT_EQ(LoopParameterFileName(3), "Quorvel_ID_03.cfg");
