@@ -8,6 +8,7 @@
 #include "core/MpcRates.h"
 
 #include <wx/any.h>
+#include <wx/intl.h>
 
 namespace {
 
@@ -68,7 +69,11 @@ void ControllerMPC::MPC_ctrl_thread(std::future<int> stop)
         if (now >= watchdogDue)
         {
             watchdogDue = NextDueTime(now, watchdogDue, Rate(rates.watchDog));
-            m_communicationOk = CheckWatchdog();
+            // Both checks run every time, so each keeps its own count and
+            // logs its own changes.
+            const bool watchdogOk = CheckWatchdog();
+            const bool inputsGood = CheckInputQuality();
+            m_communicationOk = watchdogOk && inputsGood;
             if (m_communicationOk)
                 WriteWatchdog();
         }
@@ -101,14 +106,61 @@ bool ControllerMPC::CheckWatchdog()
     }
 
     const bool ok = m_countdown > 0;
-    if (ok != m_communicationOk.load(std::memory_order_relaxed))
+    if (ok != m_watchdogOk)
     {
+        m_watchdogOk = ok;
         if (ok)
             Log(wxString::Format("QVL-LoopID [%d]: Communication Resumed!", m_index), infoLevel);
         else
             Log(wxString::Format("QVL-LoopID [%d]: Communication lost!", m_index), errorLevel);
     }
     return ok;
+}
+
+bool ControllerMPC::ReadsBadQuality(SignalIndex index) const
+{
+    // A signal the store does not hold is not a bad reading: the loop reads
+    // it as 0 as it always has, and the heartbeat covers a group that stopped.
+    const wxString& name = SignalRoleName(index);
+    return m_filter != nullptr && m_filter->FindTag(m_index, name) != nullptr &&
+           IsBadQuality(m_filter->GetQuality(m_index, name));
+}
+
+bool ControllerMPC::CheckInputQuality()
+{
+    for (int signal = 0; signal < signalCount; ++signal)
+    {
+        const auto index = static_cast<SignalIndex>(signal);
+        const bool used = IsWatchedInput(index, MPC.extenabled);
+        const bool bad = used && ReadsBadQuality(index);
+        const wxString& name = SignalRoleName(index);
+        switch (m_badInputs.Check(index, used, bad, watchdogReloadCount))
+        {
+        case BadInputWatch::Change::none: break;
+        case BadInputWatch::Change::givenUp:
+            Log(wxString::Format("QVL-LoopID [%d]: %s reads bad quality - control stopped!", m_index, name),
+                errorLevel);
+            Post("QVL-ERROR",
+                 wxString::Format(_("LoopID[%d] - Signal '%s' reads bad quality: control stopped, the output is held "
+                                    "until it reads good again"),
+                                  m_index, name));
+            break;
+        case BadInputWatch::Change::goodAgain:
+            Log(wxString::Format("QVL-LoopID [%d]: %s reads good quality again!", m_index, name), infoLevel);
+            Post("QVL-Info", wxString::Format(_("LoopID[%d] - Signal '%s' reads good quality again"), m_index, name));
+            break;
+        case BadInputWatch::Change::noLongerUsed:
+            Log(wxString::Format("QVL-LoopID [%d]: %s is no longer used - its bad quality no longer stops the control",
+                                 m_index, name),
+                infoLevel);
+            Post("QVL-Info",
+                 wxString::Format(_("LoopID[%d] - Signal '%s' is no longer used: its bad quality no longer stops the "
+                                    "control"),
+                                  m_index, name));
+            break;
+        }
+    }
+    return m_badInputs.FirstGivenUp() < 0;
 }
 
 void ControllerMPC::WriteWatchdog()

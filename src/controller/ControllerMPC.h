@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controller/BadInputWatch.h"
 #include "controller/Controller.h"
 #include "controller/LaguerreModel.h"
 #include "controller/LoopTypes.h"
@@ -66,6 +67,10 @@ public:
     // 0 in QVL control; otherwise 1 (ready) when communication is OK and
     // control is allowed, else 2 (not ready).
     int GetLoopStatus() const;
+    // The role name of the input ("PV_In", "Ext1_In".."Ext5_In") whose bad
+    // quality holds the control back, as the control thread last published
+    // it; empty while every input it relies on reads good.
+    wxString GetBadInput() const;
     std::uint64_t GetControlCycles() const { return m_controlCycles.load(std::memory_order_relaxed); }
 
     // The operating mode as the inputs last reported it: QVL when its flag is
@@ -414,6 +419,10 @@ protected:
     void MPC_ctrl_thread(std::future<int> stop);
     std::int64_t NowMs();
     bool CheckWatchdog();
+    // Counts the checks each relied-on input has read bad, logs and posts
+    // when one is given up or comes back; false while one is given up.
+    bool CheckInputQuality();
+    bool ReadsBadQuality(SignalIndex index) const;
     void WriteWatchdog();
     void ControlStep();
     void TurnQvlOn();
@@ -546,6 +555,7 @@ protected:
         bool distenabled = false;
         std::array<bool, 5> extenabled{};
         std::array<int, 5> extsignaldelay{};
+        int badInput = -1; // SignalIndex of the first input given up for bad quality
         std::array<double, 6> deadtime{}; // CV, Ext1..Ext5
         std::array<double, 6> timeconstant{};
         double udistdt = 0.0;
@@ -682,6 +692,10 @@ protected:
     int m_wdIn = 0;
     int m_lastWdIn = 0;
     int m_countdown = watchdogReloadCount;
+    // The heartbeat's own verdict; communication is OK while it holds and
+    // no relied-on input has read bad for as long (m_badInputs).
+    bool m_watchdogOk = true;
+    BadInputWatch m_badInputs;
     std::atomic<bool> m_communicationOk{false};
     std::atomic<int> m_wdOut{0};
 

@@ -52,6 +52,7 @@ ControllerMPC::PolledState ControllerMPC::MakePolledState() const
     state.distenabled = MPC.distenabled;
     state.extenabled = MPC.extenabled;
     state.extsignaldelay = MPC.extsignaldelay;
+    state.badInput = m_badInputs.FirstGivenUp();
     for (std::size_t model = 0; model < MPC.model.size(); ++model)
     {
         state.deadtime[model] = MPC.model[model].deadtime;
@@ -154,6 +155,12 @@ bool ControllerMPC::IsDistEnabled() const { return ReadPolledState().distenabled
 bool ControllerMPC::IsExtSignalEnabled(int index) const
 {
     return index >= Ext1_In && index <= Ext5_In && ActiveExtEnabled(index - Ext1_In + 1);
+}
+
+wxString ControllerMPC::GetBadInput() const
+{
+    const int index = ReadPolledState().badInput;
+    return index < 0 ? wxString() : SignalRoleName(static_cast<SignalIndex>(index));
 }
 
 double ControllerMPC::GetDistDeadTime() const { return ReadPolledState().udistdt; }

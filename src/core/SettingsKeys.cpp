@@ -101,6 +101,7 @@ const std::vector<AnySetting>& Table()
             &SimulationMode, &MaxLoops,
             &Language, &Scripting, &PythonPath, &UseBOM, &CSVSeparator, &InitialProject, &PowerMode, &Theme,
             &AutoConnect, &DAServerVersion, &UseTcp, &LDSTcp, &UseWeb, &LDSWeb, &UseHttps, &LDSHttps,
+            &NetworkComputers,
             &DefaultInputTags, &DefaultOutputTags,
             &AutoSave, &MPCMainRate, &MPCWatchDogRate, &MPCCommandRate, &MPCScriptRate,
             &TrendingBackground, &TrendingForeground, &TrendingTitle};

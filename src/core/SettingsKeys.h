@@ -87,6 +87,9 @@ inline constexpr BooleanSetting UseWeb{"UseWeb", false};
 inline constexpr TextSetting LDSWeb{"LDSWeb", "", [] { return LocalDiscoveryUrl("opc.wss", 443); }};
 inline constexpr BooleanSetting UseHttps{"UseHttps", false};
 inline constexpr TextSetting LDSHttps{"LDSHttps", "", [] { return LocalDiscoveryUrl("https", 443); }};
+// The computers the network browser offers besides this one, one name a line:
+// this platform has no service that lists the computers of a network.
+inline constexpr TextSetting NetworkComputers{"NetworkComputers"};
 // Role lists, "|"-joined with "\" as escape; read here as the stored text.
 inline constexpr TextSetting DefaultInputTags{
     "DefaultInputTags",

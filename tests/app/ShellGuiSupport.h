@@ -123,6 +123,19 @@ inline std::filesystem::path PrivateRuntimeFolder(const TempDir& temp)
     return runtime;
 }
 
+// The program keeps its data beside its executable: a link of it (a copy
+// where no link can be made) in a fresh folder gives every run a fresh data home.
+inline std::filesystem::path InstallProgram(const std::filesystem::path& folder, const std::filesystem::path& built)
+{
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path program = folder / built.filename();
+    std::error_code linked;
+    std::filesystem::create_hard_link(built, program, linked);
+    if (linked)
+        std::filesystem::copy_file(built, program);
+    return program;
+}
+
 // The whole window as the screen shows it, menu bar and status bar included
 // (a client-area capture leaves both out).
 inline wxImage CaptureWholeWindow(wxWindow* window)

@@ -20,26 +20,13 @@ std::string ReadAll(const std::filesystem::path& file)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The program keeps its data beside its executable: a link of its own in a
-// fresh folder gives every run a fresh data home.
-std::filesystem::path Install(const std::filesystem::path& folder)
-{
-    std::filesystem::create_directories(folder);
-    const std::filesystem::path program = folder / "quorvel";
-    std::error_code linked;
-    std::filesystem::create_hard_link(QUORVEL_PROGRAM, program, linked);
-    if (linked)
-        std::filesystem::copy_file(QUORVEL_PROGRAM, program);
-    return program;
-}
-
 struct Program : testing::Test
 {
     TempDir temp;
     std::filesystem::path runtime = PrivateRuntimeFolder(temp);
     ScopedEnv runtimeEnv{"XDG_RUNTIME_DIR", runtime.c_str()};
     std::filesystem::path install = temp / "install";
-    std::filesystem::path program = Install(install);
+    std::filesystem::path program = InstallProgram(install, QUORVEL_PROGRAM);
     std::filesystem::path socket =
         IpcSocketPath(runtime.string(), InstanceName("quorvel", wxGetUserId())).ToStdString();
     std::filesystem::path log = install / "Log" / "log.txt";

@@ -21,21 +21,22 @@
 using namespace std::chrono_literals;
 
 
-TEST_F(UnconfiguredPanelTest, ANewApplicationOffersOnlyTheServerChoiceWhichWaitsForItsChooser)
+TEST_F(UnconfiguredPanelTest, ANewApplicationOffersOnlyTheServerChoice)
 {
     EXPECT_EQ(Tree().GetRoot()->GetLabel(), "Unconfigured server");
     EXPECT_EQ(panel->GetStatusText(), "Disconnected");
-    for (int tool : {OPCPanel::ToolImport, OPCPanel::ToolExport, OPCPanel::ToolBrowseLocal,
-                     OPCPanel::ToolBrowseNetwork, OPCPanel::ToolNewTag, OPCPanel::ToolConnect,
+    for (int tool : {OPCPanel::ToolImport, OPCPanel::ToolExport, OPCPanel::ToolNewTag, OPCPanel::ToolConnect,
                      OPCPanel::ToolDisconnect})
         EXPECT_FALSE(panel->GetToolBar()->GetToolEnabled(tool)) << tool;
+    for (int tool : {OPCPanel::ToolBrowseLocal, OPCPanel::ToolBrowseNetwork})
+        EXPECT_TRUE(panel->GetToolBar()->GetToolEnabled(tool)) << tool;
     // The view may select its first row as it is shown; the node tools follow.
     EXPECT_EQ(NodeTools(), panel->GetSelectedItem().IsOk() ? "1101" : "0000");
 
     panel->OpenContextMenu(Root());
     ASSERT_EQ(panel->MenuLabels(), (std::vector<wxString>{"Browse this computer", "Browse network computers"}));
-    EXPECT_FALSE(panel->menu[0].enabled);
-    EXPECT_FALSE(panel->menu[1].enabled);
+    EXPECT_TRUE(panel->menu[0].enabled);
+    EXPECT_TRUE(panel->menu[1].enabled);
 
     panel->OpenContextMenu(wxDataViewItem());
     EXPECT_EQ(panel->MenuLabels(), (std::vector<wxString>{"Import from CSV...", "Export to CSV..."}));

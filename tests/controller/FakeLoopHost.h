@@ -68,10 +68,25 @@ public:
             std::lock_guard<std::mutex> lock(tag->mutex);
             tag->value = value;
             tag->units = units;
+            tag->quality = 100; // a reading the worker got from the plant
         }
         filter_.Register(loop, tag.get());
         storeClock_.Advance(std::chrono::seconds(1));
         filter_.RunFilterPass();
+    }
+
+    // A read of a fed signal that came back with another quality: the
+    // worker keeps the last value and hands the store the new quality.
+    void FeedQuality(int loop, const wxString& role, int quality)
+    {
+        auto& tag = tags_[{loop, role}];
+        if (!tag)
+            tag = std::make_unique<TagData>(role, "", "", 0, TagData::AccessReadable);
+        {
+            std::lock_guard<std::mutex> lock(tag->mutex);
+            tag->quality = quality;
+        }
+        filter_.Register(loop, tag.get());
     }
 
     // The writes of one role of one loop, as (time, integer value).

@@ -7,6 +7,10 @@
 #include "WiredLoop.h"
 #include "WiredPlant.h"
 
+#include "RecordedActionLog.h"
+
+#include <algorithm>
+
 namespace
 {
 template <class Wired>
@@ -31,6 +35,27 @@ TYPED_TEST_SUITE(LoopOverTheWire, Plants, PlantName);
 class LoopOverTheWireFaults : public LoopOverTheWire<WiredPlant>
 {
 protected:
+    // The loop in QVL control for 10 s, then `badRole` reads with `status`
+    // while `goodRole` still reads good: after 19 watchdog checks of 3 s the
+    // loop still counts its communication as OK, at the 20th no longer.
+    // Returns the plant's PV when the reading turned bad.
+    double ControlThenReadBad(const char* badRole, UA_StatusCode status, const char* goodRole)
+    {
+        EXPECT_TRUE(tree_.SetTagValue(wxAny(true), loopNumber, "QVL_Req"));
+        Run(10.0);
+        EXPECT_TRUE(loop_->m_communicationOk);
+        const double start = plant_.Pv();
+
+        plant_.SetStatus(badRole, status);
+        Run(57.0);
+        EXPECT_EQ(store_.GetQuality(loopNumber, badRole), 0);
+        EXPECT_EQ(store_.GetQuality(loopNumber, goodRole), 100) << "only that signal";
+        EXPECT_TRUE(loop_->m_communicationOk) << "not before its 20 checks";
+        Run(6.0);
+        EXPECT_FALSE(loop_->m_communicationOk);
+        return start;
+    }
+
     // Once its heartbeat moves again the loop controls the plant to the
     // setpoint it was given while it stood still (6 above where it stopped).
     void ExpectResumedTo(double setpoint)
@@ -118,18 +143,8 @@ TEST_F(LoopOverTheWireFaults, CommunicationLostWhenTheServerGoesAndResumedWhenIt
 // signal still reads good.
 TEST_F(LoopOverTheWireFaults, CommunicationLostWhileTheHeartbeatReadsBad)
 {
-    ASSERT_TRUE(tree_.SetTagValue(wxAny(true), loopNumber, "QVL_Req"));
-    Run(10.0);
-    ASSERT_TRUE(loop_->m_communicationOk);
-    const double start = plant_.Pv();
-
-    plant_.SetStatus("WD_In", UA_STATUSCODE_BADCOMMUNICATIONERROR);
-    Run(57.0);
-    EXPECT_EQ(store_.GetQuality(loopNumber, "WD_In"), 0);
-    EXPECT_EQ(store_.GetQuality(loopNumber, "PV_In"), 100) << "only that signal";
-    EXPECT_TRUE(loop_->m_communicationOk) << "not before its 20 checks";
-    Run(6.0);
-    EXPECT_FALSE(loop_->m_communicationOk);
+    const double start = ControlThenReadBad("WD_In", UA_STATUSCODE_BADCOMMUNICATIONERROR, "PV_In");
+    ASSERT_FALSE(HasFailure());
 
     // A new setpoint reaches the loop through a good reading, yet it writes
     // nothing.
@@ -142,4 +157,41 @@ TEST_F(LoopOverTheWireFaults, CommunicationLostWhileTheHeartbeatReadsBad)
     // Good again: the heartbeat moves, the loop resumes and follows the setpoint.
     plant_.SetStatus("WD_In", UA_STATUSCODE_GOOD);
     ExpectResumedTo(start + 6.0);
+}
+
+// A PV that reads bad keeps its last value in the store, so a loop going by
+// the value alone would go on controlling on a PV that no longer moves, with
+// its heartbeat still alive. After as many checks as a standing heartbeat it
+// stops, holds the output and says which signal, until the PV reads good.
+TEST_F(LoopOverTheWireFaults, ControlStopsWhileThePvReadsBadAndResumesWhenItReadsGood)
+{
+    const RecordedActionLog actionLog;
+    const double start = ControlThenReadBad("PV_In", UA_STATUSCODE_BADSENSORFAILURE, "WD_In");
+    ASSERT_FALSE(HasFailure());
+    EXPECT_EQ(loop_->GetBadInput(), "PV_In");
+    const auto postedAbout = [&actionLog](const wxString& category, const wxString& text)
+    {
+        const auto rows = actionLog.Rows();
+        return std::count_if(rows.begin(), rows.end(), [&](const ActionLogRow& row)
+                             { return row.category == category && row.text.Contains(text); });
+    };
+    EXPECT_EQ(postedAbout("QVL-ERROR", "Signal 'PV_In' reads bad quality"), 1);
+
+    // A new setpoint reaches the loop through a good reading; the plant's PV
+    // drifts under a disturbance the loop cannot see; neither moves the output.
+    const double frozen = TreeOutput();
+    const int heartbeatOut = plant_.LastWatchdogOut();
+    ASSERT_TRUE(tree_.SetTagValue(wxAny(start + 6.0), loopNumber, "SP_Req"));
+    plant_.SetExt1(10.0);
+    Run(10.0);
+    EXPECT_NEAR(Stored("SP_In"), start + 6.0, 1e-9);
+    EXPECT_EQ(TreeOutput(), frozen);
+    EXPECT_EQ(plant_.LastWatchdogOut(), heartbeatOut) << "its own heartbeat stops, as with lost communication";
+
+    // Good again: the next check lets the loop go on, and it controls the
+    // plant to the new setpoint against the disturbance.
+    plant_.SetStatus("PV_In", UA_STATUSCODE_GOOD);
+    ExpectResumedTo(start + 6.0);
+    EXPECT_EQ(loop_->GetBadInput(), "");
+    EXPECT_EQ(postedAbout("QVL-Info", "Signal 'PV_In' reads good quality again"), 1);
 }

@@ -14,6 +14,7 @@
 #include "core/MessageList.h"
 #include "core/ModifiedEvent.h"
 
+#include <wx/busyinfo.h>
 #include <wx/artprov.h>
 #include <wx/log.h>
 #include <wx/sizer.h>
@@ -87,6 +88,8 @@ OPCPanel::~OPCPanel()
     io_.reset();
     if (infoThread_.joinable())
         infoThread_.join();
+    if (serverSearch_.IsRunning() && !searchNotice_)
+        wxEndBusyCursor(); // the search's answer will not come back to end it
     model_ = nullptr;
     wxLogDebug("Destructor OPCPanel");
 }
@@ -116,10 +119,8 @@ void OPCPanel::BuildToolBar()
                                "staticText");
     toolbar_->AddControl(status_);
     toolbar_->Realize();
-    // Choosing a server belongs to the server chooser, which this build does
-    // not have yet: the two browse tools stay off rather than do nothing.
-    for (int id : {ToolImport, ToolExport, ToolBrowseLocal, ToolBrowseNetwork, ToolNewInputGroup, ToolNewOutputGroup,
-                   ToolNewTag, ToolProperties, ToolConnect, ToolDisconnect})
+    for (int id : {ToolImport, ToolExport, ToolNewInputGroup, ToolNewOutputGroup, ToolNewTag, ToolProperties,
+                   ToolConnect, ToolDisconnect})
         toolbar_->EnableTool(id, false);
 }
 

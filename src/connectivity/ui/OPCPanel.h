@@ -4,6 +4,7 @@
 #include "connectivity/GroupWorkers.h"
 #include "connectivity/SignalTreeEditing.h"
 #include "connectivity/SignalTreeIo.h"
+#include "widgets/WindowJob.h"
 
 #include <wx/dataview.h>
 #include <wx/panel.h>
@@ -21,6 +22,8 @@ class wxStaticText;
 class wxToolBar;
 class wxXmlNode;
 struct ServerInfoMessage;
+struct ServerSearch;
+class wxBusyInfo;
 
 // What the group workers queue to the panel; handled on the GUI thread.
 // Read and written carry the worker's GroupData* as payload (the group's
@@ -93,7 +96,11 @@ public:
     void PostModified();
 
     // Editing commands.
+    // Where 1 lists the servers of this computer, 2 those of computers named
+    // in the network browser. The search runs on a thread; the chooser opens
+    // when it is done, and its choice becomes the panel's server.
     void EditServer(int where);
+    bool IsSearchingServers() const { return serverSearch_.IsRunning(); }
     void AddGroup(const wxDataViewItem& item, bool input);
     // Tags chosen in the tag browser, appended to the group.
     void AddTags(const wxDataViewItem& group);
@@ -163,6 +170,7 @@ private:
     // Forgets the selected and context items when they lie in `node`'s subtree.
     void ForgetItemsUnder(TreeNode* node);
     void ShowInfoMessage(const ServerInfoMessage& message);
+    void ChooseServer(const ServerSearch& found);
     // After a tag's ranges may have changed: the loop's controller, its
     // trending page and the simulated loop get them.
     struct RangeBefore
@@ -189,4 +197,7 @@ private:
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
     std::thread infoThread_;
     std::atomic<bool> infoBusy_{false};
+    // The server search of "Edit server", and what is shown while it runs.
+    std::unique_ptr<wxBusyInfo> searchNotice_;
+    WindowJob serverSearch_;
 };

@@ -3,20 +3,25 @@
 
 #include "connectivity/GroupName.h"
 #include "connectivity/OpcPanelHost.h"
+#include "connectivity/ServerEnumeration.h"
 #include "connectivity/SignalTree.h"
+#include "connectivity/ui/BrowseNetwork.h"
 #include "connectivity/ui/GroupProperties.h"
 #include "connectivity/ui/NewTag.h"
+#include "connectivity/ui/ServerProperties.h"
 #include "connectivity/ui/TagProperties.h"
 #include "connectivity/ui/TagTreeModel.h"
 #include "connectivity/ui/TreeDataView.h"
 #include "controller/ControllerMPC.h"
 #include "core/AppContext.h"
+#include "core/ConfigManager.h"
 #include "core/GroupData.h"
 #include "core/TagData.h"
 #include "core/TagRoles.h"
 #include "simulator/Simulator.h"
 #include "simulator/ui/SignalSetup.h"
 
+#include <wx/busyinfo.h>
 #include <wx/msgdlg.h>
 
 namespace {
@@ -53,10 +58,44 @@ private:
 
 } // namespace
 
-void OPCPanel::EditServer(int)
+void OPCPanel::EditServer(int where)
 {
-    // The server chooser comes with its own dialog; until then the commands
-    // that open it are disabled and this does nothing.
+    if (serverSearch_.IsRunning())
+        return; // one search at a time
+    std::vector<wxString> computers;
+    if (where & 2) {
+        BrowseNetwork browser(this);
+        if (browser.ShowModal() != wxID_OK)
+            return;
+        browser.GetWorkstations(computers);
+        if (computers.empty())
+            return;
+    }
+    // Read here: the settings belong to the GUI thread.
+    std::vector<DiscoveryTransport> transports;
+    if (where & 1)
+        transports = ReadDiscoveryTransports(*AppContext::Get()->GetConfig());
+    const int types = SERVER_DA | SERVER_UA | (AppContext::Get()->IsSimulationMode() ? SERVER_SIM : 0);
+    if (where & 2)
+        searchNotice_ = std::make_unique<wxBusyInfo>(_("Please wait, working..."), this);
+    else
+        wxBeginBusyCursor();
+    serverSearch_.Start([=] { return SearchServers(types, where, transports, computers); },
+                        [this](const ServerSearch& found) {
+                            if (searchNotice_)
+                                searchNotice_.reset();
+                            else
+                                wxEndBusyCursor();
+                            ChooseServer(found);
+                        });
+}
+
+void OPCPanel::ChooseServer(const ServerSearch& found)
+{
+    ServerProperties chooser(view_);
+    if (!chooser.Populate(found) || chooser.ShowModal() != wxID_OK)
+        return;
+    ApplyServer(chooser.GetServerData());
 }
 
 void OPCPanel::AddGroup(const wxDataViewItem& item, bool input)

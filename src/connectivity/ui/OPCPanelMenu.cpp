@@ -90,10 +90,10 @@ wxMenu* OPCPanel::BuildContextMenu(const wxDataViewItem& item)
         Entry(*menu, ids.exportCsv, _("Export to CSV..."), wxART_FILE_SAVE_AS);
         break;
     case NodeKind::Server:
-        // Choosing the server is the server chooser's job, not here yet.
-        Entry(*menu, ids.browseLocal, _("Browse this computer"), "ART_SERVER")->Enable(false);
+        Entry(*menu, ids.browseLocal, _("Browse this computer"), "ART_SERVER")->Enable(!IsSearchingServers());
         if (server == SERVER_UNCONFIGURED) {
-            Entry(*menu, ids.browseNetwork, _("Browse network computers"), "ART_NETWORK")->Enable(false);
+            Entry(*menu, ids.browseNetwork, _("Browse network computers"), "ART_NETWORK")
+                ->Enable(!IsSearchingServers());
             break;
         }
         Entry(*menu, ids.newInputGroup, _("New input group..."), wxART_NEW);

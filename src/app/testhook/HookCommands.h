@@ -1,0 +1,35 @@
+#pragma once
+
+#include "app/testhook/HookProtocol.h"
+
+// Carries out one request on the GUI thread and answers it. Questions
+// ("value", "rows", "tree", ...) are answered from the windows as they are
+// now. Actions ("press", "menu", "set", "select", "close") are checked at
+// once and then queued, so that an action that opens a modal box does not
+// hold the answer back; a test waits for the state the action leads to.
+//
+//   ping                          ok
+//   value <window>                the text a user reads in it
+//   shown <window>                1 when it is on screen, else 0
+//   enabled <window>              1 or 0
+//   rect <window>                 "x y width height" on the screen
+//   rows <window>                 the number of rows of its list
+//   row <window> <n>              row n's texts, tab-separated
+//   tree <window>                 every tree item's path, tab-separated
+//   page <window>                 the caption of its notebook's selected page
+//   dialogs                       titles of the open dialogs, tab-separated
+//   status <n>                    the text of the main status bar's field n
+//   lamp                          the art id of the status bar's loop lamp
+//   answered                      texts of the dialogs answered so far
+//   shot <file> [<window>]        a PNG of the window (default: the main one)
+//   press <window>                a click on a button or check box
+//   menu <menu> <item>            the main menu's item, as when chosen
+//   set <window> <text>           types into an entry or spin entry (commits
+//                                 it), chooses in a choice
+//   select <page>                 brings the notebook page to the front
+//   answer ok|cancel|yes|no       the next dialog that opens is answered so
+//   answerfile <path>             the next file chooser answers <path>
+//   close                         closes the main window as its close button
+//
+// <window> as FindHookWindow reads it.
+wxString RunHookRequest(const HookRequest& request);

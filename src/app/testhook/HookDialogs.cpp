@@ -1,0 +1,127 @@
+#include "app/testhook/HookDialogs.h"
+
+#include <wx/app.h>
+#include <wx/filedlg.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/timer.h>
+#include <wx/weakref.h>
+
+#include <chrono>
+#include <deque>
+
+namespace
+{
+struct Answer
+{
+    int button = wxID_NONE;
+    wxString path; // for a file chooser
+};
+
+std::deque<Answer> answers;
+std::vector<wxString> answered;
+
+// Gives an open file chooser its path and accepts it once the chooser shows
+// that path. The desktop's chooser reads its path from its own widget, which
+// takes one only once shown and changes its folder in the background. At
+// most five seconds: then it is accepted as it is. Deletes itself when done.
+class ChooserAnswer : public wxTimer
+{
+public:
+    ChooserAnswer(wxFileDialog* chooser, const wxString& path)
+        : chooser_(chooser), path_(path), deadline_(std::chrono::steady_clock::now() + std::chrono::seconds(5))
+    {
+        Start(20);
+    }
+
+    void Notify() override
+    {
+        if (!chooser_)
+            return Finish();
+        if (!chooser_->IsShown())
+            return; // its modal loop has not shown it yet
+        if (!pathGiven_)
+        {
+            chooser_->SetPath(path_);
+            pathGiven_ = true;
+        }
+        if (chooser_->GetPath() == path_ || std::chrono::steady_clock::now() > deadline_)
+        {
+            chooser_->EndModal(wxID_OK);
+            Finish();
+        }
+    }
+
+private:
+    void Finish()
+    {
+        Stop();
+        wxTheApp->CallAfter([this] { delete this; });
+    }
+
+    wxWeakRef<wxFileDialog> chooser_;
+    wxString path_;
+    std::chrono::steady_clock::time_point deadline_;
+    bool pathGiven_ = false;
+};
+
+class DialogAnswerer : public wxModalDialogHook
+{
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        if (answers.empty())
+            return wxID_NONE; // shown as to a user
+        const Answer answer = answers.front();
+        answers.pop_front();
+        const auto* message = dynamic_cast<wxMessageDialogBase*>(dialog);
+        auto* chooser = dynamic_cast<wxFileDialog*>(dialog);
+        answered.push_back(message ? message->GetMessage() : chooser ? chooser->GetMessage() : dialog->GetTitle());
+        if (chooser)
+        {
+            if (answer.path.empty())
+                return wxID_CANCEL;
+            new ChooserAnswer(chooser, answer.path);
+            return wxID_NONE; // it opens; the answer accepts it
+        }
+        return answer.button;
+    }
+    void Exit(wxDialog*) override {}
+};
+}
+
+void QueueDialogAnswer(int button)
+{
+    answers.push_back({button, {}});
+}
+
+void QueueFileAnswer(const wxString& path)
+{
+    answers.push_back({wxID_OK, path});
+}
+
+std::vector<wxString> AnsweredDialogs()
+{
+    return answered;
+}
+
+int DialogButton(const wxString& name)
+{
+    if (name == "ok")
+        return wxID_OK;
+    if (name == "cancel")
+        return wxID_CANCEL;
+    if (name == "yes")
+        return wxID_YES;
+    if (name == "no")
+        return wxID_NO;
+    return wxID_NONE;
+}
+
+void InstallDialogAnswerer()
+{
+    // Lives as long as the process: registered hooks are looked at until its end.
+    static DialogAnswerer answerer;
+    static const bool registered = (answerer.Register(), true);
+    (void)registered;
+}

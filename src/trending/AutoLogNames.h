@@ -1,0 +1,23 @@
+#pragma once
+
+#include <wx/string.h>
+
+#include <vector>
+
+// The automatic logs a trending book writes when it closes and reads back
+// after a project load. Each page's log is named by the project, the
+// application and the page's label, so that two projects, or two
+// applications of one project, never overwrite or load each other's logs.
+
+// "<project>.<application>.<label>_AutoLog.csv", each part written with
+// only letters, digits, "-", "_" and blanks; every other byte of its UTF-8
+// text (a path separator, a ".", a "%") as "%XX". A name that would grow too
+// long for the file system keeps its beginning and ends in the MD5 of the
+// whole name. Empty when the label is empty: such a page has no log.
+wxString AutoLogFileName(const wxString& project, const wxString& application, const wxString& label);
+
+// Whether a trace file's header columns ("tag-name" cells) belong to these
+// traces: one column per trace, in trace order, each naming its trace's tag.
+// A log written for other traces (the page's list was edited since, or the
+// file is another's) is not imported.
+bool AutoLogFitsTraces(const std::vector<wxString>& columns, const std::vector<wxString>& tags);

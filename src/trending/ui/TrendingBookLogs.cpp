@@ -1,0 +1,106 @@
+// The trending book's automatic logs: every page's traces written when the
+// book goes and read back after a project load.
+#include "trending/ui/TrendingBook.h"
+
+#include "core/AppContext.h"
+#include "core/FolderRegistry.h"
+#include "core/MessageList.h"
+#include "plot/plotTraceCsv.h"
+#include "trending/AutoLogNames.h"
+#include "trending/TrendingHost.h"
+#include "trending/ui/TrendingPanel.h"
+
+#include <wx/filename.h>
+
+#include <optional>
+
+namespace {
+
+void Output(const wxString& text, int level)
+{
+    AddOutputLine(AppContext::Get()->GetMessageList(), text, level);
+}
+
+// The "DataLog" folder when it exists.
+std::optional<wxFileName> DataLogFolder(wxString& fullPath)
+{
+    const wxFileName folder = AppContext::Get()->GetFolders()->Find("DataLog");
+    fullPath = folder.GetFullPath();
+    if (!folder.IsOk() || !folder.DirExists())
+        return std::nullopt;
+    return folder;
+}
+
+} // namespace
+
+void TrendingBook::WriteAutoLogs()
+{
+    wxString folderPath;
+    const auto folder = DataLogFolder(folderPath);
+    if (!folder) {
+        Output(wxString::Format(_("Cannot write trace data to %s"), folderPath), 1);
+        return;
+    }
+    Output(wxString::Format(_("Saving trace data to '%s'"), folderPath), 0);
+    const wxString project = host_.GetProjectName();
+    const wxString application = host_.GetApplicationName();
+    int pages = 0, written = 0;
+    for (std::size_t i = 0; i < GetPageCount(); ++i) {
+        TrendingPanel* page = GetTrendingPage(i);
+        if (page == nullptr)
+            continue;
+        ++pages;
+        const wxString name = AutoLogFileName(project, application, page->GetPageLabel());
+        wxFileName file(*folder);
+        file.SetFullName(name);
+        // A page without a label has no log of its own; it counts as not written.
+        if (!name.empty() && page->SaveTraceCsv(file.GetFullPath(), -1))
+            ++written;
+    }
+    if (written < pages)
+        Output(wxString::Format(_("Error writing %i (out of %i) traces"), pages - written, pages), 1);
+}
+
+void TrendingBook::ImportAutoLogs()
+{
+    wxString folderPath;
+    const auto folder = DataLogFolder(folderPath);
+    if (!folder)
+        return;
+    const wxString project = host_.GetProjectName();
+    const wxString application = host_.GetApplicationName();
+    // Each page looks for its own log only: another project's or
+    // application's logs have other names and are never read.
+    std::vector<std::pair<TrendingPanel*, wxString>> found;
+    for (std::size_t i = 0; i < GetPageCount(); ++i) {
+        TrendingPanel* page = GetTrendingPage(i);
+        const wxString name = page ? AutoLogFileName(project, application, page->GetPageLabel()) : wxString();
+        if (name.empty())
+            continue;
+        wxFileName file(*folder);
+        file.SetFullName(name);
+        if (file.FileExists())
+            found.emplace_back(page, file.GetFullPath());
+    }
+    if (found.empty())
+        return;
+    Output(wxString::Format(_("Found %zu saved traces in %s"), found.size(), folderPath), 0);
+    std::size_t imported = 0;
+    for (const auto& [page, path] : found) {
+        // Only a log of exactly this page's traces is read: one written
+        // before the list was edited would fill the wrong traces.
+        const plotTraceTable table = plotReadTraceCsv(path, char(page->GetCsvSeparator()));
+        if (table.result != plotImportDone || !AutoLogFitsTraces(table.columns, page->GetTraceTags())) {
+            Output(wxString::Format(_("Skipped '%s': its traces are not those of page %s"), path,
+                                    page->GetPageLabel()),
+                   1);
+            continue;
+        }
+        if (page->LoadTraceCsv(path, false) == 0)
+            ++imported;
+    }
+    if (imported < found.size())
+        Output(wxString::Format(_("Imported %zu/%zu saved traces"), imported, found.size()), 1);
+    else
+        Output(_("All saved traces were imported successfully"), 0);
+}

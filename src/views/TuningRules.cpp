@@ -1,0 +1,77 @@
+// The bands of the tuning guidance, shared by both tuning reports.
+#include "views/TuningRules.h"
+
+#include <cmath>
+
+namespace
+{
+// Far beyond any sensible count, yet small enough that adding two of them
+// and a few more updates stays inside an int.
+constexpr double countBound = 1.0e8;
+
+int BoundedIntegerPart(double updates)
+{
+    if (std::isnan(updates))
+        return 0;
+    if (updates >= countBound)
+        return static_cast<int>(countBound);
+    if (updates <= -countBound)
+        return -static_cast<int>(countBound);
+    return static_cast<int>(updates);
+}
+
+// The integer part after adding a half: half an update rounds up.
+int RoundedUpdates(double seconds, double interval)
+{
+    return BoundedIntegerPart(seconds / interval + 0.5);
+}
+} // namespace
+
+int WholeUpdates(double seconds, double interval)
+{
+    return BoundedIntegerPart(seconds / interval);
+}
+
+UpdateCounts CountUpdates(double deadTime, double tau, double interval)
+{
+    UpdateCounts counts;
+    counts.deadTime = RoundedUpdates(deadTime, interval);
+    counts.tau = RoundedUpdates(tau, interval);
+    counts.total = counts.deadTime + counts.tau;
+    return counts;
+}
+
+bool IsRecommendedPole(double pole)
+{
+    // Exact on purpose: the pole is typed in, not computed.
+    return pole == recommendedLaguerrePole;
+}
+
+HorizonBand ClassifyHorizon(int horizon, const UpdateCounts& counts)
+{
+    if (horizon <= counts.deadTime)
+        return HorizonBand::Error;
+    if (horizon <= counts.deadTime + 2)
+        return HorizonBand::TooShort;
+    if (horizon < counts.total)
+        return HorizonBand::Short;
+    return HorizonBand::Ok;
+}
+
+RateBand ClassifyControlRate(double rate)
+{
+    if (rate > 1.0)
+        return RateBand::High;
+    if (rate < 0.75)
+        return RateBand::Low;
+    return RateBand::Ok;
+}
+
+RateBand ClassifyNormRate(double rate)
+{
+    if (rate > 15.0)
+        return RateBand::High;
+    if (rate < 5.0)
+        return RateBand::Low;
+    return RateBand::Ok;
+}

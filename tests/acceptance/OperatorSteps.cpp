@@ -1,0 +1,73 @@
+#include "OperatorSteps.h"
+
+#include <cmath>
+
+namespace
+{
+// The control panel's names for its controls.
+constexpr const char* controlPage = "page:Control";
+constexpr const char* qvlButton = "ID_BBMPC";
+constexpr const char* setpointEntry = "ID_SPINCTRLDOUBLE2";
+constexpr const char* applyButton = "ID_BUTTON8";
+constexpr const char* pvReading = "ID_STATICTEXT10";
+
+bool ShowControlPage(RunningProgram& program)
+{
+    return program.Ask(wxString("select\t") + controlPage) == "ok"
+           && program.WaitForValue(wxString("page\t") + controlPage, "Control");
+}
+}
+
+bool LoopBecomesReady(RunningProgram& program, std::chrono::seconds limit)
+{
+    const bool ready = program.WaitForValue("lamp", "ART_LED_GREEN", limit);
+    program.Shot("loop-ready");
+    return ready;
+}
+
+bool SwitchToQvl(RunningProgram& program)
+{
+    if (!ShowControlPage(program) || program.Ask(wxString("press\t") + qvlButton) != "ok")
+        return false;
+    program.Shot("qvl-pressed");
+    return true;
+}
+
+bool ApplySetpoint(RunningProgram& program, double setpoint)
+{
+    if (!ShowControlPage(program))
+        return false;
+    const wxString text = wxString::FromDouble(setpoint, 2);
+    if (program.Ask(wxString("set\t") + setpointEntry + "\t" + text) != "ok")
+        return false;
+    program.Shot("setpoint-typed");
+    if (program.Ask(wxString("press\t") + applyButton) != "ok")
+        return false;
+    program.Shot("setpoint-applied");
+    return true;
+}
+
+bool PvReaches(RunningProgram& program, double setpoint, double tolerance, std::chrono::seconds limit)
+{
+    const bool reached = program.WaitFor(
+        wxString("value\t") + pvReading,
+        [&](const wxString& text) {
+            double pv = 0;
+            return text.ToCDouble(&pv) && std::fabs(pv - setpoint) <= tolerance;
+        },
+        limit);
+    program.Shot("pv-at-setpoint");
+    return reached;
+}
+
+bool SaveProjectAs(RunningProgram& program, const std::filesystem::path& file)
+{
+    if (program.Ask("answerfile\t" + wxString(file.string())) != "ok"
+        || program.Ask("menu\tFile\tSave project as...") != "ok")
+        return false;
+    const bool saved = program.WaitFor("status\t1", [&](const wxString& modified) {
+        return modified.empty() && std::filesystem::exists(file);
+    });
+    program.Shot("saved");
+    return saved;
+}

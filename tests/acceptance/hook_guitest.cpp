@@ -1,0 +1,97 @@
+// The hook's requests on real windows in this process: what the scenarios
+// rely on before the program offers a window that needs it (a spin entry, a
+// box opened by a button, a file chooser).
+#include "ShellGuiSupport.h"
+#include "app/testhook/HookCommands.h"
+#include "app/testhook/HookDialogs.h"
+
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/filedlg.h>
+#include <wx/frame.h>
+#include <wx/msgdlg.h>
+#include <wx/sizer.h>
+#include <wx/spinctrl.h>
+
+#include <memory>
+
+namespace
+{
+wxString Ask(const wxString& line)
+{
+    return RunHookRequest(ParseHookRequest(line));
+}
+
+// A small window with one control of each kind the scenarios use, and what
+// their handlers saw.
+struct Form : testing::Test
+{
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "Form");
+    wxSpinCtrlDouble* spin = new wxSpinCtrlDouble(frame, wxID_ANY, "", wxDefaultPosition, wxDefaultSize,
+                                                  wxSP_ARROW_KEYS, 0, 100, 0, 0.1, "setpoint");
+    wxChoice* choice = new wxChoice(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0,
+                                    wxDefaultValidator, "mode");
+    wxButton* ask = new wxButton(frame, wxID_ANY, "Ask", wxDefaultPosition, wxDefaultSize, 0,
+                                 wxDefaultValidator, "ask");
+    wxButton* save = new wxButton(frame, wxID_ANY, "Save", wxDefaultPosition, wxDefaultSize, 0,
+                                  wxDefaultValidator, "save");
+    double spun = -1;
+    wxString chosen;
+    int boxAnswer = wxID_NONE;
+    wxString savedTo;
+
+    Form()
+    {
+        InstallDialogAnswerer();
+        choice->Append({"MAN", "PID", "QVL"});
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        for (wxWindow* control : std::initializer_list<wxWindow*>{spin, choice, ask, save})
+            sizer->Add(control);
+        frame->SetSizerAndFit(sizer);
+        spin->Bind(wxEVT_SPINCTRLDOUBLE, [this](wxSpinDoubleEvent& event) { spun = event.GetValue(); });
+        choice->Bind(wxEVT_CHOICE, [this](wxCommandEvent& event) { chosen = event.GetString(); });
+        ask->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+            boxAnswer = wxMessageDialog(frame, "Save changes?", "Quorvel", wxYES_NO | wxCANCEL).ShowModal();
+        });
+        save->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+            wxFileDialog chooser(frame, "Save project", "", "", "*.xml", wxFD_SAVE);
+            if (chooser.ShowModal() == wxID_OK)
+                savedTo = chooser.GetPath();
+        });
+        frame->Show();
+    }
+    ~Form() override { frame->Destroy(); }
+};
+}
+
+TEST_F(Form, EntriesChoicesButtonsAndTheBoxesTheyOpenAreDrivenAsAUserWould)
+{
+    EXPECT_EQ(Ask("set\tsetpoint\t42.5"), "ok");
+    ASSERT_TRUE(PumpUntil([&] { return spun == 42.5; })) << "the entry's change event carries the value";
+    EXPECT_EQ(Ask("value\tsetpoint"), "ok\t42.5");
+
+    EXPECT_EQ(Ask("set\tmode\tQVL"), "ok");
+    ASSERT_TRUE(PumpUntil([&] { return chosen == "QVL"; }));
+    EXPECT_EQ(Ask("set\tmode\tAUTO"), "error\tno choice AUTO");
+
+    // The box opens inside the queued click; the answer given ahead closes it.
+    EXPECT_EQ(Ask("answer\tno"), "ok");
+    EXPECT_EQ(Ask("press\task"), "ok");
+    ASSERT_TRUE(PumpUntil([&] { return boxAnswer != wxID_NONE; }));
+    EXPECT_EQ(boxAnswer, wxID_NO);
+
+    const TempDir folder;
+    const wxString file = (folder / "project.xml").string();
+    EXPECT_EQ(Ask("answerfile\t" + file), "ok");
+    EXPECT_EQ(Ask("press\tsave"), "ok");
+    ASSERT_TRUE(PumpUntil([&] { return !savedTo.empty(); }));
+    EXPECT_EQ(savedTo, file);
+    EXPECT_EQ(Ask("answered"), "ok\tSave changes?\tSave project");
+
+    // What a user could not do is refused, and nothing is queued for it.
+    save->Disable();
+    EXPECT_EQ(Ask("press\tsave"), "error\tdisabled");
+    EXPECT_EQ(Ask("press\tmode"), "error\tnot a button");
+    EXPECT_EQ(Ask("answer\tmaybe"), "error\tno such button");
+}

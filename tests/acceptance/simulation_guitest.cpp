@@ -1,0 +1,33 @@
+// A new user's first session in simulation: the demo project's loop, driven
+// from its control panel, saved and found again after a restart.
+#include "OperatorSteps.h"
+
+#include <gtest/gtest.h>
+
+// Waits for the demo project that the program opens on a first start; until
+// it does, the control panel has no loop to drive.
+TEST(Simulation, DISABLED_TheDemoLoopIsDrivenToANewSetpointSavedAndBackAfterARestart)
+{
+    RunningProgram program("simulation");
+    ASSERT_TRUE(program.Start());
+    ASSERT_TRUE(program.WaitFor("tree\tpane:Tree", [](const wxString& items) { return !items.empty(); }))
+        << "the main window opens on the demo project";
+    program.Shot("demo-project");
+
+    ASSERT_TRUE(LoopBecomesReady(program));
+    ASSERT_TRUE(SwitchToQvl(program));
+    ASSERT_TRUE(ApplySetpoint(program, 60.0));
+    ASSERT_TRUE(PvReaches(program, 60.0, 1.0));
+
+    // The project the next start opens by itself.
+    const std::filesystem::path saved = program.Install() / "Config" / "default.xml";
+    ASSERT_TRUE(SaveProjectAs(program, saved));
+    const wxString tree = program.Value("tree\tpane:Tree");
+    ASSERT_EQ(program.Close(), 0);
+
+    ASSERT_TRUE(program.Start());
+    EXPECT_TRUE(program.WaitForValue("tree\tpane:Tree", tree)) << "the same applications and loops";
+    EXPECT_TRUE(LoopBecomesReady(program));
+    program.Shot("restarted");
+    EXPECT_EQ(program.Close(), 0);
+}

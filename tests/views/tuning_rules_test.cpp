@@ -1,0 +1,76 @@
+// The bands shared by the tuning reports.
+#include "views/TuningRules.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+TEST(TuningRules, DeadTimeAndTimeConstantCountInUpdatesRoundedHalfUp)
+{
+    struct Case
+    {
+        double deadTime, tau, interval;
+        int d, t, total;
+    };
+    for (const Case& c : {Case{2.0, 10.0, 0.5, 4, 20, 24}, Case{2.0, 5.0, 0.5, 4, 10, 14},
+                          Case{1.25, 2.5, 0.5, 3, 5, 8}, Case{1.2, 2.6, 0.5, 2, 5, 7}, Case{0.0, 0.0, 1.0, 0, 0, 0}})
+    {
+        const UpdateCounts counts = CountUpdates(c.deadTime, c.tau, c.interval);
+        EXPECT_EQ(counts.deadTime, c.d) << c.deadTime << "/" << c.interval;
+        EXPECT_EQ(counts.tau, c.t) << c.tau << "/" << c.interval;
+        EXPECT_EQ(counts.total, c.total);
+    }
+    EXPECT_EQ(WholeUpdates(1.6, 0.5), 3);
+    EXPECT_EQ(WholeUpdates(0.4, 0.5), 0);
+}
+
+TEST(TuningRules, CountsThatCannotBeAnIntAreHeldAtABound)
+{
+    // A zero interval or a corrupted case must not overflow the counts.
+    const UpdateCounts byZero = CountUpdates(5.0, 5.0, 0.0);
+    EXPECT_GT(byZero.deadTime, 1000000);
+    EXPECT_GT(byZero.total, byZero.deadTime);
+    const UpdateCounts notANumber = CountUpdates(std::numeric_limits<double>::quiet_NaN(), 1e300, 0.1);
+    EXPECT_EQ(notANumber.deadTime, 0);
+    EXPECT_GT(notANumber.tau, 1000000);
+    EXPECT_LT(CountUpdates(-1e300, 0.0, 0.1).deadTime, -1000000);
+}
+
+TEST(TuningRules, HorizonBandsFollowDeadTimeAndTotal)
+{
+    const UpdateCounts counts{4, 20, 24};
+    struct Case
+    {
+        int horizon;
+        HorizonBand band;
+    };
+    for (const Case& c : {Case{3, HorizonBand::Error}, Case{4, HorizonBand::Error}, Case{5, HorizonBand::TooShort},
+                          Case{6, HorizonBand::TooShort}, Case{7, HorizonBand::Short}, Case{23, HorizonBand::Short},
+                          Case{24, HorizonBand::Ok}, Case{100, HorizonBand::Ok}})
+        EXPECT_EQ(ClassifyHorizon(c.horizon, counts), c.band) << c.horizon;
+}
+
+TEST(TuningRules, RateBandsIncludeTheirEnds)
+{
+    struct Case
+    {
+        double rate;
+        RateBand control, norm;
+    };
+    for (const Case& c : {Case{0.74, RateBand::Low, RateBand::Low}, Case{0.75, RateBand::Ok, RateBand::Low},
+                          Case{1.0, RateBand::Ok, RateBand::Low}, Case{1.01, RateBand::High, RateBand::Low},
+                          Case{4.99, RateBand::High, RateBand::Low}, Case{5.0, RateBand::High, RateBand::Ok},
+                          Case{15.0, RateBand::High, RateBand::Ok}, Case{15.01, RateBand::High, RateBand::High}})
+    {
+        EXPECT_EQ(ClassifyControlRate(c.rate), c.control) << c.rate;
+        EXPECT_EQ(ClassifyNormRate(c.rate), c.norm) << c.rate;
+    }
+}
+
+TEST(TuningRules, OnlyTheExactRecommendedPoleIsAccepted)
+{
+    EXPECT_TRUE(IsRecommendedPole(0.25));
+    EXPECT_FALSE(IsRecommendedPole(std::nextafter(0.25, 1.0)));
+    EXPECT_FALSE(IsRecommendedPole(0.5));
+}
