@@ -3,6 +3,10 @@
 #include "connectivity/SignalTree.h"
 #include "connectivity/ui/OPCPanel.h"
 #include "core/Filter.h"
+#include "plot/plotDynamicTrace.h"
+#include "plot/plotDynamicWindow.h"
+#include "trending/ui/TrendingBook.h"
+#include "trending/ui/TrendingPanel.h"
 
 #include <chrono>
 
@@ -12,7 +16,8 @@ using namespace std::chrono_literals;
 
 // The first start on the simulator does the program's job with no set-up:
 // the demo project is written and opened, its server connects, and loop 1
-// talks to its simulated process (its watchdog answers and values arrive).
+// talks to its simulated process (its watchdog answers, values arrive and its
+// trend moves).
 TEST_F(DemoProject, FirstStartOnTheSimulatorConnectsAndTheDemoLoopRuns)
 {
     Open();
@@ -34,6 +39,13 @@ TEST_F(DemoProject, FirstStartOnTheSimulatorConnectsAndTheDemoLoopRuns)
         << "the loop sees its process alive and answers its watchdog";
     EXPECT_TRUE(PumpUntil([&] { return demo->GetFilter()->GetQuality(1, "PV_In") == 100; }, 30s))
         << "the process value reaches the loop's value store";
+
+    TrendingPanel* trend = demo->GetBook()->GetTrendingPage()->FindPageByLabel("QVL1");
+    ASSERT_NE(trend, nullptr);
+    EXPECT_TRUE(trend->IsBound());
+    ASSERT_GT(trend->GetTrendWindow()->GetTraceCount(), 0u);
+    EXPECT_TRUE(PumpUntil([&] { return trend->GetTrendWindow()->GetTrace(0)->GetSize() >= 3; }, 30s))
+        << "the loop's trend takes samples";
 
     frame->UpdateStatus();
     Settle();

@@ -5,6 +5,7 @@
 #include "connectivity/ui/OPCPanel.h"
 #include "core/Filter.h"
 #include "plant/ui/PlantPanel.h"
+#include "trending/ui/TrendingBook.h"
 
 #include <wx/log.h>
 #include <wx/xml/xml.h>
@@ -38,7 +39,7 @@ void Application::SaveToXml(wxXmlNode* parent, const wxString& name) const
     element->AddAttribute("name", name);
     parent->AddChild(element);
     book_->GetPlantPanel()->SaveXml(element);
-    book_->SaveTrending(element);
+    book_->GetTrendingPage()->SaveXml(element);
     book_->GetOpcPage()->SaveXml(element);
     book_->GetNotes()->SaveToXml(element);
 }
@@ -53,7 +54,7 @@ void Application::LoadFromXml(const wxXmlNode* application)
         if (name == "Plant")
             book_->GetPlantPanel()->LoadXml(child);
         else if (name == "TrendingBook")
-            book_->LoadTrending(child);
+            book_->GetTrendingPage()->LoadXml(child);
         else if (name == "Opc")
             book_->GetOpcPage()->LoadXml(child);
         else if (name == "Notes")
@@ -61,10 +62,12 @@ void Application::LoadFromXml(const wxXmlNode* application)
     }
     // Only now are all loops there to take their tags' ranges.
     book_->GetOpcPage()->BindLoops();
+    book_->BindTrendingPages();
     book_->SelectPage(book_->GetPlantPanel());
 }
 
 bool Application::ValidateProperty(const wxString& name, const wxVariant& value) const
 {
-    return book_->GetPlantPanel()->ValidateLoopProperty(name, value);
+    return book_->GetTrendingPage()->ValidatePageProperty(name, value)
+           && book_->GetPlantPanel()->ValidateLoopProperty(name, value);
 }

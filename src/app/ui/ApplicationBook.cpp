@@ -6,13 +6,19 @@
 #include "app/ui/QuorvelFrame.h"
 #include "connectivity/ServerData.h"
 #include "connectivity/ui/OPCPanel.h"
+#include "controller/ControllerMPC.h"
 #include "controller/TickSource.h"
 #include "core/AppContext.h"
+#include "plant/LoopNumbers.h"
 #include "plant/ui/PlantPanel.h"
+#include "trending/ui/TrendingBook.h"
+#include "trending/ui/TrendingPanel.h"
+#include "views/ui/PropertyPanel.h"
+
+#include <wx/treectrl.h>
 
 #include <wx/artprov.h>
 #include <wx/log.h>
-#include <wx/simplebook.h>
 #include <wx/xml/xml.h>
 
 namespace
@@ -43,8 +49,8 @@ ApplicationBook::ApplicationBook(wxWindow* parent, wxWindowID id, Application* a
     opcPanel_ = new OPCPanel(this, wxID_ANY, &server, *this);
     AddPage(opcPanel_, _("OPC Configuration"), false, PageIcon("ART_NETWORK"));
 
-    trendingPage_ = new wxSimplebook(this, wxID_ANY);
-    AddPage(trendingPage_, _("Trending"), false, PageIcon("ART_PLOT"));
+    trendingBook_ = new TrendingBook(this, *this);
+    AddPage(trendingBook_, _("Trending"), false, PageIcon("ART_PLOT"));
 
     plantPanel_ = new PlantPanel(this, *this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE);
     AddPage(plantPanel_, _("Process HMI"), false, PageIcon("ART_GEAR"));
@@ -91,28 +97,27 @@ int ApplicationBook::SelectPage(wxWindow* page)
 
 void ApplicationBook::ShowTrendingProperties()
 {
-    // The trending pages fill the property panel's "Trending" grid once they exist.
+    trendingBook_->ShowPageProperties();
 }
 
-void ApplicationBook::AddLoopPage(const wxString&, ControllerMPC*)
+void ApplicationBook::AddLoopPage(const wxString& label, ControllerMPC* loop)
 {
+    trendingBook_->AddLoopPage(label, loop);
 }
 
-void ApplicationBook::SelectTrendingPage(const wxString&)
+void ApplicationBook::SelectTrendingPage(const wxString& label)
 {
+    if (TrendingPanel* page = trendingBook_->FindPageByLabel(label))
+        trendingBook_->SelectPage(page);
 }
 
-void ApplicationBook::SaveTrending(wxXmlNode* parent) const
+void ApplicationBook::BindTrendingPages()
 {
-    if (keptTrending_)
-        parent->AddChild(new wxXmlNode(*keptTrending_));
-    else
-        parent->AddChild(new wxXmlNode(wxXML_ELEMENT_NODE, "TrendingBook"));
-}
-
-void ApplicationBook::LoadTrending(const wxXmlNode* book)
-{
-    keptTrending_ = std::make_unique<wxXmlNode>(*book);
+    std::vector<Controller*> loops;
+    plantPanel_->ListControllers(loops, "QVL");
+    for (Controller* loop : loops)
+        if (TrendingPanel* page = trendingBook_->FindPageByLabel(LoopPageLabel(loop->GetIndex())))
+            page->SetController(dynamic_cast<ControllerMPC*>(loop));
 }
 
 Filter* ApplicationBook::GetFilter()
@@ -135,8 +140,39 @@ ControllerMPC* ApplicationBook::GetLoopController(int loop)
     return plantPanel_ ? plantPanel_->GetLoopController(loop) : nullptr;
 }
 
-void ApplicationBook::ClampPlotRange(int, const wxString&, double, double)
+void ApplicationBook::ClampPlotRange(int loop, const wxString& role, double minimum, double maximum)
 {
+    trendingBook_->ClampPlotRange(LoopPageLabel(loop), role, minimum, maximum);
+}
+
+ControllerMPC* ApplicationBook::FindLoop(int number)
+{
+    return plantPanel_ ? plantPanel_->GetLoopController(number) : nullptr;
+}
+
+wxPropertyGrid* ApplicationBook::GetTrendingGrid()
+{
+    QuorvelFrame* frame = Frame();
+    return frame && frame->GetPropertyPanel() ? frame->GetPropertyPanel()->GetGrid(1) : nullptr;
+}
+
+wxString ApplicationBook::GetProjectName()
+{
+    QuorvelFrame* frame = Frame();
+    return frame ? frame->GetProjectState().GetPath().GetName() : wxString();
+}
+
+wxString ApplicationBook::GetApplicationName()
+{
+    QuorvelFrame* frame = Frame();
+    if (!frame || !application_ || !application_->GetItemId().IsOk())
+        return wxString();
+    return frame->GetProjectTree()->GetItemText(application_->GetItemId());
+}
+
+TickSource& ApplicationBook::GetPacingTicks()
+{
+    return *loopTicks_;
 }
 
 Prompter& ApplicationBook::GetPrompter()
@@ -178,10 +214,12 @@ bool ApplicationBook::UpdateLoopItemText(Controller* controller)
     return frame && frame->UpdateLoopItemText(controller);
 }
 
-void ApplicationBook::DeleteLoopPage(const wxString&)
+void ApplicationBook::DeleteLoopPage(const wxString& label)
 {
+    trendingBook_->DeleteLoopPage(label);
 }
 
-void ApplicationBook::RenameLoopPage(const wxString&, const wxString&)
+void ApplicationBook::RenameLoopPage(const wxString& oldLabel, const wxString& newLabel)
 {
+    trendingBook_->RenamePage(oldLabel, newLabel);
 }

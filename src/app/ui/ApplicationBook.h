@@ -2,6 +2,7 @@
 
 #include "connectivity/OpcPanelHost.h"
 #include "plant/PlantHost.h"
+#include "trending/TrendingHost.h"
 
 #include <wx/aui/auibook.h>
 
@@ -10,6 +11,7 @@
 class Application;
 class NotesTextCtrl;
 class PlantPanel;
+class TrendingBook;
 class QuorvelFrame;
 class ServerData;
 class OPCPanel;
@@ -19,7 +21,7 @@ class wxXmlNode;
 // "OPC Configuration" (the signal tree), "Trending", "Process HMI" (the
 // diagram with the application's loops) and "Notes". It is the host the
 // pages reach their application and the main frame through.
-class ApplicationBook : public wxAuiNotebook, public PlantHost, public OpcPanelHost
+class ApplicationBook : public wxAuiNotebook, public PlantHost, public OpcPanelHost, public TrendingHost
 {
 public:
     ApplicationBook(wxWindow* parent, wxWindowID id, Application* application, const ServerData& server,
@@ -30,7 +32,7 @@ public:
     Application* GetApplication() const { return application_; }
     PlantPanel* GetPlantPanel() const { return plantPanel_; }
     OPCPanel* GetOpcPage() const { return opcPanel_; }
-    wxWindow* GetTrendingPage() const { return trendingPage_; }
+    TrendingBook* GetTrendingPage() const { return trendingBook_; }
     NotesTextCtrl* GetNotes() const { return notes_; }
 
     // The index of the page that is or holds `page`, selected; -1 when none.
@@ -41,11 +43,17 @@ public:
     void AddLoopPage(const wxString& label, ControllerMPC* loop);
     void SelectTrendingPage(const wxString& label);
 
-    void SaveTrending(wxXmlNode* parent) const;
-    void LoadTrending(const wxXmlNode* book);
+    // After a project load: each loop's trending page ("QVL" and its number)
+    // samples that loop; a loop without a page stays without one.
+    void BindTrendingPages();
 
-    // PlantHost
+    // PlantHost, OpcPanelHost and TrendingHost
     Filter* GetFilter() override;
+    // TrendingHost
+    ControllerMPC* FindLoop(int number) override;
+    wxPropertyGrid* GetTrendingGrid() override;
+    wxString GetProjectName() override;
+    wxString GetApplicationName() override;
     // OpcPanelHost
     int CountLoops(const wxString& type) override;
     ControllerMPC* GetLoopController(int loop) override;
@@ -54,6 +62,7 @@ public:
     bool SetTagValue(const wxAny& value, int loop, const wxString& role) override;
     Prompter& GetPrompter() override;
     TickSource& GetLoopTicks() override;
+    TickSource& GetPacingTicks() override;
     ControllerMPC* GetSelectedController() override;
     bool SelectController(Controller* controller) override;
     bool RemoveLoopItem(Controller* controller) override;
@@ -71,10 +80,7 @@ private:
     Application* application_;
     PlantPanel* plantPanel_ = nullptr;
     OPCPanel* opcPanel_ = nullptr;
-    wxWindow* trendingPage_ = nullptr;
+    TrendingBook* trendingBook_ = nullptr;
     NotesTextCtrl* notes_ = nullptr;
-    // A "TrendingBook" element read while this build shows no trending pages:
-    // written back as it was, so a save never drops it.
-    std::unique_ptr<wxXmlNode> keptTrending_;
     TickSource* loopTicks_;
 };

@@ -17,6 +17,7 @@
 #include "plant/LoopNumbers.h"
 #include "plant/ui/DraggablePanel.h"
 #include "plant/ui/PlantPanel.h"
+#include "trending/ui/TrendingBook.h"
 #include "views/ui/PropertyPanel.h"
 
 #include <wx/filedlg.h>
