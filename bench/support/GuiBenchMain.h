@@ -3,9 +3,13 @@
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
 
+#include <functional>
+
 // The main of a benchmark program that draws windows: the benchmarks run
 // inside a toolkit application on the display (scripts/with-xvfb).
-inline int RunGuiBenchmarks(int argc, char** argv)
+// `beforeExit` runs after the benchmarks while the toolkit still runs
+// (windows kept between benchmarks go there).
+inline int RunGuiBenchmarks(int argc, char** argv, const std::function<void()>& beforeExit = {})
 {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
@@ -16,6 +20,8 @@ inline int RunGuiBenchmarks(int argc, char** argv)
     wxTheApp->CallOnInit();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (beforeExit)
+        beforeExit();
     wxTheApp->OnExit();
     wxEntryCleanup();
     return 0;

@@ -2,11 +2,6 @@
 
 #include <wx/intl.h>
 
-wxString LoopPageLabel(int number)
-{
-    return wxString::Format("QVL%i", number);
-}
-
 int SmallestFreeNumber(const std::set<int>& used)
 {
     int number = 1;

@@ -1,5 +1,9 @@
 #pragma once
 
+// LoopPageLabel, the label of a "QVL" loop's trending page, is the trending
+// pages' own rule; the diagram uses it from there.
+#include "trending/TraceNames.h"
+
 #include <wx/string.h>
 
 #include <optional>
@@ -10,9 +14,6 @@
 
 // The type text of a model-predictive loop; every other text is a plain block.
 inline const wxString qvlLoopType = "QVL";
-
-// The label of a "QVL" loop's trending page: "QVL" followed by the number.
-wxString LoopPageLabel(int number);
 
 // The smallest number, 1 or more, that is not in the set; gaps are reused.
 int SmallestFreeNumber(const std::set<int>& used);

@@ -19,9 +19,11 @@ TEST(NewUser, FirstStartShowsThePanesAndTheCertificateLinesAndARestartFindsThePa
 
     // The main window with its docked panes.
     ASSERT_TRUE(program.WaitForValue("shown\tmain", "1"));
-    for (const char* pane : {"pane:Tree", "pane:Properties", "pane:Messages", "pane:Main"})
+    for (const char* pane : {"pane:Tree", "pane:Properties", "pane:Messages"})
         EXPECT_EQ(program.Value(wxString("shown\t") + pane), "1") << pane;
-    EXPECT_EQ(program.Value("tree\tpane:Tree"), "") << "no project is open yet";
+    // On the simulator the first start opens the demo project in the centre.
+    EXPECT_EQ(program.Value("shown\tpane:Main"), "0");
+    EXPECT_TRUE(program.Value("tree\tpane:Tree").StartsWith("Demo application")) << "the demo project is open";
     program.Shot("main-window");
 
     // Nothing was there: a new certificate and key were made, and said so.
@@ -61,7 +63,9 @@ TEST(NewUser, TheHookRefusesWhatAUserCouldNotDo)
     EXPECT_TRUE(program.Ask("press\tno-such-window").StartsWith("error\tno window"));
     EXPECT_TRUE(program.Ask("menu\tFile\tNo such item").StartsWith("error\tno menu item"));
     EXPECT_TRUE(program.Ask("fly").StartsWith("error\tunknown request"));
-    // With no project open, saving is not offered, and a user could not pick it.
+    // With no project open (the demo closed), saving is not offered, and a
+    // user could not pick it.
+    ASSERT_EQ(program.Ask("menu\tFile\tClose project"), "ok");
     EXPECT_EQ(program.Ask("menu\tFile\tSave project"), "error\tdisabled");
     EXPECT_EQ(program.Close(), 0);
 }

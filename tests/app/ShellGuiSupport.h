@@ -73,7 +73,13 @@ public:
     // `meanwhile` runs while the box is open, before it is answered.
     ScriptedBoxes& Then(int button, std::function<void()> meanwhile = {})
     {
-        answers_.push_back({button, std::move(meanwhile)});
+        answers_.push_back({button, [meanwhile](wxDialog&) { if (meanwhile) meanwhile(); }});
+        return *this;
+    }
+    // Fills the dialog (a text entry) before answering.
+    ScriptedBoxes& ThenFill(int button, std::function<void(wxDialog&)> fill)
+    {
+        answers_.push_back({button, std::move(fill)});
         return *this;
     }
     std::vector<wxString> shown;
@@ -93,7 +99,7 @@ protected:
         const Answer answer = std::move(answers_.front());
         answers_.pop_front();
         if (answer.meanwhile)
-            answer.meanwhile();
+            answer.meanwhile(*dialog);
         return answer.button;
     }
     void Exit(wxDialog*) override {}
@@ -102,7 +108,7 @@ private:
     struct Answer
     {
         int button;
-        std::function<void()> meanwhile;
+        std::function<void(wxDialog&)> meanwhile;
     };
     std::deque<Answer> answers_;
 };

@@ -24,19 +24,22 @@ bool Holds(const std::vector<wxString>& lines, const wxString& text)
 
 using MainFrame = ShellFrameFixture;
 
-TEST_F(MainFrame, FirstStartShowsEveryPaneTheCertificateLinesAndAnEmptyProject)
+TEST_F(MainFrame, FirstStartShowsEveryPaneTheCertificateLinesAndTheDemoProject)
 {
     Open();
     EXPECT_EQ(frame->GetTitle(), "Quorvel - Demo");
-    for (const char* name : {PaneName::Tree, PaneName::Properties, PaneName::Messages, PaneName::Main})
+    for (const char* name : {PaneName::Tree, PaneName::Properties, PaneName::Messages})
         EXPECT_TRUE(frame->GetPaneManager().GetPane(name).IsShown()) << name;
+    EXPECT_FALSE(frame->GetPaneManager().GetPane(PaneName::Main).IsShown()) << "the demo's book is in the centre";
     EXPECT_EQ(frame->GetPaneManager().GetPane(PaneName::Tree).caption, "Management");
     EXPECT_EQ(frame->GetPaneManager().GetPane(PaneName::Messages).caption, "Logs & others");
 
     wxNotebook* notebook = frame->GetMessagesNotebook();
-    ASSERT_EQ(notebook->GetPageCount(), 2u);
-    EXPECT_EQ(notebook->GetPageText(0), "Action Log");
-    EXPECT_EQ(notebook->GetPageText(1), "Messages");
+    ASSERT_EQ(notebook->GetPageCount(), 4u);
+    EXPECT_EQ(notebook->GetPageText(0), "Control");
+    EXPECT_EQ(notebook->GetPageText(1), "Statistics");
+    EXPECT_EQ(notebook->GetPageText(2), "Action Log");
+    EXPECT_EQ(notebook->GetPageText(3), "Messages");
     EXPECT_EQ(notebook->GetSelection(), 0) << "start-up lines leave the first page current";
 
     const std::vector<wxString> lines = OutputLines();
@@ -44,18 +47,20 @@ TEST_F(MainFrame, FirstStartShowsEveryPaneTheCertificateLinesAndAnEmptyProject)
     EXPECT_TRUE(Holds(lines, "Client key does not exist"));
     EXPECT_TRUE(Holds(lines, "Created new client certificate and key"));
     const wxString defaultProject = (home / "Config" / "default.xml").string();
-    EXPECT_TRUE(Holds(lines, "Default project '" + defaultProject + "' not found"));
+    EXPECT_TRUE(Holds(lines, "Project '" + defaultProject + "' loaded successfully"));
+    EXPECT_TRUE(std::filesystem::exists(defaultProject.utf8_string()));
     EXPECT_TRUE(std::filesystem::exists(home / "Certificates" / "client_cert.der"));
     EXPECT_TRUE(std::filesystem::exists(home / "Certificates" / "client_key.der"));
 
-    // "InitialProject" 2 without a default project: an open, empty project.
+    // On the simulator without a default project: the demo, written and opened.
     EXPECT_TRUE(frame->GetProjectState().IsOpen());
+    EXPECT_FALSE(frame->GetProjectState().IsModified());
+    EXPECT_EQ(frame->GetProjectState().GetPath().GetFullPath(), defaultProject);
     EXPECT_TRUE(frame->GetProjectTree()->IsEnabled());
     wxMenuBar* menus = frame->GetMenuBar();
-    EXPECT_TRUE(menus->IsEnabled(wxID_CLOSE));
-    EXPECT_TRUE(menus->IsEnabled(wxID_EXIT));
-    const int absentCommands[] = {wxID_NEW,         wxID_OPEN, wxID_SAVE,  wxID_SAVEAS,
-                                  wxID_PREFERENCES, wxID_HELP, wxID_ABOUT, QuorvelFrame::ID_SEARCH_UPDATES};
+    for (int present : {wxID_NEW, wxID_OPEN, wxID_SAVE, wxID_SAVEAS, wxID_CLOSE, wxID_EXIT})
+        EXPECT_TRUE(menus->IsEnabled(present)) << present;
+    const int absentCommands[] = {wxID_PREFERENCES, wxID_HELP, wxID_ABOUT, QuorvelFrame::ID_SEARCH_UPDATES};
     for (int absent : absentCommands)
         EXPECT_FALSE(menus->IsEnabled(absent)) << "a command without its feature stays disabled: " << absent;
 
@@ -65,7 +70,7 @@ TEST_F(MainFrame, FirstStartShowsEveryPaneTheCertificateLinesAndAnEmptyProject)
     EXPECT_GE(frame->GetSize().x, 1024);
     EXPECT_GE(frame->GetSize().y, 768);
 
-    EXPECT_EQ(frame->GetLastStatusLamp(), "ART_LED_OFF") << "the window shows with its lamp and clock";
+    EXPECT_EQ(frame->GetLastStatusLamp(), "ART_LED_RED") << "the window shows with the selected demo loop's lamp";
     EXPECT_TRUE(CaptureWholeWindow(frame).SaveFile(ShotPath("main_frame_first_start.png").string(), wxBITMAP_TYPE_PNG));
     wxRect clock;
     ASSERT_TRUE(frame->GetStatusBar()->GetFieldRect(STATUS_CLOCK, clock));
@@ -151,6 +156,8 @@ TEST_F(MainFrame, AModifiedProjectAsksBeforeClosingAndCancelKeepsEverything)
 
 TEST_F(MainFrame, TheStatusBarShowsTheClockAndTheLampOnlyWhenItChanges)
 {
+    // No project, so no loop: the lamp is off until the refresh says otherwise.
+    Config().Write(SettingsKey::InitialProject.name, 0L);
     Open();
     frame->SetClock([] { return wxDateTime(2, wxDateTime::Jan, 2026, 3, 4, 5); });
     frame->UpdateStatus();

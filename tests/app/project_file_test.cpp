@@ -1,6 +1,7 @@
 #include "app/ProjectFile.h"
 
 #include "TempDir.h"
+#include "ZipEntries.h"
 
 #include <wx/mstream.h>
 #include <wx/xml/xml.h>
@@ -18,17 +19,6 @@ wxString PathText(const std::filesystem::path& path)
     return wxString::FromUTF8(path.string());
 }
 
-// The entry names of a ZIP file, in archive order.
-std::vector<wxString> EntryNames(const std::filesystem::path& archive)
-{
-    const std::string bytes = ReadFileBytes(archive);
-    wxMemoryInputStream in(bytes.data(), bytes.size());
-    wxZipInputStream zip(in);
-    std::vector<wxString> names;
-    while (std::unique_ptr<wxZipEntry> entry{zip.GetNextEntry()})
-        names.push_back(entry->GetName());
-    return names;
-}
 
 std::unique_ptr<wxXmlDocument> TwoApplications()
 {

@@ -6,6 +6,7 @@
 #include "controller/Prompter.h"
 #include "core/Filter.h"
 #include "core/ModifiedEvent.h"
+#include "core/SettingsKeys.h"
 
 #include <wx/treectrl.h>
 
@@ -59,13 +60,23 @@ using Shutdown = ShellFrameFixture;
 
 TEST_F(Shutdown, AForcedCloseStopsTheLoopsEvenWhenTheSaveFails)
 {
+    // A new project, never saved: the save asks for a file.
+    Config().Write(SettingsKey::InitialProject.name, 0L);
     Open();
+    frame->BeginProject();
     bool cleared = false;
     wxTreeCtrl* tree = frame->GetProjectTree();
     tree->AppendItem(tree->GetRootItem(), "Unit 1", 0, -1, new RunningApplication(cleared));
     wxCommandEvent modified(ModifiedEventType, wxID_ANY);
     tree->GetEventHandler()->ProcessEvent(modified);
 
+    // The chosen file lies in a folder that does not exist: the save fails.
+    const wxString unwritable = (temp / "gone" / "plant.xml").string();
+    std::vector<wxString> chooserTitles;
+    frame->SetFileChooser([&](const QuorvelFrame::FileRequest& request) {
+        chooserTitles.push_back(request.title);
+        return unwritable;
+    });
     ScriptedBoxes boxes;
     boxes.Then(wxID_YES).Then(wxID_OK);
     frame->Close(true);
@@ -75,7 +86,9 @@ TEST_F(Shutdown, AForcedCloseStopsTheLoopsEvenWhenTheSaveFails)
     ASSERT_EQ(boxes.shown.size(), 2u);
     EXPECT_EQ(boxes.shown[0], "The project has not been saved, do you want to save it now?");
     EXPECT_EQ(boxes.styles[0] & wxCANCEL, 0) << "a close that cannot be refused offers no Cancel";
-    EXPECT_EQ(boxes.shown[1], "There was a problem saving the project");
+    EXPECT_EQ(chooserTitles, std::vector<wxString>{"Save project"});
+    EXPECT_TRUE(boxes.shown[1].StartsWith("There was a problem saving the project\n\n")) << boxes.shown[1];
+    EXPECT_TRUE(boxes.shown[1].Contains(unwritable)) << "the reason names the file";
     EXPECT_TRUE(cleared);
 }
 

@@ -35,6 +35,7 @@ QuorvelFrame::QuorvelFrame(wxWindow* parent, wxWindowID id, const wxString& ipcS
         wxLogDebug("The command channel could not listen on %s", ipcSocket);
 
     BuildPanes();
+    AddLoopViews();
     SetTitle(FrameTitle(simulationMode_));
     paneManager_.Update();
     RestorePerspective();
@@ -45,6 +46,7 @@ QuorvelFrame::QuorvelFrame(wxWindow* parent, wxWindowID id, const wxString& ipcS
     RestoreGeometry();
     InstallScriptingEngine();
     LoadRecentFiles();
+    features_.projectFiles = true;
     CheckClientCertificate();
     OpenInitialProject();
     RefreshCommandStates();

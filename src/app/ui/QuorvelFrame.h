@@ -3,6 +3,7 @@
 #include "app/CommandRules.h"
 #include "app/IpcServer.h"
 #include "app/ProjectState.h"
+#include "views/ControlPanelHost.h"
 
 #include <wx/aui/framemanager.h>
 #include <wx/datetime.h>
@@ -13,8 +14,14 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
+class Application;
 class BitmapStatusBar;
+class ControlPanel;
+class ModelsPanel;
+class Controller;
+class ControllerMPC;
 class PropertyPanel;
 class wxDataViewEvent;
 class wxMenu;
@@ -22,13 +29,15 @@ class wxMenuItem;
 class wxNotebook;
 class wxTreeCtrl;
 class wxTreeEvent;
+class wxContextMenuEvent;
+class wxFileName;
 
 // The program's only top-level window: menus, status bar, the docked panes
 // ("Tree", "Properties", "Messages", the centre "Main"), the project tree, the
 // 1 s timer and the local command channel's server. Its constructor is the
 // second half of start-up; its close handler and destructor the first half of
 // shut-down. Bodies are split by job over QuorvelFrame*.cpp.
-class QuorvelFrame : public wxFrame, public IpcCommandSink
+class QuorvelFrame : public wxFrame, public IpcCommandSink, public ControlPanelHost
 {
 public:
     // Menu command ids without a standard id of their own.
@@ -56,6 +65,58 @@ public:
     int SaveProject(const wxFileName& path);
     // Stops every application of the tree (connections and loops).
     void ClearApplications();
+    // Opens a project file; false (with the warning, and the "Load error"
+    // box when `showError`) when it cannot be read, and then nothing is open.
+    bool LoadProject(const wxString& path, bool showError);
+    // A new application with one new loop, active, the project modified.
+    bool NewApplicationWithLoop();
+    // The project's two files; false with the reason when they were not
+    // written (the previous files are then as they were).
+    bool WriteProject(const wxFileName& path, wxString& reason);
+    // Reads a project file into the tree (which holds no application yet).
+    bool ReadProjectXml(const wxFileName& path);
+    // ReadProjectXml, then the pictures and the project's state.
+    bool LoadProjectArchive(const wxFileName& path);
+
+    // Applications and loops in the project tree.
+    Application* AddApplication(const wxString& name);
+    void AddLoop(Application* application, const wxString& description);
+    bool InsertLoopItem(const wxTreeItemId& application, ControllerMPC* loop);
+    void SelectApplication(const wxTreeItemId& item);
+    // `page`: 0 "OPC Configuration", 1 "Trending", 2 "Process HMI", else unchanged.
+    void SelectLoop(const wxTreeItemId& item, int page);
+    bool SelectController(Controller* loop);
+    bool RemoveLoopItem(const wxTreeItemId& application, Controller* loop);
+    ControllerMPC* GetSelectedController() const;
+    bool UpdateLoopItemText(Controller* loop);
+    void DeleteApplication(const wxTreeItemId& item);
+    Application* GetActiveApplication() const { return activeApplication_; }
+    wxTreeItemId GetActiveApplicationItem() const { return activeItem_; }
+    wxTreeItemId GetSelectedLoopItem() const { return selectedLoopItem_; }
+    // The application items in tree order.
+    std::vector<wxTreeItemId> GetApplicationItems() const;
+    static Application* ApplicationOf(const wxTreeCtrl& tree, const wxTreeItemId& item);
+    // The item the last context menu was opened on; the popup commands act on it.
+    void SetContextItem(const wxTreeItemId& item) { contextItem_ = item; }
+    void ExportLoopConfig();
+    void ImportLoopConfig();
+    void RenameApplication();
+    // How the tree's popup menus are shown: at the mouse, unless a test
+    // presents them itself (and picks an entry by sending its command).
+    using MenuPresenter = std::function<void(wxMenu&)>;
+    void SetMenuPresenter(MenuPresenter presenter) { menuPresenter_ = std::move(presenter); }
+    // The desktop's file chooser (a file dialog), which a test cannot fill
+    // in: answers the chosen path, empty when cancelled.
+    struct FileRequest
+    {
+        wxString title;
+        wxString folder;
+        wxString name;
+        wxString wildcard;
+        long style;
+    };
+    using FileChooser = std::function<wxString(const FileRequest&)>;
+    void SetFileChooser(FileChooser chooser) { fileChooser_ = std::move(chooser); }
     // What the menu offers; the parts that bring a feature switch it on.
     void SetFeatures(const ShellFeatures& features);
     // Applies every command's enablement from the present state.
@@ -83,6 +144,13 @@ public:
     wxString GetLastStatusLamp() const { return lastStatusLamp_; }
 
     void OnClose(wxCloseEvent& event);
+
+    // The selected loop's "Control" and "Statistics" pages.
+    ControlPanel* GetControlPanel() const { return controlPanel_; }
+    ModelsPanel* GetModelsPanel() const { return modelsPanel_; }
+    ControllerMPC* GetSelectedLoop() override;
+    bool WriteLoopSignal(ControllerMPC& loop, const wxAny& value, const wxString& role) override;
+    bool IsSimulationMode() const override;
 
 private:
     // Construction steps, in their order (QuorvelFrame.cpp calls them).
@@ -113,6 +181,31 @@ private:
     void OnDataViewContextMenu(wxDataViewEvent& event);
     void OnProjectModified(wxCommandEvent& event);
     void OnTreeItemActivated(wxTreeEvent& event);
+    void OnTreeItemMenu(wxTreeEvent& event);
+    void OnTreeContextMenu(wxContextMenuEvent& event);
+    void OnAddApplication(wxCommandEvent& event);
+    void OnNewProject(wxCommandEvent& event);
+    void OnOpenProject(wxCommandEvent& event);
+    void OnRecentProject(wxCommandEvent& event);
+    void OnSaveProject(wxCommandEvent& event);
+    void OnSaveProjectAs(wxCommandEvent& event);
+    void PresentTreeMenu(wxMenu& menu);
+    void ShowLoopProperties(ControllerMPC& loop);
+    // Whether a file reads as a project; when not, says why (box and output
+    // list) so that the open project can stay as it is.
+    bool CanOpenProjectFile(const wxString& path);
+    // Closes the open project (asking) and opens the file, if it reads.
+    void OpenProjectFile(const wxString& path);
+    // The first start on the simulator: the demo project, written as the
+    // default project and opened from it.
+    void WriteDemoProject(const wxFileName& path);
+    // Destroys every application's book with its pane.
+    void CloseApplicationPanes();
+    void AddLoopViews();
+    // The pages stop showing a loop that is about to go.
+    void ForgetShownLoop();
+    // One refresh of the loop views and the tree; answers the status lamp.
+    wxString RefreshLoopViews();
     void OnMoveOrSize(wxEvent& event);
 
     wxAuiManager paneManager_;
@@ -123,6 +216,8 @@ private:
     wxTreeCtrl* projectTree_ = nullptr;
     PropertyPanel* propertyPanel_ = nullptr;
     wxNotebook* messagesNotebook_ = nullptr;
+    ControlPanel* controlPanel_ = nullptr;
+    ModelsPanel* modelsPanel_ = nullptr;
     std::unique_ptr<wxTimer> timer_;
     int tickCount_ = 0;
     wxString lastStatusLamp_;
@@ -134,6 +229,13 @@ private:
     ProjectState project_;
     ShellFeatures features_;
     wxTreeItemId selectedLoopItem_;
+    wxTreeItemId activeItem_;
+    Application* activeApplication_ = nullptr;
+    wxTreeItemId contextItem_;
+    int paneCounter_ = 0;
+    MenuPresenter menuPresenter_;
+    FileChooser fileChooser_;
+    wxString ChooseFile(const FileRequest& request);
     // The window's last rectangle while neither maximised nor minimised: what
     // is stored, so that a maximised window comes back to its normal size.
     wxRect normalRect_;

@@ -73,6 +73,11 @@ void QuorvelFrame::BindCommands()
 {
     Bind(wxEVT_MENU, &QuorvelFrame::OnQuit, this, wxID_EXIT);
     Bind(wxEVT_MENU, &QuorvelFrame::OnCloseProject, this, wxID_CLOSE);
+    Bind(wxEVT_MENU, &QuorvelFrame::OnNewProject, this, wxID_NEW);
+    Bind(wxEVT_MENU, &QuorvelFrame::OnOpenProject, this, wxID_OPEN);
+    Bind(wxEVT_MENU, &QuorvelFrame::OnRecentProject, this, wxID_FILE1, wxID_FILE9);
+    Bind(wxEVT_MENU, &QuorvelFrame::OnSaveProject, this, wxID_SAVE);
+    Bind(wxEVT_MENU, &QuorvelFrame::OnSaveProjectAs, this, wxID_SAVEAS);
     Bind(wxEVT_MENU, &QuorvelFrame::OnToggleMessagePane, this, ID_TOGGLE_MESSAGE_PANE);
     Bind(wxEVT_CLOSE_WINDOW, &QuorvelFrame::OnClose, this);
     Bind(wxEVT_DATAVIEW_ITEM_CONTEXT_MENU, &QuorvelFrame::OnDataViewContextMenu, this);

@@ -67,6 +67,8 @@ void QuorvelFrame::BuildPanes()
                                             .Layer(0)
                                             .Position(0)
                                             .MinSize(FromDIP(wxSize(300, 210)))
+                                            // Tall enough for the whole control page.
+                                            .BestSize(FromDIP(wxSize(800, 330)))
                                             .CloseButton(true));
 
     // The centre while no application's book is shown.

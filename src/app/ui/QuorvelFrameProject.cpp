@@ -4,6 +4,8 @@
 
 #include "app/RecentFiles.h"
 #include "app/ShellLayout.h"
+#include "app/ui/Application.h"
+#include "app/ui/ApplicationBook.h"
 #include "app/ui/BitmapStatusBar.h"
 #include "core/AppContext.h"
 #include "core/ConfigManager.h"
@@ -57,9 +59,8 @@ bool QuorvelFrame::CloseProject(bool noCancel)
         SaveResult saved = SaveResult::Saved;
         if (answer == SaveAnswer::Yes)
         {
+            // A failed save has said so itself.
             saved = static_cast<SaveResult>(SaveProject(project_.GetPath()));
-            if (saved == SaveResult::WriteFailed)
-                wxMessageBox(_("There was a problem saving the project"), _("Save error"), wxOK | wxICON_EXCLAMATION);
         }
         if (!CloseGoesOn(answer, saved))
             return false;
@@ -71,8 +72,12 @@ bool QuorvelFrame::CloseProject(bool noCancel)
                   wxString::Format(_("Closing project '%s'..."), project_.GetPath().GetFullPath()), 0);
     project_.Close();
     selectedLoopItem_ = wxTreeItemId();
+    activeItem_ = wxTreeItemId();
+    activeApplication_ = nullptr;
     SetModified(false);
+    CloseApplicationPanes();
     projectTree_->DeleteChildren(projectTree_->GetRootItem());
+    paneCounter_ = 0;
     projectTree_->Disable();
     projectTree_->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
     paneManager_.GetPane(PaneName::Main).Show();
@@ -88,13 +93,6 @@ void QuorvelFrame::SetModified(bool modified)
 {
     if (project_.SetModified(modified))
         statusBar_->SetStatusText(project_.ModifiedText(), STATUS_MODIFIED);
-}
-
-int QuorvelFrame::SaveProject(const wxFileName&)
-{
-    // No project writer is part of this build yet: saying so keeps the
-    // project open and marked, so nothing is lost by a close.
-    return static_cast<int>(SaveResult::WriteFailed);
 }
 
 void QuorvelFrame::LoadRecentFiles()
@@ -115,4 +113,15 @@ void QuorvelFrame::SaveRecentFiles()
     // they would come back as entries at the next start.
     for (size_t i = recentFiles_.GetCount(); i < RecentFilesCount; ++i)
         config.DeleteEntry(wxString::Format("file%zu", i + 1));
+}
+
+void QuorvelFrame::CloseApplicationPanes()
+{
+    for (const wxTreeItemId& item : GetApplicationItems())
+        if (Application* application = ApplicationOf(*projectTree_, item))
+            if (ApplicationBook* book = application->GetBook())
+            {
+                paneManager_.DetachPane(book);
+                book->Destroy();
+            }
 }

@@ -3,6 +3,11 @@
 #include "app/ui/QuorvelFrame.h"
 
 #include "app/CertificateLines.h"
+#include "app/InitialProject.h"
+#include "app/ui/Application.h"
+#include "app/ui/ApplicationBook.h"
+#include "app/ui/DemoSignals.h"
+#include "app/ui/NotesTextCtrl.h"
 #include "core/AppContext.h"
 #include "core/ConfigManager.h"
 #include "core/FolderRegistry.h"
@@ -60,17 +65,50 @@ void QuorvelFrame::CheckClientCertificate()
 void QuorvelFrame::OpenInitialProject()
 {
     AppContext* context = AppContext::Get();
-    const long initial = ReadSetting(*context->GetConfig(), SettingsKey::InitialProject);
-    if (initial == 0)
+    const long setting = ReadSetting(*context->GetConfig(), SettingsKey::InitialProject);
+    const wxFileName project(context->GetFolders()->GetPath("Config"), "default.xml");
+    switch (ChooseInitialProject(setting, project.FileExists(), simulationMode_))
+    {
+    case InitialProjectStep::Nothing:
         return;
-    const wxString config = context->GetFolders()->GetPath("Config");
-    const wxFileName project(config, "default.xml");
-    // Opening a project file belongs to the project's own code, which takes
-    // over here when the default project exists.
-    if (project.FileExists())
+    case InitialProjectStep::LoadDefault:
+        LoadProject(project.GetFullPath(), false);
         return;
+    case InitialProjectStep::WriteDemo:
+        WriteDemoProject(project);
+        return;
+    case InitialProjectStep::NotFound:
+    case InitialProjectStep::NewMinimal:
+        break;
+    }
     AddOutputLine(context->GetMessageList(),
                   wxString::Format(_("Default project '%s' not found"), project.GetFullPath()), 0);
-    if (initial == 2)
+    if (setting == 2)
+    {
         BeginProject();
+        if (!NewApplicationWithLoop())
+            CloseProject(false);
+    }
+}
+
+void QuorvelFrame::WriteDemoProject(const wxFileName& path)
+{
+    BeginProject();
+    Application* application = AddApplication(DemoApplicationName());
+    AddLoop(application, DemoLoopDescription());
+    AddDemoSignals(*application->GetBook()->GetOpcPage(), 1);
+    application->GetBook()->GetNotes()->SetNotes(DemoNotes());
+    wxString reason;
+    if (!WriteProject(path, reason))
+    {
+        // The demo stays open unsaved: the user still sees the program at work.
+        AddOutputLine(AppContext::Get()->GetMessageList(), reason, 1);
+        SelectApplication(application->GetItemId());
+        SetModified(true);
+        return;
+    }
+    // Opened as every later start opens it, from the file.
+    SetModified(false);
+    CloseProject(true);
+    LoadProject(path.GetFullPath(), false);
 }

@@ -19,6 +19,9 @@ void QuorvelFrame::BuildStatusBar()
     std::copy(std::begin(StatusFieldWidths), std::end(StatusFieldWidths), widths);
     const int clockText = statusBar_->GetTextExtent(FormatDateTime(wxDateTime(28, wxDateTime::Dec, 2026, 23, 58, 58), ' ')).x;
     widths[STATUS_CLOCK] = std::max(widths[STATUS_CLOCK], clockText + statusBar_->FromDIP(16));
+    // The same for the modified mark, whose translation may be longer.
+    const int modifiedText = statusBar_->GetTextExtent(_("Modified")).x;
+    widths[STATUS_MODIFIED] = std::max(widths[STATUS_MODIFIED], modifiedText + statusBar_->FromDIP(16));
     statusBar_->SetFieldsCount(STATUS_FIELD_COUNT, widths);
     statusBar_->SetStatusStyles(STATUS_FIELD_COUNT, styles);
     SetStatusBar(statusBar_);

@@ -61,6 +61,7 @@ public:
     void Clear();
     // Where the main frame places the block of a new loop (diagram position).
     wxPoint GetNewBlockPosition() const { return newBlockPosition_; }
+    void SetNewBlockPosition(const wxPoint& position) { newBlockPosition_ = position; }
 
     // ---- Picture ----
     wxBitmap GetBackgroundBitmap() const { return background_; }
