@@ -1,7 +1,7 @@
 #include "ShellFrameFixture.h"
 
 #include "app/ShellLayout.h"
-#include "app/ui/BitmapStatusBar.h"
+#include "views/ui/BitmapStatusBar.h"
 #include "core/ModifiedEvent.h"
 #include "core/SettingsKeys.h"
 #include "views/ui/PropertyPanel.h"

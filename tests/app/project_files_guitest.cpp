@@ -2,7 +2,7 @@
 #include "ZipEntries.h"
 
 #include "app/ShellLayout.h"
-#include "app/ui/BitmapStatusBar.h"
+#include "views/ui/BitmapStatusBar.h"
 #include "core/ModifiedEvent.h"
 
 #include <wx/menu.h>

@@ -7,6 +7,7 @@
 #include "views/ui/BitmapStatusBar.h"
 #include "views/ui/LoopTreeStatus.h"
 
+#include <wx/generic/statbmpg.h>
 #include <wx/imaglist.h>
 #include <wx/sizer.h>
 #include <wx/treectrl.h>
@@ -51,7 +52,7 @@ protected:
     {
         wxRect rect;
         ASSERT_TRUE(bar->GetFieldRect(field, rect));
-        const wxStaticBitmap* lamp = bar->GetStatusBitmap(field);
+        const wxGenericStaticBitmap* lamp = bar->GetStatusBitmap(field);
         ASSERT_NE(lamp, nullptr);
         const wxSize size = lamp->GetSize();
         EXPECT_EQ(lamp->GetPosition(),

@@ -6,7 +6,7 @@
 #include "app/ShellLayout.h"
 #include "app/ui/Application.h"
 #include "app/ui/ApplicationBook.h"
-#include "app/ui/BitmapStatusBar.h"
+#include "views/ui/BitmapStatusBar.h"
 #include "controller/ControllerMPC.h"
 #include "core/AppContext.h"
 #include "core/ConfigManager.h"

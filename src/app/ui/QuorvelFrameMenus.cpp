@@ -3,7 +3,7 @@
 #include "app/ui/QuorvelFrame.h"
 
 #include "app/ShellLayout.h"
-#include "app/ui/BitmapStatusBar.h"
+#include "views/ui/BitmapStatusBar.h"
 #include "core/ModifiedEvent.h"
 
 #include <wx/artprov.h>

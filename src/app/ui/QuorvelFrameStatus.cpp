@@ -2,7 +2,7 @@
 #include "app/ui/QuorvelFrame.h"
 
 #include "app/ShellLayout.h"
-#include "app/ui/BitmapStatusBar.h"
+#include "views/ui/BitmapStatusBar.h"
 #include "core/MessageList.h"
 
 #include <algorithm>
@@ -11,7 +11,6 @@
 void QuorvelFrame::BuildStatusBar()
 {
     statusBar_ = new BitmapStatusBar(this, wxID_ANY, wxSTB_SIZEGRIP, "ID_STATUSBAR1");
-    statusBar_->Bind(wxEVT_SIZE, &BitmapStatusBar::OnSize, statusBar_);
     const int styles[STATUS_FIELD_COUNT] = {wxSB_NORMAL, wxSB_NORMAL, wxSB_NORMAL, wxSB_NORMAL, wxSB_NORMAL};
     // The clock's field is as wide as its text needs in the present font, and
     // never narrower than its nominal width.

@@ -2,6 +2,7 @@
 #include "views/ui/BitmapStatusBar.h"
 
 #include <wx/artprov.h>
+#include <wx/generic/statbmpg.h>
 #include <wx/log.h>
 
 BitmapStatusBar::BitmapStatusBar(wxWindow* parent, wxWindowID id, long style, const wxString& name)
@@ -27,27 +28,21 @@ bool BitmapStatusBar::SetStatusBitmap(int field, const wxString& art)
     if (found != bitmaps_.end())
     {
         found->second->SetBitmap(bitmap);
+        // The bar draws its children with its own fields: repaint the field.
+        RefreshRect(rect);
         return true;
     }
-    auto* control = new wxStaticBitmap(this, wxID_ANY, bitmap, wxDefaultPosition, wxDefaultSize, 0, "staticBitmap");
+    auto* control = new wxGenericStaticBitmap(this, wxID_ANY, bitmap, wxDefaultPosition, wxDefaultSize, 0,
+                                              "staticBitmap");
     bitmaps_[field] = control;
     Centre(field, control);
     return true;
 }
 
-wxStaticBitmap* BitmapStatusBar::GetStatusBitmap(int field) const
+wxGenericStaticBitmap* BitmapStatusBar::GetStatusBitmap(int field) const
 {
     const auto found = bitmaps_.find(field);
     return found == bitmaps_.end() ? nullptr : found->second;
-}
-
-void BitmapStatusBar::Centre(int field, wxStaticBitmap* control)
-{
-    wxRect rect;
-    if (!GetFieldRect(field, rect))
-        return;
-    const wxSize size = control->GetSize();
-    control->Move(rect.x + (rect.width - size.x) / 2, rect.y + (rect.height - size.y) / 2);
 }
 
 void BitmapStatusBar::OnSize(wxSizeEvent& event)
@@ -55,4 +50,13 @@ void BitmapStatusBar::OnSize(wxSizeEvent& event)
     for (const auto& [field, control] : bitmaps_)
         Centre(field, control);
     event.Skip();
+}
+
+void BitmapStatusBar::Centre(int field, wxGenericStaticBitmap* control)
+{
+    wxRect rect;
+    if (!GetFieldRect(field, rect))
+        return;
+    const wxSize size = control->GetSize();
+    control->Move(rect.x + (rect.width - size.x) / 2, rect.y + (rect.height - size.y) / 2);
 }

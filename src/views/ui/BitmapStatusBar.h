@@ -1,12 +1,15 @@
 #pragma once
 
-#include <wx/statbmp.h>
 #include <wx/statusbr.h>
 
 #include <map>
 
+class wxGenericStaticBitmap;
+
 // The main frame's status bar: a status bar that can also show an icon of
-// the program's art providers centred in a field (the status lamp).
+// the program's art providers centred in a field (the status lamp). The icon
+// is the toolkit's generic bitmap control, which paints itself: the native
+// one, inside the bar, is not redrawn when its image changes. GUI thread only.
 class BitmapStatusBar : public wxStatusBar
 {
 public:
@@ -20,11 +23,11 @@ public:
     // later calls only replace the image.
     bool SetStatusBitmap(int field, const wxString& art);
     // The bitmap control of a field; null before the field's first icon.
-    wxStaticBitmap* GetStatusBitmap(int field) const;
+    wxGenericStaticBitmap* GetStatusBitmap(int field) const;
 
 private:
     void OnSize(wxSizeEvent& event);
-    void Centre(int field, wxStaticBitmap* control);
+    void Centre(int field, wxGenericStaticBitmap* control);
 
-    std::map<int, wxStaticBitmap*> bitmaps_;
+    std::map<int, wxGenericStaticBitmap*> bitmaps_;
 };
