@@ -8,6 +8,7 @@
 #include "widgets/WindowGeometry.h"
 
 #include <wx/menu.h>
+#include <wx/propgrid/propgrid.h>
 #include <wx/generic/statbmpg.h>
 #include <wx/treectrl.h>
 
@@ -58,13 +59,16 @@ TEST_F(MainFrame, FirstStartShowsEveryPaneTheCertificateLinesAndTheDemoProject)
     EXPECT_EQ(frame->GetProjectState().GetPath().GetFullPath(), defaultProject);
     EXPECT_TRUE(frame->GetProjectTree()->IsEnabled());
     wxMenuBar* menus = frame->GetMenuBar();
-    for (int present : {wxID_NEW, wxID_OPEN, wxID_SAVE, wxID_SAVEAS, wxID_CLOSE, wxID_EXIT})
+    const int commands[] = {wxID_NEW,         wxID_OPEN, wxID_SAVE,  wxID_SAVEAS, wxID_CLOSE, wxID_EXIT,
+                            wxID_PREFERENCES, wxID_HELP, wxID_ABOUT, QuorvelFrame::ID_SEARCH_UPDATES};
+    for (int present : commands)
         EXPECT_TRUE(menus->IsEnabled(present)) << present;
-    const int absentCommands[] = {wxID_PREFERENCES, wxID_HELP, wxID_ABOUT, QuorvelFrame::ID_SEARCH_UPDATES};
-    for (int absent : absentCommands)
-        EXPECT_FALSE(menus->IsEnabled(absent)) << "a command without its feature stays disabled: " << absent;
 
     EXPECT_TRUE(frame->GetPropertyPanel()->HasSimulatorPage());
+    // The demo loop is selected, so the "Simulator" page shows its simulated process.
+    wxPropertyGrid* simulatorPage = frame->GetPropertyPanel()->GetGrid(2);
+    ASSERT_NE(simulatorPage->GetPropertyByName("branch"), nullptr);
+    EXPECT_TRUE(simulatorPage->IsPropertyEnabled("processtype")) << "loop 1 is simulated";
     EXPECT_NE(AppContext::Get()->GetSimulator(false), nullptr);
     EXPECT_TRUE(frame->IsTimerRunning());
     EXPECT_GE(frame->GetSize().x, 1024);

@@ -2,6 +2,10 @@
 // close handler and the destructor (the first half of shut-down).
 #include "app/ui/QuorvelFrame.h"
 
+#include "app/ui/LoopPropertyActions.h"
+#include "views/ui/PropertyPanel.h"
+#include "views/ui/SimPropertyGrid.h"
+
 #include "app/RecentFiles.h"
 #include "app/ShellLayout.h"
 #include "core/AppContext.h"
@@ -36,12 +40,18 @@ QuorvelFrame::QuorvelFrame(wxWindow* parent, wxWindowID id, const wxString& ipcS
 
     BuildPanes();
     AddLoopViews();
+    BindWindowCommands();
     SetTitle(FrameTitle(simulationMode_));
     paneManager_.Update();
     RestorePerspective();
 
     if (simulationMode_)
+    {
         context->GetSimulator(true);
+        // The "Simulator" page's rows exist from the start; selecting a loop fills them.
+        if (propertyPanel_->HasSimulatorPage())
+            BuildSimPropertyGrid(propertyPanel_->GetGrid(2));
+    }
 
     RestoreGeometry();
     InstallScriptingEngine();
@@ -70,6 +80,7 @@ QuorvelFrame::~QuorvelFrame()
     timer_.reset();
     SaveRecentFiles();
     context->GetConfig()->Flush();
+    loopActions_.reset();
     if (simulationMode_)
         context->DeleteSimulator();
     ipcServer_.reset();

@@ -3,6 +3,7 @@
 #include "app/CommandRules.h"
 #include "app/IpcServer.h"
 #include "app/ProjectState.h"
+#include "app/ui/LoopPropertyHost.h"
 #include "views/ControlPanelHost.h"
 
 #include <wx/aui/framemanager.h>
@@ -23,6 +24,8 @@ class ModelsPanel;
 class Controller;
 class ControllerMPC;
 class PropertyPanel;
+class LoopPropertyActions;
+class PlantPanel;
 class wxDataViewEvent;
 class wxMenu;
 class wxMenuItem;
@@ -37,7 +40,7 @@ class wxFileName;
 // 1 s timer and the local command channel's server. Its constructor is the
 // second half of start-up; its close handler and destructor the first half of
 // shut-down. Bodies are split by job over QuorvelFrame*.cpp.
-class QuorvelFrame : public wxFrame, public IpcCommandSink, public ControlPanelHost
+class QuorvelFrame : public wxFrame, public IpcCommandSink, public ControlPanelHost, public LoopPropertyHost
 {
 public:
     // Menu command ids without a standard id of their own.
@@ -59,7 +62,7 @@ public:
     // Closes the open project, asking first when it is modified; false when
     // the user cancelled or the save asked for failed.
     bool CloseProject(bool noCancel);
-    void SetModified(bool modified);
+    void SetModified(bool modified) override;
     // Saves the project to `path` (asking for a file when it has no name):
     // 0 saved, 1 the dialog was cancelled, 2 writing failed.
     int SaveProject(const wxFileName& path);
@@ -149,6 +152,11 @@ public:
     ControlPanel* GetControlPanel() const { return controlPanel_; }
     ModelsPanel* GetModelsPanel() const { return modelsPanel_; }
     ControllerMPC* GetSelectedLoop() override;
+    // What the property panel's loop actions need (Deploy, Reset, Hold, the
+    // simulator's Apply and Reset, the grids' change handlers).
+    PlantPanel* GetActiveDiagram() override;
+    bool SetTrendingPageProperty(const wxString& name, const wxVariant& value) override;
+    SaveResult SaveProject() override;
     bool WriteLoopSignal(ControllerMPC& loop, const wxAny& value, const wxString& role) override;
     bool IsSimulationMode() const override;
 
@@ -202,6 +210,9 @@ private:
     // Destroys every application's book with its pane.
     void CloseApplicationPanes();
     void AddLoopViews();
+    // The commands that open other windows (settings, help, reports) and the
+    // property panel's loop actions.
+    void BindWindowCommands();
     // The pages stop showing a loop that is about to go.
     void ForgetShownLoop();
     // One refresh of the loop views and the tree; answers the status lamp.
@@ -218,6 +229,7 @@ private:
     wxNotebook* messagesNotebook_ = nullptr;
     ControlPanel* controlPanel_ = nullptr;
     ModelsPanel* modelsPanel_ = nullptr;
+    std::unique_ptr<LoopPropertyActions> loopActions_;
     std::unique_ptr<wxTimer> timer_;
     int tickCount_ = 0;
     wxString lastStatusLamp_;

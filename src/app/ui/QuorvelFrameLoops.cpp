@@ -3,6 +3,8 @@
 // and import of a loop's parameters.
 #include "app/ui/QuorvelFrame.h"
 
+#include "views/ui/SimPropertyGrid.h"
+
 #include "app/LoopItemRules.h"
 #include "app/ui/Application.h"
 #include "app/ui/ApplicationBook.h"
@@ -156,6 +158,9 @@ void QuorvelFrame::ShowLoopProperties(ControllerMPC& loop)
     grid->Clear();
     FillPropertyGrid(loop, grid);
     propertyPanel_->SelectPage(0);
+    // The simulated process of the same loop, on the "Simulator" page.
+    if (simulationMode_ && propertyPanel_->HasSimulatorPage())
+        FillLoopProperties(propertyPanel_->GetGrid(2), AppContext::Get()->GetSimulator(false), loop.GetIndex() - 1);
 }
 
 bool QuorvelFrame::SelectController(Controller* loop)

@@ -2,6 +2,7 @@
 #include "app/ui/QuorvelFrame.h"
 
 #include "app/ShellLayout.h"
+#include "app/UsageReporter.h"
 #include "views/ui/BitmapStatusBar.h"
 #include "core/MessageList.h"
 
@@ -38,9 +39,13 @@ void QuorvelFrame::OnTimer(wxTimerEvent&)
     if (!IsTimerRunning())
         return;
     UpdateStatus();
-    // Every 3600 ticks, about an hour, the usage report is due for a check.
+    // Every 3600 ticks, about an hour, the usage report is due for a check;
+    // a due report is sent on the mail worker, never on this thread.
     if (++tickCount_ >= 3600)
+    {
         tickCount_ = 0;
+        ::SendUsageReport();
+    }
 }
 
 void QuorvelFrame::UpdateStatus()
