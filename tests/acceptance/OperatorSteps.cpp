@@ -30,7 +30,11 @@ bool SwitchToQvl(RunningProgram& program)
     if (!ShowControlPage(program) || program.Ask(wxString("press\t") + qvlButton) != "ok")
         return false;
     program.Shot("qvl-pressed");
-    return true;
+    // The plant's control system takes the request; once the loop shows QVL,
+    // the panel opens its setpoint entry.
+    const bool inQvl = program.WaitForValue(wxString("enabled\t") + setpointEntry, "1", std::chrono::seconds(60));
+    program.Shot("qvl-on");
+    return inQvl;
 }
 
 bool ApplySetpoint(RunningProgram& program, double setpoint)

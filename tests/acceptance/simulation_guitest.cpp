@@ -4,9 +4,10 @@
 
 #include <gtest/gtest.h>
 
-// Waits for the demo project that the program opens on a first start; until
-// it does, the control panel has no loop to drive.
-TEST(Simulation, DISABLED_TheDemoLoopIsDrivenToANewSetpointSavedAndBackAfterARestart)
+// The demo project that the program opens on a first start: its loop is
+// switched to QVL on the control panel, given a new setpoint, and its PV
+// follows; the project saved as the default comes back after a restart.
+TEST(Simulation, TheDemoLoopIsDrivenToANewSetpointSavedAndBackAfterARestart)
 {
     RunningProgram program("simulation");
     ASSERT_TRUE(program.Start());
