@@ -7,9 +7,11 @@
 
 // The main of a benchmark program that draws windows: the benchmarks run
 // inside a toolkit application on the display (scripts/with-xvfb).
-// `beforeExit` runs after the benchmarks while the toolkit still runs
-// (windows kept between benchmarks go there).
-inline int RunGuiBenchmarks(int argc, char** argv, const std::function<void()>& beforeExit = {})
+// `afterStart` runs once the toolkit runs, before the first benchmark (image
+// handlers, art providers); `beforeExit` after the benchmarks while the
+// toolkit still runs (windows kept between benchmarks go there).
+inline int RunGuiBenchmarks(int argc, char** argv, const std::function<void()>& beforeExit = {},
+                            const std::function<void()>& afterStart = {})
 {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
@@ -18,6 +20,8 @@ inline int RunGuiBenchmarks(int argc, char** argv, const std::function<void()>& 
     if (!wxEntryStart(argc, argv))
         return 1;
     wxTheApp->CallOnInit();
+    if (afterStart)
+        afterStart();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (beforeExit)

@@ -17,6 +17,8 @@
 #include "trending/ui/TrendingBook.h"
 #include "trending/ui/TrendingPanel.h"
 
+#include "GuiBenchMain.h"
+
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
 #include <wx/frame.h>
@@ -188,16 +190,5 @@ BENCHMARK(AutoLogsOf32FullPages)->Unit(benchmark::kMillisecond)->Iterations(1)->
 int main(int argc, char** argv)
 {
     IsolateUserFolders();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv))
-        return 1;
-    wxTheApp->CallOnInit();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    wxTheApp->OnExit();
-    wxEntryCleanup();
-    return 0;
+    return RunGuiBenchmarks(argc, argv);
 }

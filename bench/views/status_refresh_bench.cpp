@@ -23,6 +23,8 @@
 #include "views/ui/ModelsPanel.h"
 #include "widgets/ArtProvider.h"
 
+#include "GuiBenchMain.h"
+
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
 #include <wx/artprov.h>
@@ -202,19 +204,10 @@ BENCHMARK(StatusRefresh64LoopsNewSelection)->Unit(benchmark::kMillisecond)->Appl
 int main(int argc, char** argv)
 {
     IsolateUserFolders();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv))
-        return 1;
-    wxTheApp->CallOnInit();
-    wxInitAllImageHandlers();
-    wxArtProvider::Push(new ArtProvider);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    wxArtProvider::Pop();
-    wxTheApp->OnExit();
-    wxEntryCleanup();
-    return 0;
+    return RunGuiBenchmarks(
+        argc, argv, [] { wxArtProvider::Pop(); },
+        [] {
+            wxInitAllImageHandlers();
+            wxArtProvider::Push(new ArtProvider);
+        });
 }
