@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ScriptedDialogs.h"
+
 // Helpers of the signal tree window tests: the application around the panel
 // (a real value store, a loop count, recorded trend clamps), a panel whose
 // menus and file choosers the test answers, and modal dialogs answered in
@@ -115,63 +117,6 @@ protected:
         chosenFiles.pop_front();
         return path;
     }
-};
-
-// Answers the modal dialogs that open while it lives, in order; each answer
-// may fill in the dialog and returns the button pressed. A dialog nobody
-// expected fails the test and is cancelled. Records the title (for message
-// boxes the message) of every dialog.
-class AnsweredDialogs : public wxModalDialogHook
-{
-public:
-    using Answer = std::function<int(wxDialog&)>;
-
-    AnsweredDialogs() { Register(); }
-    ~AnsweredDialogs() override
-    {
-        Unregister();
-        EXPECT_TRUE(answers_.empty()) << answers_.size() << " expected dialogs did not open";
-    }
-
-    AnsweredDialogs& Then(Answer answer)
-    {
-        answers_.push_back(std::move(answer));
-        return *this;
-    }
-    template <class T>
-    AnsweredDialogs& Then(std::function<int(T&)> fill)
-    {
-        return Then([fill](wxDialog& dialog) {
-            T* typed = dynamic_cast<T*>(&dialog);
-            EXPECT_NE(typed, nullptr) << "another kind of dialog opened: " << dialog.GetTitle();
-            return typed ? fill(*typed) : int(wxID_CANCEL);
-        });
-    }
-    AnsweredDialogs& Press(int button)
-    {
-        return Then([button](wxDialog&) { return button; });
-    }
-    bool Done() const { return answers_.empty(); }
-
-    std::vector<wxString> shown;
-
-protected:
-    int Enter(wxDialog* dialog) override
-    {
-        const auto* message = dynamic_cast<wxMessageDialogBase*>(dialog);
-        shown.push_back(message ? message->GetMessage() : dialog->GetTitle());
-        if (answers_.empty()) {
-            ADD_FAILURE() << "unexpected dialog: " << shown.back();
-            return wxID_CANCEL;
-        }
-        Answer answer = std::move(answers_.front());
-        answers_.pop_front();
-        return answer(*dialog);
-    }
-    void Exit(wxDialog*) override {}
-
-private:
-    std::deque<Answer> answers_;
 };
 
 // A modal dialog answered as a person would: the values shown, the controls

@@ -44,8 +44,8 @@ TEST_F(OpcPanelEditTest, EditingATagWhileConnectedRestartsOnlyItsGroup)
     const std::thread::id outputWorker = outputs->AsGroup()->worker->get_id();
     TreeNode* pvNode = inputs->GetChildren()[0].get();
     {
-        AnsweredDialogs dialogs;
-        dialogs.Then<TagProperties>([](TagProperties& dialog) {
+        ScriptedDialogs dialogs;
+        dialogs.ThenAnswer<TagProperties>([](TagProperties& dialog) {
             Named<wxSpinCtrlDouble>(dialog, "ID_SPINCTRLDOUBLE4")->SetValue(250);
             Named<wxTextCtrl>(dialog, "ID_TEXTCTRL3")->ChangeValue("m3/h");
             return dialog.Validate() ? int(wxID_OK) : int(wxID_CANCEL);
@@ -67,7 +67,7 @@ TEST_F(OpcPanelEditTest, EditingATagWhileConnectedRestartsOnlyItsGroup)
     EXPECT_EQ(std::count(rows.begin(), rows.end(), "Disconnecting group LP1_Out"), 0);
 
     {
-        AnsweredDialogs dialogs;
+        ScriptedDialogs dialogs;
         dialogs.Press(wxID_OK); // nothing changed: nothing happens
         panel->EditTag(Item(pvNode));
     }
@@ -79,8 +79,8 @@ TEST_F(OpcPanelEditTest, EditingATagWhileConnectedRestartsOnlyItsGroup)
 TEST_F(OpcPanelEditTest, EditingAGroupRenamesItThroughTheTree)
 {
     {
-        AnsweredDialogs dialogs;
-        dialogs.Then<GroupProperties>([](GroupProperties& dialog) {
+        ScriptedDialogs dialogs;
+        dialogs.ThenAnswer<GroupProperties>([](GroupProperties& dialog) {
             dialog.NameText()->SetValue("Feed");
             Named<wxCheckBox>(dialog, "ID_CHECKBOX1")->SetValue(false);
             return int(wxID_OK);
@@ -94,7 +94,7 @@ TEST_F(OpcPanelEditTest, EditingAGroupRenamesItThroughTheTree)
     EXPECT_EQ(inputs->GetLoop(), 1);
     EXPECT_EQ(modified, 1);
     {
-        AnsweredDialogs dialogs;
+        ScriptedDialogs dialogs;
         dialogs.Press(wxID_CANCEL);
         panel->EditGroup(Item(inputs));
     }
@@ -109,7 +109,7 @@ TEST_F(OpcPanelEditTest, ADoubleClickOpensTheNodesProperties)
         const char* title;
     } cases[] = {{Item(inputs), "Group properties"}, {Item(inputs->GetChildren()[0].get()), "Tag properties"}};
     for (const auto& c : cases) {
-        AnsweredDialogs dialogs;
+        ScriptedDialogs dialogs;
         dialogs.Press(wxID_CANCEL);
         wxDataViewEvent activated(wxEVT_DATAVIEW_ITEM_ACTIVATED, panel->GetView(), c.item);
         panel->GetView()->GetEventHandler()->ProcessEvent(activated);
@@ -120,7 +120,7 @@ TEST_F(OpcPanelEditTest, ADoubleClickOpensTheNodesProperties)
 
 TEST_F(OpcPanelEditTest, TheServerDescriptionArrivesWithoutBlockingTheWindow)
 {
-    AnsweredDialogs dialogs;
+    ScriptedDialogs dialogs;
     dialogs.Press(wxID_OK);
     panel->OpenContextMenu(Root());
     panel->Choose("Properties...");
@@ -184,8 +184,8 @@ TEST_F(OpcPanelEditTest, EditedRangesReachTheLoopAndItsTrendingPage)
 
     TreeNode* pvNode = inputs->GetChildren()[0].get();
     {
-        AnsweredDialogs dialogs;
-        dialogs.Then<TagProperties>([](TagProperties& dialog) {
+        ScriptedDialogs dialogs;
+        dialogs.ThenAnswer<TagProperties>([](TagProperties& dialog) {
             Named<wxSpinCtrlDouble>(dialog, "ID_SPINCTRLDOUBLE4")->SetValue(250);
             return int(wxID_OK);
         });
@@ -199,8 +199,8 @@ TEST_F(OpcPanelEditTest, EditedRangesReachTheLoopAndItsTrendingPage)
     EXPECT_EQ(host.clamps, std::vector<wxString>{"1 PV_In 0 250"});
 
     {
-        AnsweredDialogs dialogs;
-        dialogs.Then<TagProperties>([](TagProperties& dialog) {
+        ScriptedDialogs dialogs;
+        dialogs.ThenAnswer<TagProperties>([](TagProperties& dialog) {
             Named<wxTextCtrl>(dialog, "ID_TEXTCTRL4")->ChangeValue("Only the description");
             return int(wxID_OK);
         });

@@ -60,7 +60,7 @@ TEST_F(OpcPanelFilesTest, ExportThenImportGivesTheSameTree)
 
     panel->DeleteTag(Item(Tree().GetRoot()->GetChildren()[0]->GetChildren()[0].get()));
     modified = 0;
-    AnsweredDialogs dialogs;
+    ScriptedDialogs dialogs;
     dialogs.Press(wxID_YES);
     panel->chosenFiles = {PathOf("tree.csv")};
     panel->ImportCsv();
@@ -78,13 +78,13 @@ TEST_F(OpcPanelFilesTest, CancelledQuestionsAndChoosersChangeNothing)
     EXPECT_FALSE(Config().HasEntry("CSVPath")) << "nothing chosen, nothing remembered";
 
     {
-        AnsweredDialogs dialogs;
+        ScriptedDialogs dialogs;
         dialogs.Press(wxID_NO);
         panel->ImportCsv();
     }
     EXPECT_EQ(panel->choosers.size(), 1u) << "no chooser after No";
     {
-        AnsweredDialogs dialogs;
+        ScriptedDialogs dialogs;
         dialogs.Press(wxID_YES);
         panel->chosenFiles = {""};
         panel->ImportCsv();
@@ -97,7 +97,7 @@ TEST_F(OpcPanelFilesTest, ABadFileLeavesTheTreeAndSaysWhy)
 {
     std::ofstream(dir / "other.csv") << "time,value\n1,2\n";
     const std::vector<wxString> before = Outline();
-    AnsweredDialogs dialogs;
+    ScriptedDialogs dialogs;
     dialogs.Press(wxID_YES).Press(wxID_OK);
     panel->chosenFiles = {PathOf("other.csv")};
     panel->ImportCsv();
@@ -116,7 +116,7 @@ TEST_F(OpcPanelFilesTest, AnImportWhileConnectedGivesTheNewGroupsTheirWorkers)
 
     panel->Connect();
     cycles.WaitUntilParked(2);
-    AnsweredDialogs dialogs;
+    ScriptedDialogs dialogs;
     dialogs.Press(wxID_YES);
     panel->chosenFiles = {PathOf("tabs.csv")};
     panel->ImportCsv();

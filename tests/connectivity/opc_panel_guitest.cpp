@@ -149,8 +149,8 @@ TEST_F(OpcPanelTest, ANewGroupTakesAFreeLoopAndItsPlaceInLoopOrder)
     AddGroup(Tree(), "LP3_b", true);
     std::vector<wxString> offered;
     {
-        AnsweredDialogs dialogs;
-        dialogs.Then<GroupProperties>([&offered](GroupProperties& dialog) {
+        ScriptedDialogs dialogs;
+        dialogs.ThenAnswer<GroupProperties>([&offered](GroupProperties& dialog) {
             for (const wxString& loop : dialog.LoopChoice()->GetStrings())
                 offered.push_back(loop);
             return int(wxID_OK);
@@ -165,7 +165,7 @@ TEST_F(OpcPanelTest, ANewGroupTakesAFreeLoopAndItsPlaceInLoopOrder)
     EXPECT_EQ(modified, 1);
 
     {
-        AnsweredDialogs dialogs;
+        ScriptedDialogs dialogs;
         dialogs.Press(wxID_OK);
         panel->AddGroup(Root(), true);
         EXPECT_EQ(dialogs.shown, std::vector<wxString>{"All configured loops already have a group of this type"});
@@ -182,14 +182,14 @@ TEST_F(OpcPanelTest, DeletingAGroupAsksAndForgetsItsSelection)
     AddTag(Tree(), group, "PV_In");
     panel->SelectItem(Item(group->GetChildren()[0].get()));
     {
-        AnsweredDialogs dialogs;
+        ScriptedDialogs dialogs;
         dialogs.Press(wxID_NO);
         panel->OpenContextMenu(Item(group));
         panel->Choose("Delete group");
     }
     EXPECT_EQ(Tree().GetRoot()->GetChildren().size(), 1u);
     {
-        AnsweredDialogs dialogs;
+        ScriptedDialogs dialogs;
         dialogs.Press(wxID_YES);
         panel->OpenContextMenu(Item(group));
         panel->Choose("Delete group");
@@ -256,8 +256,8 @@ TEST_F(OpcPanelTest, EditedSignalsReachTheTagsRowsAndTheSimulatedLoop)
     modified = 0;
     std::vector<wxString> rows;
     {
-        AnsweredDialogs dialogs;
-        dialogs.Then<SignalSetup>([&rows](SignalSetup& dialog) {
+        ScriptedDialogs dialogs;
+        dialogs.ThenAnswer<SignalSetup>([&rows](SignalSetup& dialog) {
             DerivedListStore& store = *dialog.GetStore();
             for (unsigned row = 0; row < store.GetItemCount(); ++row)
                 rows.push_back(store.GetRole(row));
@@ -280,7 +280,7 @@ TEST_F(OpcPanelTest, EditedSignalsReachTheTagsRowsAndTheSimulatedLoop)
     EXPECT_EQ(modified, 1);
 
     {
-        AnsweredDialogs dialogs;
+        ScriptedDialogs dialogs;
         dialogs.Press(wxID_CANCEL);
         panel->EditSignals(Item(inputs));
     }
@@ -294,8 +294,8 @@ TEST_F(OpcPanelTest, TagsChosenInTheBrowserJoinTheSelectedGroup)
     panel->SelectItem(Item(inputs));
     bool offeredSp = true;
     {
-        AnsweredDialogs dialogs;
-        dialogs.Then<NewTag>([&offeredSp](NewTag& browser) {
+        ScriptedDialogs dialogs;
+        dialogs.ThenAnswer<NewTag>([&offeredSp](NewTag& browser) {
             AwaitAnswers(browser);
             offeredSp = browser.GetRoleChoice()->FindString("SP_In") != wxNOT_FOUND;
             wxTreeCtrl& branches = *browser.GetBranchTree();

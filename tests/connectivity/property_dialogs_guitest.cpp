@@ -138,7 +138,7 @@ TEST(TagPropertiesGui, OkIsRefusedWhileARangeIsEmptyTheWindowTooSmallOrNoRoleCho
         shown.dialog->SetData(*Tag(c.role, 5));
         shown.dialog->Show();
         c.edit(*shown.dialog);
-        AnsweredDialogs dialogs;
+        ScriptedDialogs dialogs;
         if (*c.message)
             dialogs.Press(wxID_OK);
         EXPECT_EQ(shown.PressOk(), !*c.message) << c.what;

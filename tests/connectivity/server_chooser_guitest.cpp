@@ -73,8 +73,8 @@ TEST(ServerChooserGui, TheTreeHoldsEachKindAndEveryChoiceGivesItsRecord)
     EXPECT_TRUE(tree.IsBold(shown.dialog->GetChosenItem()));
 
     {
-        AnsweredDialogs dialogs;
-        dialogs.Then<UAServerProperties>([](UAServerProperties& ua) {
+        ScriptedDialogs dialogs;
+        dialogs.ThenAnswer<UAServerProperties>([](UAServerProperties& ua) {
             EXPECT_EQ(ua.GetForm().url, "opc.tcp://127.0.0.1:49320");
             EXPECT_FALSE(ua.FindWindow(wxID_OK)->IsEnabled()) << "nothing is possible before a discovery";
             return int(wxID_CANCEL);
@@ -135,7 +135,7 @@ protected:
 
     // Runs "Edit server" and waits until its search answered and the
     // scripted dialogs were all answered.
-    void EditServer(int where, AnsweredDialogs& dialogs)
+    void EditServer(int where, ScriptedDialogs& dialogs)
     {
         panel->EditServer(where);
         EXPECT_TRUE(PumpUntil([&] { return !panel->IsSearchingServers() && dialogs.Done(); }));
@@ -154,8 +154,8 @@ TEST_F(EditServerTest, ThisComputersServerBecomesThePanelsServer)
     DaTestServer da(TestServerOptions(L"Test.Panel.1"));
     EXPECT_TRUE(panel->GetToolBar()->GetToolEnabled(OPCPanel::ToolBrowseLocal));
     EXPECT_FALSE(panel->GetToolBar()->GetToolEnabled(OPCPanel::ToolConnect));
-    AnsweredDialogs dialogs;
-    dialogs.Then<ServerProperties>(Choose({"Local servers", "DA servers", "Test.Panel.1"}));
+    ScriptedDialogs dialogs;
+    dialogs.ThenAnswer<ServerProperties>(Choose({"Local servers", "DA servers", "Test.Panel.1"}));
     EditServer(1, dialogs);
     EXPECT_EQ(panel->GetServerData().type, SERVER_DA);
     EXPECT_EQ(panel->GetServerData().name, "Test.Panel.1");
@@ -171,12 +171,12 @@ TEST_F(EditServerTest, ThisComputersServerBecomesThePanelsServer)
 TEST_F(EditServerTest, ANetworkComputersServerKeepsItsComputer)
 {
     DaTestServer remote(TestServerOptions(L"Test.Remote.2", false, L"PC7"));
-    AnsweredDialogs dialogs;
-    dialogs.Then<BrowseNetwork>([](BrowseNetwork& browser) {
+    ScriptedDialogs dialogs;
+    dialogs.ThenAnswer<BrowseNetwork>([](BrowseNetwork& browser) {
         browser.GetNamesText()->ChangeValue("PC7");
         return int(wxID_OK);
     });
-    dialogs.Then<ServerProperties>(Choose({"Remote servers", "DA servers", "\\\\PC7\\Test.Remote.2"}));
+    dialogs.ThenAnswer<ServerProperties>(Choose({"Remote servers", "DA servers", "\\\\PC7\\Test.Remote.2"}));
     EditServer(2, dialogs);
     EXPECT_EQ(panel->GetServerData().networkname, "PC7");
     EXPECT_EQ(panel->GetServerData().GetQualifiedName(), "\\\\PC7\\Test.Remote.2");

@@ -44,7 +44,7 @@ protected:
     // "Discover..." answered by the certificate question with `answer`.
     void Discover(int answer)
     {
-        dialogs.Then<ServerCertificateDialog>([this, answer](ServerCertificateDialog& question) {
+        dialogs.ThenAnswer<ServerCertificateDialog>([this, answer](ServerCertificateDialog& question) {
             if (!questionShot) {
                 question.Show();
                 SaveShot(&question, "server_certificate.png");
@@ -86,7 +86,7 @@ protected:
     ClientHome home;
     std::unique_ptr<TestPeer> peer;
     TestPeer& server;
-    AnsweredDialogs dialogs;
+    ScriptedDialogs dialogs;
     UAServerProperties* dialog = nullptr;
     bool questionShot = false;
 };

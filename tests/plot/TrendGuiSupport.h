@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ScriptedDialogs.h"
+
 // Helpers of the trend window tests: a trend window in a shown frame whose
 // context menu is recorded instead of popped up, and modal dialogs answered
 // by the test instead of a person.
@@ -79,66 +81,6 @@ public:
         : ShownPlotWindow(clientSize, capacity)
     {
     }
-};
-
-// Answers the modal dialogs that open while it lives, in order; each answer
-// may fill in the dialog and returns the button pressed. A dialog nobody
-// expected fails the test and is cancelled. Records the title (for message
-// boxes the message) of every dialog.
-class ScriptedDialogs : public wxModalDialogHook
-{
-public:
-    using Answer = std::function<int(wxDialog&)>;
-
-    ScriptedDialogs() { Register(); }
-    ~ScriptedDialogs() override
-    {
-        Unregister();
-        EXPECT_TRUE(answers_.empty()) << answers_.size() << " expected dialogs did not open";
-    }
-
-    ScriptedDialogs& Then(Answer answer)
-    {
-        answers_.push_back(std::move(answer));
-        return *this;
-    }
-    // Fills a dialog of type T and presses the button.
-    template <class T>
-    ScriptedDialogs& Then(std::function<void(T&)> fill, int button = wxID_OK)
-    {
-        return Then([fill, button](wxDialog& dialog) {
-            T* typed = dynamic_cast<T*>(&dialog);
-            EXPECT_NE(typed, nullptr) << "another kind of dialog opened: " << dialog.GetTitle();
-            if (!typed)
-                return int(wxID_CANCEL);
-            fill(*typed);
-            return button;
-        });
-    }
-    ScriptedDialogs& Press(int button)
-    {
-        return Then([button](wxDialog&) { return button; });
-    }
-
-    std::vector<wxString> shown;
-
-protected:
-    int Enter(wxDialog* dialog) override
-    {
-        const auto* message = dynamic_cast<wxMessageDialogBase*>(dialog);
-        shown.push_back(message ? message->GetMessage() : dialog->GetTitle());
-        if (answers_.empty()) {
-            ADD_FAILURE() << "unexpected dialog: " << shown.back();
-            return wxID_CANCEL;
-        }
-        Answer answer = std::move(answers_.front());
-        answers_.pop_front();
-        return answer(*dialog);
-    }
-    void Exit(wxDialog*) override {}
-
-private:
-    std::deque<Answer> answers_;
 };
 
 // Counts the trend window's notifications as they reach its parent.

@@ -1,0 +1,83 @@
+#pragma once
+
+// A modal-dialog hook for GUI tests: the dialogs a window opens are answered
+// in order, so a test never hangs on a box nobody expected.
+
+#include <gtest/gtest.h>
+#include <wx/dialog.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+// Answers the modal dialogs that open while it lives, in order; each answer
+// may fill in the dialog and returns the button pressed. A dialog nobody
+// expected fails the test and is cancelled. Records the title (for message
+// boxes the message) of every dialog.
+class ScriptedDialogs : public wxModalDialogHook
+{
+public:
+    using Answer = std::function<int(wxDialog&)>;
+
+    ScriptedDialogs() { Register(); }
+    ~ScriptedDialogs() override
+    {
+        Unregister();
+        EXPECT_TRUE(answers_.empty()) << answers_.size() << " expected dialogs did not open";
+    }
+
+    ScriptedDialogs& Then(Answer answer)
+    {
+        answers_.push_back(std::move(answer));
+        return *this;
+    }
+    // Fills a dialog of type T and presses the button.
+    template <class T>
+    ScriptedDialogs& Then(std::function<void(T&)> fill, int button = wxID_OK)
+    {
+        return ThenAnswer<T>([fill, button](T& dialog) {
+            fill(dialog);
+            return button;
+        });
+    }
+    // Answers a dialog of type T: `answer` may fill it in and returns the
+    // button pressed. Another kind of dialog fails the test and is cancelled.
+    template <class T>
+    ScriptedDialogs& ThenAnswer(std::function<int(T&)> answer)
+    {
+        return Then([answer](wxDialog& dialog) {
+            T* typed = dynamic_cast<T*>(&dialog);
+            EXPECT_NE(typed, nullptr) << "another kind of dialog opened: " << dialog.GetTitle();
+            return typed ? answer(*typed) : int(wxID_CANCEL);
+        });
+    }
+    ScriptedDialogs& Press(int button)
+    {
+        return Then([button](wxDialog&) { return button; });
+    }
+
+    // Whether every expected dialog has opened.
+    bool Done() const { return answers_.empty(); }
+
+    std::vector<wxString> shown;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        const auto* message = dynamic_cast<wxMessageDialogBase*>(dialog);
+        shown.push_back(message ? message->GetMessage() : dialog->GetTitle());
+        if (answers_.empty()) {
+            ADD_FAILURE() << "unexpected dialog: " << shown.back();
+            return wxID_CANCEL;
+        }
+        Answer answer = std::move(answers_.front());
+        answers_.pop_front();
+        return answer(*dialog);
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    std::deque<Answer> answers_;
+};
