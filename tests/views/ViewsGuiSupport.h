@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 #include <wx/dialog.h>
+#include <wx/artprov.h>
 #include <wx/event.h>
+#include <wx/imaglist.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/spinctrl.h>
@@ -53,6 +55,17 @@ inline void SaveShot(wxWindow* window, const std::string& name)
     while (watch.Time() < 200)
         Settle();
     EXPECT_TRUE(CaptureClient(window).SaveFile(ShotPath(name).string(), wxBITMAP_TYPE_PNG)) << name;
+}
+
+// The project tree's image list as the main frame fills it: the LEDs at the
+// indexes the status refresh picks (StatusRules.h), for the program's icons.
+inline wxImageList* LoopLedImages()
+{
+    auto* images = new wxImageList(16, 16);
+    for (const char* art : {"ART_LED_OFF", "ART_LED_OFF", "ART_LED_OFF", "ART_LED_RED", "ART_LED_GREEN",
+                            "ART_LED_BLUE", "ART_LED_YELLOW"})
+        images->Add(wxArtProvider::GetBitmap(art, wxART_OTHER, wxSize(16, 16)));
+    return images;
 }
 
 // Answers every message box with OK and records its text; any other modal
