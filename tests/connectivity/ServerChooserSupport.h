@@ -11,19 +11,6 @@
 #include <functional>
 #include <thread>
 
-// Handles queued calls until `done` holds, at most 30 s; false when it never did.
-inline bool PumpUntil(const std::function<bool()>& done)
-{
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!done() && std::chrono::steady_clock::now() < until) {
-        wxTheApp->ProcessPendingEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    const bool reached = done();
-    Settle();
-    return reached;
-}
-
 // The labels under an item of a tree, in order.
 inline std::vector<wxString> ChildLabels(const wxTreeCtrl& tree, const wxTreeItemId& item)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Settle.h"
+
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/dcclient.h>
@@ -12,13 +14,6 @@
 #include <filesystem>
 #include <string>
 
-// Lets the display catch up with what the test just built or changed.
-inline void Settle()
-{
-    wxTheApp->ProcessPendingEvents();
-    for (int i = 0; i < 20; ++i)
-        wxTheApp->Yield(true);
-}
 
 // What the window shows now, as the display has it.
 inline wxImage CaptureClient(wxWindow* window)
