@@ -66,6 +66,13 @@ public:
             return button;
         });
     }
+    // Message boxes beyond the scripted answers are pressed with `button` and
+    // recorded like the others, instead of failing the test.
+    ScriptedDialogs& AnswerOtherMessageBoxes(int button = wxID_OK)
+    {
+        otherMessageBoxes_ = button;
+        return *this;
+    }
     // Dialogs for which this holds run for real (their modal loop runs) and
     // are not recorded; the predicate may queue what the test does in them.
     void LetThrough(std::function<bool(wxDialog&)> which) { letThrough_ = std::move(which); }
@@ -86,6 +93,8 @@ protected:
         shown.push_back(message ? message->GetMessage() : dialog->GetTitle());
         titles.push_back(dialog->GetTitle());
         styles.push_back(message ? message->GetMessageDialogStyle() : 0);
+        if (answers_.empty() && message != nullptr && otherMessageBoxes_ != wxID_NONE)
+            return otherMessageBoxes_;
         if (answers_.empty()) {
             ADD_FAILURE() << "unexpected dialog: " << shown.back();
             return wxID_CANCEL;
@@ -99,4 +108,13 @@ protected:
 private:
     std::deque<Answer> answers_;
     std::function<bool(wxDialog&)> letThrough_;
+    int otherMessageBoxes_ = wxID_NONE;
+};
+
+// Every message box answered with OK and its text recorded; any other dialog
+// fails the test and is cancelled, so nothing hangs.
+class MessageBoxes : public ScriptedDialogs
+{
+public:
+    MessageBoxes() { AnswerOtherMessageBoxes(wxID_OK); }
 };

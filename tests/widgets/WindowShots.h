@@ -8,6 +8,7 @@
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/image.h>
+#include <wx/stopwatch.h>
 #include <wx/window.h>
 
 #include <cstdlib>
@@ -51,6 +52,18 @@ inline std::filesystem::path ShotPath(const std::string& name)
 {
     const char* keep = std::getenv("QUORVEL_SHOTS");
     return (keep ? std::filesystem::path(keep) : std::filesystem::current_path()) / name;
+}
+
+// What the window shows once the display has drawn the last changes, saved
+// for a person to look at. GTK draws on its frame clock: a few frames of real
+// time pass first, or the picture may show controls as they were before.
+inline void SaveShot(wxWindow* window, const std::string& name)
+{
+    window->Refresh();
+    wxStopWatch watch;
+    while (watch.Time() < 200)
+        Settle();
+    EXPECT_TRUE(CaptureClient(window).SaveFile(ShotPath(name).string(), wxBITMAP_TYPE_PNG)) << name;
 }
 
 // A test's own top-level window, destroyed with the test.
