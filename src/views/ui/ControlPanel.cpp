@@ -147,6 +147,7 @@ void ControlPanel::CreateControls()
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(holdText_, 0, wxLEFT | wxRIGHT | wxTOP | wxEXPAND, border);
     column->Add(row, 1, wxEXPAND);
+    column->AddStretchSpacer(0);
     SetSizer(column);
     // Below its controls' minimum the page scrolls instead of squeezing them
     // onto each other.
