@@ -4,6 +4,8 @@
 #include "controller/LoopTypes.h"
 #include "core/MessageList.h"
 
+#include <wx/intl.h>
+
 wxString StatusLamp(bool loopSelected, int watchdogOut)
 {
     if (!loopSelected)
@@ -41,6 +43,18 @@ LabelColour LoopItemColour(int loopStatus)
     default:
         return {128, 128, 128};
     }
+}
+
+int ShownLoopStatus(int loopStatus, const wxString& badInput)
+{
+    return badInput.empty() ? loopStatus : 2;
+}
+
+wxString LoopHoldText(const wxString& badInput)
+{
+    if (badInput.empty())
+        return wxString();
+    return wxString::Format(_("%s reads bad quality: output held"), badInput);
 }
 
 LoopItemChange UpdateLoopItem(LoopItemShown& shown, int controlMode, int loopStatus)

@@ -35,6 +35,14 @@ struct LabelColour
 // A loop item's label colour by loop status: green in QVL control (0), red
 // when ready (1), grey otherwise.
 LabelColour LoopItemColour(int loopStatus);
+// The loop status the tree shows. A loop whose control thread holds the
+// output because an input it relies on reads bad (`badInput` names it) does
+// not control, even while its QVL mode indication is on: it shows as not
+// ready (2). Otherwise the loop's own status.
+int ShownLoopStatus(int loopStatus, const wxString& badInput);
+// Why the loop holds its output, for the operator: "PV_In reads bad quality:
+// output held"; empty while no input holds it.
+wxString LoopHoldText(const wxString& badInput);
 // The label of an item whose loop is gone: light grey.
 inline constexpr LabelColour unboundItemColour{192, 192, 192};
 

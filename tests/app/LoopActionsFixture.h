@@ -7,10 +7,7 @@
 #include "../plant/PlantTestHost.h"
 #include "../simulator/SimTestSupport.h"
 #include "../widgets/WindowShots.h"
-// The trend tests' helpers bring a Settle of their own.
-#define Settle PlotSettle
 #include "../plot/TrendGuiSupport.h"
-#undef Settle
 
 #include "app/ui/LoopPropertyActions.h"
 #include "app/ui/LoopPropertyHost.h"

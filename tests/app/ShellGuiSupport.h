@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ScriptedDialogs.h"
+#include "Settle.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -17,23 +19,6 @@
 #include <filesystem>
 #include <functional>
 #include <vector>
-
-// Lets the toolkit run until `done` holds, at most `limit`: for answers that
-// come from another process (a command over the socket, a child's end), whose
-// moment the test cannot choose. False when the limit passed.
-inline bool PumpUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(30))
-{
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!done())
-    {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->Yield(true);
-        wxMilliSleep(5); // lets the other process run between polls
-    }
-    return true;
-}
 
 // A child process whose end the test waits for.
 class Child : public wxProcess
@@ -61,56 +46,6 @@ private:
     long pid_ = 0;
     bool ended_ = false;
     int status_ = -1;
-};
-
-// Answers message boxes in order and records their texts; an unexpected one
-// fails the test and is cancelled.
-class ScriptedBoxes : public wxModalDialogHook
-{
-public:
-    ScriptedBoxes() { Register(); }
-    ~ScriptedBoxes() override { Unregister(); }
-    // `meanwhile` runs while the box is open, before it is answered.
-    ScriptedBoxes& Then(int button, std::function<void()> meanwhile = {})
-    {
-        answers_.push_back({button, [meanwhile](wxDialog&) { if (meanwhile) meanwhile(); }});
-        return *this;
-    }
-    // Fills the dialog (a text entry) before answering.
-    ScriptedBoxes& ThenFill(int button, std::function<void(wxDialog&)> fill)
-    {
-        answers_.push_back({button, std::move(fill)});
-        return *this;
-    }
-    std::vector<wxString> shown;
-    std::vector<long> styles; // a message box's buttons and icon
-
-protected:
-    int Enter(wxDialog* dialog) override
-    {
-        const auto* message = dynamic_cast<wxMessageDialogBase*>(dialog);
-        shown.push_back(message ? message->GetMessage() : dialog->GetTitle());
-        styles.push_back(message ? message->GetMessageDialogStyle() : 0);
-        if (answers_.empty())
-        {
-            ADD_FAILURE() << "unexpected box: " << shown.back();
-            return wxID_CANCEL;
-        }
-        const Answer answer = std::move(answers_.front());
-        answers_.pop_front();
-        if (answer.meanwhile)
-            answer.meanwhile(*dialog);
-        return answer.button;
-    }
-    void Exit(wxDialog*) override {}
-
-private:
-    struct Answer
-    {
-        int button;
-        std::function<void(wxDialog&)> meanwhile;
-    };
-    std::deque<Answer> answers_;
 };
 
 // A runtime folder of the test's own (0700), where the command channel's

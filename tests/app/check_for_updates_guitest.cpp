@@ -1,6 +1,7 @@
 #include "app/ui/CheckForUpdates.h"
 
-#include "../dialogs/AnsweredBoxes.h"
+#include "ScriptedDialogs.h"
+#include "Settle.h"
 #include "../widgets/WindowShots.h"
 #include "HttpsPeer.h"
 #include "app/ui/DownloadDlg.h"
@@ -55,7 +56,7 @@ struct UpdateCheck : testing::Test
 
     void Run() { CheckForUpdates(nullptr, sources, choices); }
 
-    AnsweredBoxes boxes;
+    ScriptedDialogs boxes;
     int transfers = 0;
     int cancelTransfer = 0; // the transfer whose Cancel the test presses, counted from 1
     std::optional<HttpsPeer> peer;
@@ -75,7 +76,7 @@ TEST_F(UpdateCheck, WithoutAConfiguredSiteItSaysSoAndFetchesNothing)
     boxes.Press(wxID_OK);
     CheckForUpdates(nullptr, UpdateSources{}, choices);
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].message, "No update source configured");
+    EXPECT_EQ(boxes.shown[0], "No update source configured");
     EXPECT_EQ(transfers, 0);
 }
 
@@ -85,13 +86,13 @@ TEST_F(UpdateCheck, TheSameVersionIsUpToDateAndAFailedCheckIsNot)
     boxes.Press(wxID_OK).Press(wxID_OK);
     Run();
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].title, "Up to date");
-    EXPECT_EQ(boxes.shown[0].message, "You are running the latest version\n\nVersion 1.2.2");
+    EXPECT_EQ(boxes.titles[0], "Up to date");
+    EXPECT_EQ(boxes.shown[0], "You are running the latest version\n\nVersion 1.2.2");
 
     sources.versionFileUrl = peer->Url("/updates/missing.txt");
     Run();
     ASSERT_EQ(boxes.shown.size(), 2u);
-    EXPECT_TRUE(boxes.shown[1].message.StartsWith("Could not check for updates")) << boxes.shown[1].message;
+    EXPECT_TRUE(boxes.shown[1].StartsWith("Could not check for updates")) << boxes.shown[1];
     EXPECT_EQ(peer->Finish(), (std::vector<std::string>{"/updates/Quorvel.txt", "/updates/missing.txt"}))
         << "equal is not newer: the notes are not fetched";
 }
@@ -117,7 +118,7 @@ TEST_F(UpdateCheck, ANewerVersionIsOfferedWithItsNotesAndSavedVerified)
     boxes.Press(wxID_OK);
     Run();
     ASSERT_EQ(boxes.shown.size(), 2u);
-    EXPECT_EQ(boxes.shown[1].title, "Download finished");
+    EXPECT_EQ(boxes.titles[1], "Download finished");
     EXPECT_EQ(offeredNames, std::vector<wxString>{"setup.exe"});
     EXPECT_EQ(ReadFileBytes(saved), installer);
     EXPECT_EQ(transfers, 3) << "version file, notes, installer";
@@ -130,8 +131,8 @@ TEST_F(UpdateCheck, AnOfferWithoutChecksumIsRefusedAfterThePlainQuestion)
     boxes.Press(wxID_YES).Press(wxID_OK);
     Run();
     ASSERT_EQ(boxes.shown.size(), 2u);
-    EXPECT_EQ(boxes.shown[0].message, "There is a new version available (1.3.0)\n\nDo you want to download it now?");
-    EXPECT_EQ(boxes.shown[1].title, "Download refused");
+    EXPECT_EQ(boxes.shown[0], "There is a new version available (1.3.0)\n\nDo you want to download it now?");
+    EXPECT_EQ(boxes.titles[1], "Download refused");
     EXPECT_TRUE(offeredNames.empty());
     EXPECT_EQ(peer->Finish(), std::vector<std::string>{"/updates/Quorvel.txt"});
 }
@@ -143,8 +144,8 @@ TEST_F(UpdateCheck, CancellingTheInstallerLeavesNoFile)
     boxes.Press(wxID_YES).Press(wxID_OK);
     Run();
     ASSERT_EQ(boxes.shown.size(), 2u);
-    EXPECT_EQ(boxes.shown[1].title, "Download failed");
-    EXPECT_TRUE(boxes.shown[1].message.StartsWith("Error downloading the file")) << boxes.shown[1].message;
+    EXPECT_EQ(boxes.titles[1], "Download failed");
+    EXPECT_TRUE(boxes.shown[1].StartsWith("Error downloading the file")) << boxes.shown[1];
     EXPECT_TRUE(fs::is_empty(downloads.Path()));
 }
 }

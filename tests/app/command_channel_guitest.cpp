@@ -36,8 +36,8 @@ TEST_F(CommandChannel, CloseAsksAboutAModifiedProjectAndCancelKeepsTheProgram)
     ASSERT_TRUE(frame->GetProjectState().IsModified());
 
     {
-        ScriptedBoxes boxes;
-        boxes.Then(wxID_CANCEL);
+        ScriptedDialogs boxes;
+        boxes.Press(wxID_CANCEL);
         ASSERT_TRUE(Send(socket, "CLOSE"));
         ASSERT_TRUE(PumpUntil([&] { return !boxes.shown.empty(); })) << "the close never asked";
         Settle();

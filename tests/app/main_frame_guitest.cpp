@@ -140,8 +140,8 @@ TEST_F(MainFrame, AModifiedProjectAsksBeforeClosingAndCancelKeepsEverything)
     Config().DeleteEntry(SettingsKey::PerspectiveV3_l3.name);
     {
         // A second close while the question is open asks nothing more.
-        ScriptedBoxes boxes;
-        boxes.Then(wxID_CANCEL, [&] { EXPECT_FALSE(frame->Close(false)); });
+        ScriptedDialogs boxes;
+        boxes.Press(wxID_CANCEL, [&] { EXPECT_FALSE(frame->Close(false)); });
         EXPECT_FALSE(CloseByButton());
         ASSERT_EQ(boxes.shown.size(), 1u);
         EXPECT_EQ(boxes.shown[0], "The project has not been saved, do you want to save it now?");
@@ -152,8 +152,8 @@ TEST_F(MainFrame, AModifiedProjectAsksBeforeClosingAndCancelKeepsEverything)
     EXPECT_FALSE(Config().HasEntry(SettingsKey::PerspectiveV3_l3.name)) << "a cancelled close writes nothing";
 
     // No: the project closes without saving and so does the window.
-    ScriptedBoxes boxes;
-    boxes.Then(wxID_NO);
+    ScriptedDialogs boxes;
+    boxes.Press(wxID_NO);
     EXPECT_TRUE(CloseByButton());
     EXPECT_TRUE(Config().HasEntry(SettingsKey::PerspectiveV3_l3.name));
 }

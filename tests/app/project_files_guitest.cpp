@@ -141,8 +141,8 @@ TEST_F(ProjectFiles, AFileThatIsNoProjectOpensNothingAndTheOpenProjectStays)
     std::ofstream(broken) << "<Project><Applications><Application name=\"x\">";
 
     chosenFiles = {PathOf(broken)};
-    ScriptedBoxes boxes;
-    boxes.Then(wxID_OK);
+    ScriptedDialogs boxes;
+    boxes.Press(wxID_OK);
     Command(wxID_OPEN);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_TRUE(boxes.shown[0].StartsWith("Error loading the project '" + PathOf(broken) + "'")) << boxes.shown[0];
@@ -168,8 +168,8 @@ TEST_F(ProjectFiles, AFailedSaveSaysSoAndLeavesTheOldFilesByteForByte)
 
     for (int i = 0; i < 6; ++i)
         frame->AddLoop(ApplicationAt(0), "Another loop with a longer description");
-    ScriptedBoxes boxes;
-    boxes.Then(wxID_OK);
+    ScriptedDialogs boxes;
+    boxes.Press(wxID_OK);
     {
         const FileSizeLimit full(oldXml.size() / 2);
         Command(wxID_SAVE);
@@ -211,10 +211,10 @@ TEST_F(ProjectFiles, TheClosePromptSavesDiscardsOrKeeps)
         chosenFiles = {PathOf(c.writable ? path : folder / "missing" / "plant.xml")};
         frame->SetModified(true);
 
-        ScriptedBoxes boxes;
-        boxes.Then(c.answer);
+        ScriptedDialogs boxes;
+        boxes.Press(c.answer);
         if (!c.writable)
-            boxes.Then(wxID_OK);
+            boxes.Press(wxID_OK);
         Command(wxID_CLOSE);
         EXPECT_EQ(boxes.shown.size(), c.writable ? 1u : 2u);
         EXPECT_EQ(boxes.shown[0], "The project has not been saved, do you want to save it now?");
@@ -238,8 +238,8 @@ TEST_F(ProjectFiles, ARecentFileThatIsGoneIsDroppedAndTheProjectStays)
     const wxString gone = PathOf(temp / "gone.xml");
     frame->GetRecentFiles().AddFileToHistory(gone);
     frame->SetModified(false);
-    ScriptedBoxes boxes;
-    boxes.Then(wxID_OK);
+    ScriptedDialogs boxes;
+    boxes.Press(wxID_OK);
     Command(wxID_FILE1);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0], "Sorry, we could not find your file. Was it moved, renamed or deleted?\n\n" + gone);
@@ -279,8 +279,8 @@ TEST_F(ProjectFiles, LoopParametersGoOutAndComeBackIntoTheProject)
 
     // A file that is no parameter file is reported.
     std::ofstream(exported) << "not parameters";
-    ScriptedBoxes boxes;
-    boxes.Then(wxID_OK);
+    ScriptedDialogs boxes;
+    boxes.Press(wxID_OK);
     frame->ImportLoopConfig();
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_TRUE(boxes.shown[0].Contains("could not be imported")) << boxes.shown[0];

@@ -148,14 +148,14 @@ TEST_F(ProjectTree, MenusOfferWhatTheItemAllowsAndRenameAndDeleteMarkTheProject)
     frame->SetModified(false);
     frame->SetContextItem(first);
     {
-        ScriptedBoxes boxes;
-        boxes.Then(wxID_OK);
+        ScriptedDialogs boxes;
+        boxes.Press(wxID_OK);
         frame->RenameApplication();
     }
     EXPECT_FALSE(frame->GetProjectState().IsModified());
     {
-        ScriptedBoxes boxes;
-        boxes.ThenFill(wxID_OK, [](wxDialog& dialog) { dynamic_cast<wxTextEntryDialog&>(dialog).SetValue("Boilers"); });
+        ScriptedDialogs boxes;
+        boxes.Then<wxTextEntryDialog>([](wxTextEntryDialog& dialog) { dialog.SetValue("Boilers"); });
         frame->RenameApplication();
     }
     EXPECT_TRUE(frame->GetProjectState().IsModified());

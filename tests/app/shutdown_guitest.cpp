@@ -77,8 +77,8 @@ TEST_F(Shutdown, AForcedCloseStopsTheLoopsEvenWhenTheSaveFails)
         chooserTitles.push_back(request.title);
         return unwritable;
     });
-    ScriptedBoxes boxes;
-    boxes.Then(wxID_YES).Then(wxID_OK);
+    ScriptedDialogs boxes;
+    boxes.Press(wxID_YES).Press(wxID_OK);
     frame->Close(true);
     Settle();
     frame = nullptr;

@@ -1,7 +1,8 @@
 #include "app/UsageReporter.h"
 
 #include "../core/SmtpPeer.h"
-#include "../dialogs/AnsweredBoxes.h"
+#include "ScriptedDialogs.h"
+#include "Settle.h"
 #include "../dialogs/PreferencesFixture.h"
 #include "RandomSecret.h"
 #include "core/MessageList.h"
@@ -69,8 +70,8 @@ TEST_F(UsageReporterFixture, SendsOnAWorkerWhileTheGuiThreadKeepsHandlingEvents)
     EXPECT_TRUE(output.Rows().empty());
     bool handled = false;
     wxTheApp->CallAfter([&] { handled = true; });
-    ASSERT_TRUE(RunEventsUntil([&] { return !output.Rows().empty(); }));
-    ASSERT_TRUE(RunEventsUntil([&] { return handled; }));
+    ASSERT_TRUE(PumpUntil([&] { return !output.Rows().empty(); }));
+    ASSERT_TRUE(PumpUntil([&] { return handled; }));
 
     const std::vector<OutputRow> rows = output.Rows();
     ASSERT_EQ(rows.size(), 1u);
@@ -91,14 +92,14 @@ TEST_F(UsageReporterFixture, AFailedSendIsReportedAndTriedAgainAtTheNextCheck)
     EnableReports(1);
     stores.config.Write("EmailEmail", "");
     ASSERT_TRUE(reporter.CheckAndSend());
-    ASSERT_TRUE(RunEventsUntil([&] { return !output.Rows().empty(); }));
+    ASSERT_TRUE(PumpUntil([&] { return !output.Rows().empty(); }));
     EXPECT_EQ(output.Rows()[0].text,
               "Telemetry sending failed (The sender email cannot be empty), will retry in about an hour");
     EXPECT_EQ(output.Rows()[0].level, 1);
     EXPECT_FALSE(stores.config.HasEntry("LastEmailDate"));
-    ASSERT_TRUE(RunEventsUntil([&] { return !stores.mailer.IsBusy(); }));
+    ASSERT_TRUE(PumpUntil([&] { return !stores.mailer.IsBusy(); }));
     EXPECT_TRUE(reporter.CheckAndSend()) << "still due";
-    ASSERT_TRUE(RunEventsUntil([&] { return output.Rows().size() == 2; }));
+    ASSERT_TRUE(PumpUntil([&] { return output.Rows().size() == 2; }));
 }
 
 TEST_F(UsageReporterFixture, ReportsOffSendNothingAndSayNothing)

@@ -1,6 +1,7 @@
 #include "app/ui/OpenUserManual.h"
 
-#include "../dialogs/AnsweredBoxes.h"
+#include "ScriptedDialogs.h"
+#include "Settle.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -21,12 +22,12 @@ TEST(OpenUserManual, OpensTheManualOrSaysWhyNot)
         return desktopTakesIt;
     };
 
-    AnsweredBoxes boxes;
+    ScriptedDialogs boxes;
     boxes.Press(wxID_OK).Press(wxID_OK);
     OpenUserManual(nullptr, folder, open);
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].title, "File not found");
-    EXPECT_EQ(boxes.shown[0].message, "Could not find the help file\n" + path);
+    EXPECT_EQ(boxes.titles[0], "File not found");
+    EXPECT_EQ(boxes.shown[0], "Could not find the help file\n" + path);
     EXPECT_TRUE(opened.empty());
 
     WriteTestFile(help / "UserManual.pdf", std::string("%PDF-1.4\n"), std::filesystem::perms::owner_read);
@@ -37,7 +38,7 @@ TEST(OpenUserManual, OpensTheManualOrSaysWhyNot)
     desktopTakesIt = false;
     OpenUserManual(nullptr, folder, open);
     ASSERT_EQ(boxes.shown.size(), 2u);
-    EXPECT_EQ(boxes.shown[1].title, "File not associated");
-    EXPECT_EQ(boxes.shown[1].message, "Could not open the help file\n" + path);
+    EXPECT_EQ(boxes.titles[1], "File not associated");
+    EXPECT_EQ(boxes.shown[1], "Could not open the help file\n" + path);
 }
 }

@@ -1,28 +1,13 @@
 #pragma once
 
-// Helpers of the server chooser's window tests: waiting (bounded) for the
-// answers of a search or discovery thread, and finding tree items by label.
+// Helpers of the server chooser's window tests: finding tree items by label
+// (the bounded waits for a search or discovery thread are PumpUntil, Settle.h).
 
 #include "PanelTestSupport.h"
 
 #include <wx/treectrl.h>
 
-#include <chrono>
-#include <functional>
-#include <thread>
-
-// Handles queued calls until `done` holds, at most 30 s; false when it never did.
-inline bool PumpUntil(const std::function<bool()>& done)
-{
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!done() && std::chrono::steady_clock::now() < until) {
-        wxTheApp->ProcessPendingEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    const bool reached = done();
-    Settle();
-    return reached;
-}
+#include <vector>
 
 // The labels under an item of a tree, in order.
 inline std::vector<wxString> ChildLabels(const wxTreeCtrl& tree, const wxTreeItemId& item)
@@ -50,18 +35,4 @@ inline wxTreeItemId ItemAt(const wxTreeCtrl& tree, const std::vector<wxString>& 
         item = child;
     }
     return item;
-}
-
-// The window as the display shows it. GTK paints on its frame clock, so the
-// picture waits a few frames for the last change to be drawn; nothing is
-// asserted on it.
-inline void SaveShot(wxWindow* window, const char* name)
-{
-    window->Refresh();
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(150);
-    while (std::chrono::steady_clock::now() < until) {
-        Settle();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    CaptureClient(window).SaveFile(ShotPath(name).string(), wxBITMAP_TYPE_PNG);
 }

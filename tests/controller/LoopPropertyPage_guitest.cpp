@@ -1,3 +1,4 @@
+#include "Settle.h"
 #include "controller/Controller.h"
 #include "controller/ui/LoopPropertyPage.h"
 
@@ -23,11 +24,6 @@ struct PageWindow
     }
     ~PageWindow() { frame->Destroy(); }
 
-    void Settle()
-    {
-        for (int i = 0; i < 20; ++i)
-            wxTheApp->Yield(true);
-    }
     // Writes what the grid shows to a PNG in the test's working folder.
     void SaveScreenshot(const char* file)
     {

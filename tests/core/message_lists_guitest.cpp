@@ -1,6 +1,7 @@
 // The two list windows fed by the posting side from worker threads.
 #include "core/ui/MessageListCtrls.h"
 
+#include "Settle.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -39,13 +40,6 @@ struct ListsFixture : testing::Test
     }
 
     // Runs the calls the posting threads queued, as the event loop would.
-    static void RunQueuedCalls()
-    {
-        wxTheApp->ProcessPendingEvents();
-        for (int i = 0; i < 10; ++i)
-            wxTheApp->Yield(true);
-    }
-
     static wxString Cell(wxDataViewListCtrl* list, unsigned row, unsigned column)
     {
         return list->GetTextValue(row, column);
@@ -84,7 +78,7 @@ TEST_F(ListsFixture, RowsFromFourThreadsAllArriveInOrderPerThreadWithTheirCellsT
         });
     for (auto& thread : threads)
         thread.join();
-    RunQueuedCalls();
+    Settle();
 
     ASSERT_EQ(actionLog->GetItemCount(), 4 * perThread);
     ASSERT_EQ(output->GetItemCount(), 4 * perThread);
@@ -112,7 +106,7 @@ TEST_F(ListsFixture, EachLevelHasItsIconAndAnUnknownLevelShowsItsTextWithoutOne)
 
     for (const int level : {0, 1, 2, 3, -1, 1000})
         AddOutputLine(&messages, wxString::Format("level %d", level), level);
-    RunQueuedCalls();
+    Settle();
     ASSERT_EQ(output->GetItemCount(), 6);
     EXPECT_EQ(Cell(output, 3, 1), "level 3");
     for (unsigned row : {3u, 4u, 5u})
@@ -127,7 +121,7 @@ TEST_F(ListsFixture, RowsQueuedToAListThatGoesAreDroppedAndLaterRowsNeverReachIt
     delete output;
     messages.Post("QVL-Info", "posted after the list went");
     AddOutputLine(&messages, "posted after the list went", 2);
-    RunQueuedCalls();
+    Settle();
     SUCCEED() << "nothing touched the deleted lists (AddressSanitizer watches)";
 }
 
@@ -138,7 +132,7 @@ TEST_F(ListsFixture, ShowsItsRowsOnScreen)
     AddOutputLine(&messages, "Information row", 0);
     AddOutputLine(&messages, "Warning row", 1);
     AddOutputLine(&messages, "Error row", 2);
-    RunQueuedCalls();
+    Settle();
 
     wxBitmap shot(700, 400);
     {

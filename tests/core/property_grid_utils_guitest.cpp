@@ -2,6 +2,7 @@
 
 #include "core/AppContext.h"
 
+#include "Settle.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -55,12 +56,6 @@ protected:
         AppContext::Get()->SetPropertyPanel(nullptr);
         frame_->Destroy();
         Settle();
-    }
-
-    static void Settle()
-    {
-        for (int i = 0; i < 20; ++i)
-            wxTheApp->Yield(true);
     }
 
     void SaveScreenshot(const std::string& name)

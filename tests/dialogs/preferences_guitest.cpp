@@ -1,7 +1,8 @@
 #include "dialogs/ui/Preferences.h"
 
 #include "../widgets/WindowShots.h"
-#include "AnsweredBoxes.h"
+#include "ScriptedDialogs.h"
+#include "Settle.h"
 #include "PreferencesFixture.h"
 #include "RandomSecret.h"
 #include "../core/SmtpPeer.h"
@@ -194,19 +195,19 @@ TEST_F(PreferencesDialog, TestMailGoesOutOnAWorkerAndItsOutcomeIsShown)
     c.server->ChangeValue("127.0.0.1");
     c.port->SetValue(peer.Port());
 
-    AnsweredBoxes boxes;
+    ScriptedDialogs boxes;
     boxes.Press(wxID_OK).Press(wxID_OK);
     Click(c.sendTestMail); // no sender: refused before any connection
-    ASSERT_TRUE(RunEventsUntil([&] { return boxes.shown.size() == 1; }));
-    EXPECT_EQ(boxes.shown[0].title, "Test result");
-    EXPECT_EQ(boxes.shown[0].message, "Email sending failed\n\nThe sender email cannot be empty");
+    ASSERT_TRUE(PumpUntil([&] { return boxes.shown.size() == 1; }));
+    EXPECT_EQ(boxes.titles[0], "Test result");
+    EXPECT_EQ(boxes.shown[0], "Email sending failed\n\nThe sender email cannot be empty");
 
     c.sender->ChangeValue("reports@plant.example");
     c.user->ChangeValue("operator");
     Click(c.sendTestMail);
     EXPECT_FALSE(c.sendTestMail->IsEnabled()) << "one test mail at a time";
-    ASSERT_TRUE(RunEventsUntil([&] { return boxes.shown.size() == 2; }));
-    EXPECT_EQ(boxes.shown[1].message, "Email sending was successful");
+    ASSERT_TRUE(PumpUntil([&] { return boxes.shown.size() == 2; }));
+    EXPECT_EQ(boxes.shown[1], "Email sending was successful");
     EXPECT_TRUE(c.sendTestMail->IsEnabled());
 
     const SmtpRecord record = peer.Finish();
@@ -222,7 +223,7 @@ namespace
 TEST_F(WindowFixture, TheMenuCommandOpensTheDialogOverTheProgramsServices)
 {
     AppContext::Get()->GetMpcRates()->current.command = 1500;
-    AnsweredBoxes boxes;
+    ScriptedDialogs boxes;
     boxes.Then([](wxDialog& dialog) {
         auto* preferences = dynamic_cast<Preferences*>(&dialog);
         EXPECT_NE(preferences, nullptr);

@@ -5,10 +5,7 @@
 // the test.
 
 #include "../widgets/WindowShots.h"
-// The trend tests' helpers bring a Settle of their own.
-#define Settle PlotSettle
 #include "../plot/TrendGuiSupport.h"
-#undef Settle
 
 #include "PlantTestHost.h"
 #include "core/ModifiedEvent.h"

@@ -3,6 +3,7 @@
 // Helpers of the plot window tests: a shown window on the test display, events
 // sent through the window's own handlers, and pixel probes of rendered images.
 
+#include "Settle.h"
 #include "plot/plotAxis.h"
 #include "plot/plotStaticWindow.h"
 
@@ -14,12 +15,6 @@
 
 #include <cstdlib>
 #include <utility>
-
-inline void Settle()
-{
-    for (int i = 0; i < 20; ++i)
-        wxTheApp->Yield(true);
-}
 
 // A plot window of type Window filling a shown frame of the given client
 // size; the arguments after parent and id go to the window's constructor.

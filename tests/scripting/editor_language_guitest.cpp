@@ -1,5 +1,6 @@
 // The script editor's language support in a real editor control: lexer,
 // keyword lists and colours for each engine.
+#include "Settle.h"
 #include "TempDir.h"
 #include "scripting/ScriptingLua.h"
 #include "scripting/ScriptingPython.h"
@@ -46,8 +47,7 @@ void CheckStyledScript(const LanguageCase& c)
     editor->Colourise(0, -1);
     frame->SetClientSize(480, 200);
     frame->Show();
-    for (int i = 0; i < 20; ++i)
-        wxTheApp->Yield(true);
+    Settle();
 
     EXPECT_EQ(editor->GetLexer(), c.lexer);
     const wxString text = editor->GetText();

@@ -1,4 +1,5 @@
 // Proves that a real window opens on the test display and can be captured as PNG.
+#include "Settle.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -17,8 +18,7 @@ TEST(GuiToolchain, FrameShowsWithItsClientSizeAndCapturesToPng)
     panel->SetBackgroundColour(*wxBLUE);
     frame->SetClientSize(400, 300);
     frame->Show();
-    for (int i = 0; i < 20; ++i)
-        wxTheApp->Yield(true);
+    Settle();
 
     EXPECT_EQ(frame->GetClientSize(), wxSize(400, 300));
 

@@ -15,7 +15,7 @@
 // Answers the modal dialogs that open while it lives, in order; each answer
 // may fill in the dialog and returns the button pressed. A dialog nobody
 // expected fails the test and is cancelled. Records the title (for message
-// boxes the message) of every dialog.
+// boxes the message) of every dialog, and its title and message-box style.
 class ScriptedDialogs : public wxModalDialogHook
 {
 public:
@@ -57,17 +57,44 @@ public:
     {
         return Then([button](wxDialog&) { return button; });
     }
+    // `meanwhile` runs while the dialog is open, before the button is pressed.
+    ScriptedDialogs& Press(int button, std::function<void()> meanwhile)
+    {
+        return Then([button, meanwhile](wxDialog&) {
+            if (meanwhile)
+                meanwhile();
+            return button;
+        });
+    }
+    // Message boxes beyond the scripted answers are pressed with `button` and
+    // recorded like the others, instead of failing the test.
+    ScriptedDialogs& AnswerOtherMessageBoxes(int button = wxID_OK)
+    {
+        otherMessageBoxes_ = button;
+        return *this;
+    }
+    // Dialogs for which this holds run for real (their modal loop runs) and
+    // are not recorded; the predicate may queue what the test does in them.
+    void LetThrough(std::function<bool(wxDialog&)> which) { letThrough_ = std::move(which); }
 
     // Whether every expected dialog has opened.
     bool Done() const { return answers_.empty(); }
 
     std::vector<wxString> shown;
+    std::vector<wxString> titles;
+    std::vector<long> styles; // a message box's buttons and icon; 0 for other dialogs
 
 protected:
     int Enter(wxDialog* dialog) override
     {
+        if (letThrough_ && letThrough_(*dialog))
+            return wxID_NONE;
         const auto* message = dynamic_cast<wxMessageDialogBase*>(dialog);
         shown.push_back(message ? message->GetMessage() : dialog->GetTitle());
+        titles.push_back(dialog->GetTitle());
+        styles.push_back(message ? message->GetMessageDialogStyle() : 0);
+        if (answers_.empty() && message != nullptr && otherMessageBoxes_ != wxID_NONE)
+            return otherMessageBoxes_;
         if (answers_.empty()) {
             ADD_FAILURE() << "unexpected dialog: " << shown.back();
             return wxID_CANCEL;
@@ -80,4 +107,14 @@ protected:
 
 private:
     std::deque<Answer> answers_;
+    std::function<bool(wxDialog&)> letThrough_;
+    int otherMessageBoxes_ = wxID_NONE;
+};
+
+// Every message box answered with OK and its text recorded; any other dialog
+// fails the test and is cancelled, so nothing hangs.
+class MessageBoxes : public ScriptedDialogs
+{
+public:
+    MessageBoxes() { AnswerOtherMessageBoxes(wxID_OK); }
 };

@@ -2,26 +2,18 @@
 // provides. Listing the tests needs no display, so the build can discover them anywhere.
 #include "FailOnAssert.h"
 #include "UserFolders.h"
+#include "platform/LeakSuppressions.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/image.h>
 #include <wx/init.h>
 
-// The desktop libraries keep caches for the life of the process on purpose;
-// LeakSanitizer reports those at exit. Our own leaks are still reported.
+// The desktop libraries' caches for the life of the process; our own leaks
+// are still reported.
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libfontconfig.so\n"
-           "leak:libglib-2.0.so\n"
-           "leak:libgobject-2.0.so\n"
-           "leak:libdbus-1.so\n"
-           "leak:libgtk-3.so\n"
-           "leak:libgdk-3.so\n"
-           "leak:libpango-1.0.so\n"
-           "leak:libpangoft2-1.0.so\n"
-           "leak:libcairo.so\n"
-           "leak:libharfbuzz.so\n";
+    return desktopLibraryLeaks;
 }
 
 // Under ThreadSanitizer the desktop libraries' own helper threads (fontconfig

@@ -1,16 +1,16 @@
 // Main of the headless test programs: wxBase is initialised, no display is needed.
 #include "FailOnAssert.h"
 #include "UserFolders.h"
+#include "platform/LeakSuppressions.h"
 
 #include <gtest/gtest.h>
 #include <wx/init.h>
 
-// The embedded Python interpreter keeps some of its type tables past its
-// finalisation on purpose; LeakSanitizer reports those at exit. Our own leaks
-// are still reported.
+// The embedded Python interpreter's tables kept past its finalisation; our
+// own leaks are still reported.
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libpython3\n";
+    return pythonLeaks;
 }
 
 int main(int argc, char** argv)

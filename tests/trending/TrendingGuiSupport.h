@@ -5,6 +5,7 @@
 // a property grid), the desktop dialogs answered by the test, and the output
 // list and modified notifications recorded.
 
+#include "ScriptedDialogs.h"
 #include "TempDir.h"
 #include "TrendingProbe.h"
 #include "../scripting/ScriptOutputRecorder.h"
@@ -148,24 +149,6 @@ private:
     Shared& shared_;
 };
 
-// Message boxes answered with OK; their texts recorded.
-class MessageBoxes final : public wxModalDialogHook
-{
-public:
-    MessageBoxes() { Register(); }
-    ~MessageBoxes() override { Unregister(); }
-    std::vector<wxString> shown;
-
-protected:
-    int Enter(wxDialog* dialog) override
-    {
-        const auto* box = dynamic_cast<wxMessageDialogBase*>(dialog);
-        shown.push_back(box ? box->GetMessage() : "unexpected: " + dialog->GetTitle());
-        return box ? wxID_OK : wxID_CANCEL;
-    }
-    void Exit(wxDialog*) override {}
-};
-
 // A shown frame holding a trending book beside the property panel's
 // "Trending" grid, the book's host outliving both, and a count of the
 // project-modified notifications that reach the frame.
@@ -243,15 +226,6 @@ struct TrendingBookFixture : testing::Test
 private:
     std::int64_t start_ = host.pacing.NowMs();
 };
-
-// What the frame shows once it has redrawn everything, saved for a person to look at.
-inline void SaveShot(wxWindow* window, const std::string& name)
-{
-    window->Refresh();
-    window->Update();
-    Settle();
-    CaptureClient(window).SaveFile(ShotPath(name).string(), wxBITMAP_TYPE_PNG);
-}
 
 // The text of a cell of a page's trace list.
 inline wxString Cell(TrendingPanel* page, unsigned row, unsigned column)

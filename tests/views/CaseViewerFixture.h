@@ -7,10 +7,7 @@
 #include "../controller/LoopFixture.h"
 #include "core/FolderRegistry.h"
 #include "../widgets/WindowShots.h"
-// The trend tests' helpers bring a Settle of their own.
-#define Settle PlotSettle
 #include "../plot/TrendGuiSupport.h"
-#undef Settle
 
 #include "views/ui/CaseIDViewer.h"
 #include "views/ui/ModelPanel.h"

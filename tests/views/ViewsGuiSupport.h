@@ -1,10 +1,13 @@
 #pragma once
 
+#include "ScriptedDialogs.h"
 #include "WindowShots.h"
 
 #include <gtest/gtest.h>
 #include <wx/dialog.h>
+#include <wx/artprov.h>
 #include <wx/event.h>
+#include <wx/imaglist.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/spinctrl.h>
@@ -44,38 +47,13 @@ inline void Type(wxSpinCtrlDouble* entry, double value)
     entry->GetEventHandler()->ProcessEvent(event);
 }
 
-inline void SaveShot(wxWindow* window, const std::string& name)
+// The project tree's image list as the main frame fills it: the LEDs at the
+// indexes the status refresh picks (StatusRules.h), for the program's icons.
+inline wxImageList* LoopLedImages()
 {
-    // GTK draws on its frame clock: give it a few frames of real time, or
-    // the picture may show controls as they were before the last changes.
-    window->Refresh();
-    wxStopWatch watch;
-    while (watch.Time() < 200)
-        Settle();
-    EXPECT_TRUE(CaptureClient(window).SaveFile(ShotPath(name).string(), wxBITMAP_TYPE_PNG)) << name;
+    auto* images = new wxImageList(16, 16);
+    for (const char* art : {"ART_LED_OFF", "ART_LED_OFF", "ART_LED_OFF", "ART_LED_RED", "ART_LED_GREEN",
+                            "ART_LED_BLUE", "ART_LED_YELLOW"})
+        images->Add(wxArtProvider::GetBitmap(art, wxART_OTHER, wxSize(16, 16)));
+    return images;
 }
-
-// Answers every message box with OK and records its text; any other modal
-// dialog fails the test and is cancelled, so nothing hangs.
-class MessageBoxes : public wxModalDialogHook
-{
-public:
-    MessageBoxes() { Register(); }
-    ~MessageBoxes() override { Unregister(); }
-
-    std::vector<wxString> shown;
-
-protected:
-    int Enter(wxDialog* dialog) override
-    {
-        const auto* message = dynamic_cast<wxMessageDialogBase*>(dialog);
-        if (message == nullptr)
-        {
-            ADD_FAILURE() << "unexpected dialog: " << dialog->GetTitle();
-            return wxID_CANCEL;
-        }
-        shown.push_back(message->GetMessage());
-        return wxID_OK;
-    }
-    void Exit(wxDialog*) override {}
-};

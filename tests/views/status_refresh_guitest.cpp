@@ -8,7 +8,6 @@
 #include "views/ui/LoopTreeStatus.h"
 
 #include <wx/generic/statbmpg.h>
-#include <wx/imaglist.h>
 #include <wx/sizer.h>
 #include <wx/treectrl.h>
 
@@ -26,11 +25,7 @@ protected:
         frame->SetStatusBar(bar);
         tree = new wxTreeCtrl(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                               wxTR_DEFAULT_STYLE | wxTR_HIDE_ROOT);
-        auto* images = new wxImageList(16, 16);
-        for (const char* art : {"ART_LED_OFF", "ART_LED_OFF", "ART_LED_OFF", "ART_LED_RED", "ART_LED_GREEN",
-                                "ART_LED_BLUE", "ART_LED_YELLOW"})
-            images->Add(wxArtProvider::GetBitmap(art, wxART_OTHER, wxSize(16, 16)));
-        tree->AssignImageList(images);
+        tree->AssignImageList(LoopLedImages());
         const wxTreeItemId root = tree->AddRoot("Project");
         const wxTreeItemId application = tree->AppendItem(root, "Application 1");
         loopItem = tree->AppendItem(application, "QVL1: Loop over the wire");

@@ -136,3 +136,28 @@ TEST_F(StatusLampOfARunningLoop, EchoPulseFollowsTheParityOfTheWatchdogInput)
     EXPECT_EQ(LampsAfterChecks(2, {11, 13, 14, 16}),
               (std::vector<std::string>{"ART_LED_GREEN", "ART_LED_GREEN", "ART_LED_RED", "ART_LED_RED"}));
 }
+
+TEST(StatusRules, ALoopHeldByABadInputShowsAsNotReadyAndSaysWhy)
+{
+    struct Case
+    {
+        int loopStatus;
+        const char* badInput;
+        int shown;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, "", 0, ""},
+        {1, "", 1, ""},
+        {2, "", 2, ""},
+        // QVL mode on, but the output held: not in control.
+        {0, "PV_In", 2, "PV_In reads bad quality: output held"},
+        {2, "Ext3_In", 2, "Ext3_In reads bad quality: output held"},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(ShownLoopStatus(c.loopStatus, c.badInput), c.shown) << c.loopStatus << " " << c.badInput;
+        EXPECT_EQ(LoopHoldText(c.badInput), c.text);
+    }
+    EXPECT_EQ(LoopItemColour(ShownLoopStatus(0, "PV_In")), (LabelColour{128, 128, 128}));
+}

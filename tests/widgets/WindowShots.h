@@ -1,24 +1,20 @@
 #pragma once
 
+#include "Settle.h"
+
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/image.h>
+#include <wx/stopwatch.h>
 #include <wx/window.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
-// Lets the display catch up with what the test just built or changed.
-inline void Settle()
-{
-    wxTheApp->ProcessPendingEvents();
-    for (int i = 0; i < 20; ++i)
-        wxTheApp->Yield(true);
-}
 
 // What the window shows now, as the display has it.
 inline wxImage CaptureClient(wxWindow* window)
@@ -56,6 +52,18 @@ inline std::filesystem::path ShotPath(const std::string& name)
 {
     const char* keep = std::getenv("QUORVEL_SHOTS");
     return (keep ? std::filesystem::path(keep) : std::filesystem::current_path()) / name;
+}
+
+// What the window shows once the display has drawn the last changes, saved
+// for a person to look at. GTK draws on its frame clock: a few frames of real
+// time pass first, or the picture may show controls as they were before.
+inline void SaveShot(wxWindow* window, const std::string& name)
+{
+    window->Refresh();
+    wxStopWatch watch;
+    while (watch.Time() < 200)
+        Settle();
+    EXPECT_TRUE(CaptureClient(window).SaveFile(ShotPath(name).string(), wxBITMAP_TYPE_PNG)) << name;
 }
 
 // A test's own top-level window, destroyed with the test.

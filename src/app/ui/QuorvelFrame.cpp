@@ -42,6 +42,9 @@ QuorvelFrame::QuorvelFrame(wxWindow* parent, wxWindowID id, const wxString& ipcS
     AddLoopViews();
     BindWindowCommands();
     SetTitle(FrameTitle(simulationMode_));
+    // The window has its size before the panes are first laid out: the docks
+    // take their first sizes from it, and keep them.
+    RestoreGeometry();
     paneManager_.Update();
     RestorePerspective();
 
@@ -53,7 +56,6 @@ QuorvelFrame::QuorvelFrame(wxWindow* parent, wxWindowID id, const wxString& ipcS
             BuildSimPropertyGrid(propertyPanel_->GetGrid(2));
     }
 
-    RestoreGeometry();
     InstallScriptingEngine();
     LoadRecentFiles();
     features_.projectFiles = true;

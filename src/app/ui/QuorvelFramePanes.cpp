@@ -29,6 +29,10 @@ constexpr int messagesIcon = 3;
 
 void QuorvelFrame::BuildPanes()
 {
+    // The bottom dock may take half the height (the default is a third), so
+    // that on a 1024 x 768 screen the messages pane still holds the whole
+    // control page.
+    paneManager_.SetDockSizeConstraint(1.0 / 3.0, 0.5);
     projectTree_ = BuildProjectTree(this);
     projectTree_->Disable();
     projectTree_->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
@@ -68,7 +72,7 @@ void QuorvelFrame::BuildPanes()
                                             .Position(0)
                                             .MinSize(FromDIP(wxSize(300, 210)))
                                             // Tall enough for the whole control page.
-                                            .BestSize(FromDIP(wxSize(800, 330)))
+                                            .BestSize(FromDIP(wxSize(800, 350)))
                                             .CloseButton(true));
 
     // The centre while no application's book is shown.

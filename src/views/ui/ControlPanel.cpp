@@ -28,6 +28,8 @@
 namespace {
 
 constexpr int border = 5;
+// Between the rows of the entry and readout grids.
+constexpr int rowGap = 4;
 
 wxStaticText* Label(wxWindow* parent, const wxString& text, const char* name)
 {
@@ -73,7 +75,7 @@ ExtendedSpinCtrlDouble* Entry(wxWindow* parent, const char* name)
 } // namespace
 
 ControlPanel::ControlPanel(wxWindow* parent, wxWindowID id, ControlPanelHost& host)
-    : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL)
+    : wxScrolledWindow(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxHSCROLL | wxVSCROLL)
     , host_(host)
     , simulation(host.IsSimulationMode())
 {
@@ -134,24 +136,34 @@ wxBitmap ControlPanel::MakeModeBitmap(const wxString& text, const wxColour& colo
 
 void ControlPanel::CreateControls()
 {
+    holdText_ = new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0, "ID_HOLDTEXT");
+    holdText_->SetForegroundColour(wxColour(192, 0, 0));
+    holdText_->SetFont(holdText_->GetFont().Bold());
+    holdText_->Hide();
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(CreateEntryColumn(), 0, wxALL, border);
     row->Add(CreateModeBox(), 0, wxALL | wxEXPAND, border);
     row->Add(CreateSelectedModelBox(), 1, wxALL | wxEXPAND, border);
     auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(holdText_, 0, wxLEFT | wxRIGHT | wxTOP | wxEXPAND, border);
     column->Add(row, 1, wxEXPAND);
     column->AddStretchSpacer(0);
     SetSizer(column);
+    // Below its controls' minimum the page scrolls instead of squeezing them
+    // onto each other.
+    SetScrollRate(FromDIP(8), FromDIP(8));
 }
 
 wxSizer* ControlPanel::CreateEntryColumn()
 {
-    auto* grid = new wxFlexGridSizer(2);
+    // Rows close together, so that the six of them fit the messages pane on
+    // a 1024 x 768 screen.
+    auto* grid = new wxFlexGridSizer(2, FromDIP(rowGap), 0);
     grid->AddGrowableCol(1);
     const auto add = [grid](wxWindow* label, wxWindow* value)
     {
-        grid->Add(label, 0, wxALL | wxALIGN_CENTER_VERTICAL, border);
-        grid->Add(value, 1, wxALL | wxEXPAND | wxALIGN_CENTER_VERTICAL, border);
+        grid->Add(label, 0, wxLEFT | wxRIGHT | wxALIGN_CENTER_VERTICAL, border);
+        grid->Add(value, 1, wxLEFT | wxRIGHT | wxEXPAND | wxALIGN_CENTER_VERTICAL, border);
     };
     add(Label(this, _("PV:"), "ID_STATICTEXT1"),
         pvText_ = Label(this, "0", "ID_STATICTEXT10"));
@@ -203,7 +215,7 @@ wxSizer* ControlPanel::CreateSelectedModelBox()
     modelRow->Add(modelChoice_, 1, wxALL | wxALIGN_CENTER_VERTICAL, border);
     modelColumn->Add(modelRow, 0, wxEXPAND);
 
-    auto* readouts = new wxFlexGridSizer(3);
+    auto* readouts = new wxFlexGridSizer(3, FromDIP(rowGap), 0);
     ledBitmap_ = new wxStaticBitmap(area, wxID_ANY, wxArtProvider::GetBitmap(wxART_WX_LOGO, wxART_BUTTON),
                                     wxDefaultPosition, wxDefaultSize, 0, "ID_STATICBITMAP1");
     readouts->Add(ledBitmap_, 0, wxALL | wxALIGN_CENTER, border);
@@ -212,9 +224,9 @@ wxSizer* ControlPanel::CreateSelectedModelBox()
     const auto addRow = [&](const wxString& head, const char* headName, wxTextCtrl*& learn, const char* learnName,
                             wxTextCtrl*& control, const char* controlName)
     {
-        readouts->Add(Label(area, head, headName), 0, wxALL | wxALIGN_CENTER_VERTICAL, border);
-        readouts->Add(learn = Readout(area, learnName), 1, wxALL | wxEXPAND, border);
-        readouts->Add(control = Readout(area, controlName), 1, wxALL | wxEXPAND, border);
+        readouts->Add(Label(area, head, headName), 0, wxLEFT | wxRIGHT | wxALIGN_CENTER_VERTICAL, border);
+        readouts->Add(learn = Readout(area, learnName), 1, wxLEFT | wxRIGHT | wxEXPAND, border);
+        readouts->Add(control = Readout(area, controlName), 1, wxLEFT | wxRIGHT | wxEXPAND, border);
     };
     addRow(_("Gain"), "ID_STATICTEXT16", learnGain_, "ID_TEXTCTRL1", controlGain_, "ID_TEXTCTRL2");
     addRow(_("Update"), "ID_STATICTEXT17", learnUpdates_, "ID_TEXTCTRL3", controlUpdates_, "ID_TEXTCTRL6");

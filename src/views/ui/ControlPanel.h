@@ -2,7 +2,7 @@
 
 #include "views/ControlPanelRules.h"
 
-#include <wx/panel.h>
+#include <wx/scrolwin.h>
 
 #include <array>
 #include <vector>
@@ -28,8 +28,9 @@ class wxTextCtrl;
 // mode the entries and mode buttons are also the operator's inputs; outside
 // it they only show. The status refresh hands it the selected loop once a
 // second (SetController or RefreshFromLoop). GUI thread only; nothing here
-// waits for a loop's control step.
-class ControlPanel : public wxPanel
+// waits for a loop's control step. The page scrolls where its pane is smaller
+// than its controls need (a small screen), so nothing overlaps or is cut.
+class ControlPanel : public wxScrolledWindow
 {
 public:
     ControlPanel(wxWindow* parent, wxWindowID id, ControlPanelHost& host);
@@ -47,6 +48,9 @@ public:
     int GetModelKind() const { return modelKind; }
     // The art the learning LED shows.
     const wxString& GetLedArt() const { return ledArt; }
+    // Why the shown loop holds its output; empty (and the line hidden) while
+    // it does not.
+    wxString GetHoldText() const;
     const ZoomFactors& GetZoom() const { return zoom; }
     TraceSetupFrame* GetTraceWindow() const { return traceWindow; }
     plotStaticWindow* GetPlot() const { return plot_; }
@@ -70,6 +74,7 @@ private:
     // The refresh (ControlPanelRefresh.cpp).
     void ClearLoop();
     void SetLed(const wxString& art);
+    void ShowHold(const wxString& text);
     void UpdateModeButtons();
     void UpdateModelChoice();
     void ShowReadouts();
@@ -118,6 +123,9 @@ private:
     std::vector<double> controlResponse;
     std::vector<double> learningResponse;
     std::vector<double> estimateResponse;
+
+    // The line that says why the loop holds its output.
+    wxStaticText* holdText_ = nullptr;
 
     // Entries.
     wxStaticText* pvText_ = nullptr;

@@ -12,6 +12,7 @@
 #include "plot/plotLayerXY.h"
 #include "plot/plotStaticWindow.h"
 #include "views/ControlPanelHost.h"
+#include "views/StatusRules.h"
 #include "views/ValueFormats.h"
 #include "views/ui/ExtendedSpinCtrlDouble.h"
 #include "views/ui/TraceSetupFrame.h"
@@ -75,6 +76,7 @@ void ControlPanel::SetController(ControllerMPC* loop)
     ShowReadouts();
     ShowValues();
     SetLed(led.Next(loop->IsLearningRunning()));
+    ShowHold(LoopHoldText(loop->GetBadInput()));
     UpdatePlot();
 }
 
@@ -85,6 +87,7 @@ void ControlPanel::ClearLoop()
          {learnGain_, controlGain_, learnUpdates_, controlUpdates_, learnAccuracy_, controlAccuracy_})
         SetTextIfChanged(readout, wxString());
     SetLed("ART_LED_OFF");
+    ShowHold(wxString());
     if (modelChoice_->GetCount() > 1)
     {
         wxWindowUpdateLocker frozen(modelChoice_);
@@ -112,6 +115,23 @@ void ControlPanel::SetLed(const wxString& art)
         return;
     ledArt = art;
     ledBitmap_->SetBitmap(wxArtProvider::GetBitmap(art, wxART_BUTTON));
+}
+
+// The loop may show QVL on its mode button while it does not control: the
+// line says so, and which input holds it, for as long as it lasts.
+void ControlPanel::ShowHold(const wxString& text)
+{
+    if (text == GetHoldText())
+        return;
+    holdText_->SetLabel(text);
+    holdText_->Show(!text.empty());
+    FitInside();
+    Layout();
+}
+
+wxString ControlPanel::GetHoldText() const
+{
+    return holdText_->IsShown() ? holdText_->GetLabel() : wxString();
 }
 
 void ControlPanel::UpdateZoomButtons()
