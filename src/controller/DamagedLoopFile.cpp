@@ -1,0 +1,29 @@
+#include "controller/DamagedLoopFile.h"
+
+#include "core/AppContext.h"
+#include "core/Logger.h"
+#include "core/MessageList.h"
+
+#include <wx/intl.h>
+
+#include <filesystem>
+#include <system_error>
+
+bool SetAsideDamagedLoopFile(const wxString& path, const wxString& kind, const wxString& why)
+{
+    const std::filesystem::path file(path.utf8_string());
+    std::filesystem::path aside = file;
+    aside += ".invalid";
+    std::error_code error;
+    std::filesystem::rename(file, aside, error);
+    const wxString asideText = wxString::FromUTF8(aside.string());
+    const wxString text =
+        error ? wxString::Format(_("The %s '%s' could not be read (%s); it could not be kept as '%s' either: %s"), kind,
+                                 path, why, asideText, wxString(error.message()))
+              : wxString::Format(_("The %s '%s' could not be read (%s); it was kept as '%s' and a new one starts"),
+                                 kind, path, why, asideText);
+    Logger::Instance().Log(text, 1);
+    if (AppContext* context = AppContext::Get())
+        AddOutputLine(context->GetMessageList(), text, 1);
+    return !error;
+}
