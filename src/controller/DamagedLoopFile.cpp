@@ -16,11 +16,11 @@ bool SetAsideDamagedLoopFile(const wxString& path, const wxString& kind, const w
     aside += ".invalid";
     std::error_code error;
     std::filesystem::rename(file, aside, error);
-    const wxString asideText = wxString::FromUTF8(aside.string());
+    const wxString asideText = wxString::FromUTF8(aside.filename().string());
     const wxString text =
-        error ? wxString::Format(_("The %s '%s' could not be read (%s); it could not be kept as '%s' either: %s"), kind,
+        error ? wxString::Format(_("The %s '%s' could not be read (%s); it could not be kept beside it as '%s' either: %s"), kind,
                                  path, why, asideText, wxString(error.message()))
-              : wxString::Format(_("The %s '%s' could not be read (%s); it was kept as '%s' and a new one starts"),
+              : wxString::Format(_("The %s '%s' could not be read (%s); it was kept beside it as '%s' and the next save starts a new one"),
                                  kind, path, why, asideText);
     Logger::Instance().Log(text, 1);
     if (AppContext* context = AppContext::Get())

@@ -158,7 +158,7 @@ ProcessCaseMap ReadProcessCasesFileLocked(const wxString& path)
     }
     if (!loaded)
     {
-        SetAsideDamagedLoopFile(path, _("process-cases file"), _("it is not a readable XML document"));
+        SetAsideDamagedLoopFile(path, _("process-cases file"), _("it is not well-formed XML or cannot be opened"));
         return cases;
     }
     for (const wxXmlNode* element = document.GetRoot()->GetChildren(); element != nullptr;

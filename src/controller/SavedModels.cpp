@@ -115,7 +115,7 @@ SavedModelMap ReadSavedModelsFileLocked(const wxString& path)
     if (!loaded || document.GetRoot()->GetName() != "Models")
     {
         SetAsideDamagedLoopFile(path, _("saved-models file"),
-                                loaded ? _("its root element is not \"Models\"") : _("it is not a readable XML document"));
+                                loaded ? _("its root element is not \"Models\"") : _("it is not well-formed XML or cannot be opened"));
         return models;
     }
     for (const wxXmlNode* element = document.GetRoot()->GetChildren(); element != nullptr;

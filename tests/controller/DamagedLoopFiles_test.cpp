@@ -52,13 +52,13 @@ TEST_F(DamagedLoopFiles, AnUnreadableFileIsKeptAsideAndNamedAndTheNextSaveStarts
         {"cut-short saved models", FilePath(), "<Models><Model index=\"1\" updates=\"3\" values=\"1|2",
          [] { return ReadSavedModelsFile(FilePath()).empty(); },
          [] { return WriteSavedModelsFile(FilePath(), loopNumber, "Boiler", {{MainModel, Stored(4, 1.0)}}); },
-         "not a readable XML document"},
+         "not well-formed XML"},
         {"saved models of another root", FilePath(), "<models/>", [] { return ReadSavedModelsFile(FilePath()).empty(); },
          [] { return WriteSavedModelsFile(FilePath(), loopNumber, "Boiler", {{MainModel, Stored(4, 1.0)}}); },
          "root element"},
         {"binary process cases", CasesPath(), std::string("\x00\xff<Cases>", 9),
          [] { return ReadProcessCasesFile(CasesPath()).empty(); },
-         [] { return WriteProcessCasesFile(CasesPath(), "Boiler", {{3, ProcessCase{}}}); }, "not a readable XML"},
+         [] { return WriteProcessCasesFile(CasesPath(), "Boiler", {{3, ProcessCase{}}}); }, "not well-formed XML"},
     };
     for (const auto& c : cases)
     {
