@@ -162,5 +162,20 @@ TEST(CorruptFiles, EachIsRefusedByNameAndWhatIsOpenStaysAsItWas)
         program.Shot(step);
     }
     EXPECT_TRUE(LoopBecomesReady(program)) << "the loop still runs";
+
+    // A project whose picture archive is damaged still opens, without the
+    // pictures, and says which file it could not use.
+    const fs::path project = elsewhere / "good.xml";
+    ASSERT_TRUE(SaveProjectAs(program, project));
+    const fs::path archive = elsewhere / "good.zip";
+    const std::string archiveBytes = CutShort(Seed("project_archive", "two_pictures.zip"));
+    WriteBytes(archive, archiveBytes);
+    ASSERT_EQ(program.Ask("answerfile\t" + wxString(project.string())), "ok");
+    ASSERT_EQ(program.Ask("menu\tFile\tOpen project..."), "ok");
+    EXPECT_TRUE(RowNaming(program, archive).Contains("project images is corrupted"));
+    EXPECT_TRUE(program.WaitForValue("status\t2", wxString(project.string())));
+    EXPECT_EQ(program.Value("tree\tpane:Tree"), before.tree);
+    EXPECT_EQ(ReadFileBytes(archive), archiveBytes);
+    program.Shot("project-archive");
     EXPECT_EQ(program.Close(), 0);
 }
