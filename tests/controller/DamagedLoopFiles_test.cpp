@@ -89,3 +89,19 @@ TEST_F(DamagedLoopFiles, AnUnreadableFileIsKeptAsideAndNamedAndTheNextSaveStarts
         wxRemoveFile(c.path);
     }
 }
+
+TEST_F(DamagedLoopFiles, AFileThatCannotBeMovedAsideStaysAndIsReportedOnce)
+{
+    WriteFile("<Models><Model");
+    // A folder in the way of the kept copy: the move fails.
+    const std::filesystem::path blocked = (FilePath() + ".invalid").utf8_string();
+    std::filesystem::create_directories(blocked / "taken");
+    RecordedOutput output;
+    EXPECT_TRUE(ReadSavedModelsFile(FilePath()).empty());
+    EXPECT_TRUE(ReadSavedModelsFile(FilePath()).empty());
+    EXPECT_EQ(FileText(), "<Models><Model");
+    const std::vector<OutputRow> rows = output.Rows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_TRUE(rows[0].text.Contains("could not be kept")) << rows[0].text;
+    std::filesystem::remove_all(blocked);
+}
