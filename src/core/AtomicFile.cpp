@@ -72,10 +72,15 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
         ok = ::fchmod(fd, static_cast<mode_t>(*mode)) == 0;
     else if (::stat(target.c_str(), &old) == 0)
         ok = ::fchmod(fd, old.st_mode & 07777) == 0;
-    errno = 0; // a write that writes nothing sets none
-    ok = ok && WriteAll(fd, bytes) && ::fsync(fd) == 0;
     if (!ok)
         error = LastError();
+    if (ok)
+    {
+        errno = 0; // a write that writes nothing sets none
+        ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+        if (!ok)
+            error = LastError();
+    }
     if (::close(fd) != 0 && ok)
     {
         ok = false;
