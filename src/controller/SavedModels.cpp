@@ -114,8 +114,9 @@ SavedModelMap ReadSavedModelsFileLocked(const wxString& path)
     }
     if (!loaded || document.GetRoot()->GetName() != "Models")
     {
-        SetAsideDamagedLoopFile(path, _("saved-models file"),
-                                loaded ? _("its root element is not \"Models\"") : _("it is not well-formed XML or cannot be opened"));
+        const wxString why = loaded ? _("its root element is not \"Models\"")
+                                    : _("it is not well-formed XML or cannot be opened");
+        SetAsideDamagedLoopFile(path, _("saved-models file"), why);
         return models;
     }
     for (const wxXmlNode* element = document.GetRoot()->GetChildren(); element != nullptr;

@@ -127,9 +127,10 @@ bool QuorvelFrame::LoadProjectArchive(const wxFileName& path)
         ReadProjectPictures(path.GetFullPath(), static_cast<int>(items.size()), corrupted);
     // Named, so that the user knows which file to restore.
     if (corrupted)
-        Output(_("The file containing the project images is corrupted") + wxString::Format(": '%s'",
-                                                                                          ProjectArchivePath(path.GetFullPath())),
-               1);
+    {
+        const wxString archive = ProjectArchivePath(path.GetFullPath());
+        Output(_("The file containing the project images is corrupted") + ": '" + archive + "'", 1);
+    }
     for (const auto& [position, png] : pictures)
     {
         const wxBitmap picture = PictureFromPng(png);
