@@ -29,22 +29,25 @@ std::string CutShort(const std::string& bytes)
 }
 
 // What the user has open and must find as it was: the project (its tree,
-// its file, its modified mark) and the demo loop's trend with its traces.
+// its file, its modified mark), the demo loop's trend with its traces and
+// the loop's control model (the control panel's gain and update count).
 struct OpenWork
 {
-    wxString tree, path, modified, traces;
+    wxString tree, path, modified, traces, modelGain, modelUpdates;
     bool operator==(const OpenWork&) const = default;
 };
 
 OpenWork Look(RunningProgram& program)
 {
-    return {program.Value("tree\tpane:Tree"), program.Value("status\t2"), program.Value("status\t1"),
-            program.Value(wxString("rows\t") + tracePage)};
+    return {program.Value("tree\tpane:Tree"),  program.Value("status\t2"),
+            program.Value("status\t1"),        program.Value(wxString("rows\t") + tracePage),
+            program.Value("value\tID_TEXTCTRL2"), program.Value("value\tID_TEXTCTRL6")};
 }
 
 std::ostream& operator<<(std::ostream& out, const OpenWork& work)
 {
-    return out << work.tree << " | " << work.path << " | " << work.modified << " | " << work.traces << " traces";
+    return out << work.tree << " | " << work.path << " | " << work.modified << " | " << work.traces
+               << " traces | model gain " << work.modelGain << ", " << work.modelUpdates << " updates";
 }
 
 size_t AnsweredCount(RunningProgram& program)
@@ -101,6 +104,7 @@ TEST(CorruptFiles, EachIsRefusedByNameAndWhatIsOpenStaysAsItWas)
 
     const OpenWork before = Look(program);
     ASSERT_NE(before.traces, "0");
+    ASSERT_FALSE(before.modelGain.empty());
     const struct Case
     {
         const char* name;
