@@ -63,6 +63,18 @@ wxString NextBox(RunningProgram& program, size_t before)
     return HookFields(program.Value("answered")).back();
 }
 
+// Answers the file chooser that `request` opens with `file` and the box that
+// follows with OK; that box's text, empty when none came.
+wxString ChooseAndReadBox(RunningProgram& program, const fs::path& file, const wxString& request)
+{
+    const size_t boxes = AnsweredCount(program);
+    if (program.Ask("answerfile\t" + wxString(file.string())) != "ok" || program.Ask("answer\tok") != "ok" ||
+        program.Ask(request) != "ok")
+        return {};
+    NextBox(program, boxes); // the file chooser
+    return NextBox(program, boxes + 1);
+}
+
 // The row of the output list that names `file`, once it came; empty when none.
 wxString RowNaming(RunningProgram& program, const fs::path& file)
 {
@@ -114,49 +126,38 @@ TEST(CorruptFiles, EachIsRefusedByNameAndWhatIsOpenStaysAsItWas)
         std::function<wxString(const fs::path&)> open;
         // The file is still there as it was, or kept aside whole.
         fs::path kept;
+        const char* why;
     } cases[] = {
         {"project file", elsewhere / "plant.xml", CutShort(Seed("project_file", "demo_application.xml")),
-         [&](const fs::path& file) {
-             const size_t boxes = AnsweredCount(program);
-             program.Ask("answerfile\t" + wxString(file.string()));
-             program.Ask("answer\tok");
-             program.Ask("menu\tFile\tOpen project...");
-             NextBox(program, boxes); // the file chooser
-             return NextBox(program, boxes + 1);
-         },
-         elsewhere / "plant.xml"},
+         [&](const fs::path& file) { return ChooseAndReadBox(program, file, "menu\tFile\tOpen project..."); },
+         elsewhere / "plant.xml", "XML error ("},
         {"trace file", elsewhere / "trend.csv", "\xff\xfe" + Seed("trace_csv", "three_traces.csv"),
          [&](const fs::path& file) {
-             const size_t boxes = AnsweredCount(program);
-             program.Ask("answerfile\t" + wxString(file.string()));
-             program.Ask("answer\tok");
-             program.Ask(wxString("tool\t") + tracePage + "\tImport data file");
-             NextBox(program, boxes);
-             return NextBox(program, boxes + 1);
+             return ChooseAndReadBox(program, file, wxString("tool\t") + tracePage + "\tImport data file");
          },
-         elsewhere / "trend.csv"},
+         elsewhere / "trend.csv", "its first line is not the header of a trace file"},
         // The control panel looks at the loop's saved models every second.
         {"saved-models file", program.Install() / "Models" / "LP01_SavedModels.xml",
          CutShort(Seed("saved_models", "three_models.xml")),
          [&](const fs::path& file) { return RowNaming(program, file); },
-         program.Install() / "Models" / "LP01_SavedModels.xml.invalid"},
+         program.Install() / "Models" / "LP01_SavedModels.xml.invalid", "not well-formed XML"},
         // The case viewer lists the loop's stored cases as it opens.
         {"process-cases file", program.Install() / "Models" / "LP01_ProcessCases.xml",
          CutShort(Seed("process_cases", "two_cases.xml")),
          [&](const fs::path& file) {
-             program.Ask("answer\tok");
-             program.Ask("press\tID_BUTTON4");
+             EXPECT_EQ(program.Ask("answer\tok"), "ok");
+             EXPECT_EQ(program.Ask("press\tID_BUTTON4"), "ok");
              return RowNaming(program, file);
          },
-         program.Install() / "Models" / "LP01_ProcessCases.xml.invalid"},
+         program.Install() / "Models" / "LP01_ProcessCases.xml.invalid", "not well-formed XML"},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
         WriteBytes(c.file, c.bytes);
         const wxString said = c.open(c.file);
-        EXPECT_TRUE(said.Contains(c.file.string())) << "names the file: " << said << " / " << program.Value("answered");
-        EXPECT_TRUE(said.Contains(": ") || said.Contains("(")) << "says why: " << said;
+        EXPECT_TRUE(said.Contains(c.file.string())) << "names the file: " << said;
+        EXPECT_TRUE(said.Contains(c.why)) << "says why: " << said;
         EXPECT_EQ(ReadFileBytes(c.kept), c.bytes);
         EXPECT_EQ(Look(program), before) << "nothing lost, nothing half-loaded";
         EXPECT_EQ(program.Value("dialogs"), "") << "no box left open";
