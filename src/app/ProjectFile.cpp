@@ -81,9 +81,13 @@ std::string PictureArchiveBytes(const std::map<int, std::string>& pictures)
     return archive;
 }
 
-wxString CouldNotWrite(const wxString& path)
+// Names the file and the system's reason, so that the user knows what to
+// mend (free space, permissions) before saving again.
+wxString CouldNotWrite(const wxString& path, const std::error_code& error)
 {
-    return wxString::Format(_("The file '%s' could not be written."), path);
+    if (!error)
+        return wxString::Format(_("The file '%s' could not be written."), path);
+    return wxString::Format(_("The file '%s' could not be written: %s."), path, wxString(error.message()));
 }
 
 } // namespace
@@ -119,9 +123,10 @@ bool WriteProjectFiles(const wxString& path, const wxXmlDocument& project,
                        const std::map<int, std::string>& pictures, wxString& reason)
 {
     const wxLogNull quiet;
-    if (!SaveXmlAtomically(project, std::filesystem::path(path.utf8_string()), 2))
+    std::error_code error;
+    if (!SaveXmlAtomically(project, std::filesystem::path(path.utf8_string()), error, 2))
     {
-        reason = CouldNotWrite(path);
+        reason = CouldNotWrite(path, error);
         return false;
     }
 
@@ -137,9 +142,9 @@ bool WriteProjectFiles(const wxString& path, const wxXmlDocument& project,
     }
 
     const std::string bytes = PictureArchiveBytes(pictures);
-    if (bytes.empty() || !WriteFileAtomically(archive, bytes))
+    if (bytes.empty() || !WriteFileAtomically(archive, bytes, error))
     {
-        reason = CouldNotWrite(archivePath);
+        reason = CouldNotWrite(archivePath, error);
         return false;
     }
     return true;

@@ -1,11 +1,13 @@
 #include "controller/ProcessCasesFile.h"
 
+#include "controller/DamagedLoopFile.h"
 #include "controller/LaguerreModel.h"
 #include "controller/MPCParameters.h"
 #include "controller/SavedModels.h"
 #include "core/XmlValues.h"
 
 #include <wx/filename.h>
+#include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/xml/xml.h>
 
@@ -148,10 +150,17 @@ ProcessCaseMap ReadProcessCasesFileLocked(const wxString& path)
     ProcessCaseMap cases;
     if (!wxFileName::FileExists(path))
         return cases;
-    wxLogNull quiet; // a damaged file is an empty one, without a message box
     wxXmlDocument document;
-    if (!document.Load(path) || document.GetRoot() == nullptr)
+    bool loaded = false;
+    {
+        wxLogNull quiet; // the toolkit's box would not say which file; the set-aside message does
+        loaded = document.Load(path) && document.GetRoot() != nullptr;
+    }
+    if (!loaded)
+    {
+        SetAsideDamagedLoopFile(path, _("process-cases file"), _("it is not well-formed XML or cannot be opened"));
         return cases;
+    }
     for (const wxXmlNode* element = document.GetRoot()->GetChildren(); element != nullptr;
          element = element->GetNext())
     {

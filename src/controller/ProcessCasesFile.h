@@ -15,11 +15,12 @@ using ProcessCaseMap = std::map<int, ProcessCase>;
 // The file "LPnn_ProcessCases.xml" of a loop in the given folder.
 wxString ProcessCasesPath(const wxString& folder, int loop);
 
-// The process-cases file. A missing, unreadable or malformed file reads as an
-// empty map, silently. Only case numbers 1..99 are read; a later element of
-// the same number replaces an earlier one. A case read from the file has the
-// Dist gain factor and the gain estimates of a new record: the file does not
-// hold them.
+// The process-cases file. A missing file reads as an empty map, silently; an
+// unreadable or malformed one too, after it was set aside with a message
+// (controller/DamagedLoopFile.h). Only case numbers 1..99 are read; a later
+// element of the same number replaces an earlier one. A case read from the
+// file has the Dist gain factor and the gain estimates of a new record: the
+// file does not hold them.
 ProcessCaseMap ReadProcessCasesFile(const wxString& path);
 // Replaces the file by the map, atomically (temporary file in the same folder,
 // flushed, renamed), so a failed write leaves the previous file whole.

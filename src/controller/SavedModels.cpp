@@ -1,11 +1,13 @@
 #include "controller/SavedModels.h"
 
+#include "controller/DamagedLoopFile.h"
 #include "core/AtomicFile.h"
 #include "core/NumberText.h"
 #include "core/XmlValues.h"
 
 #include <wx/arrstr.h>
 #include <wx/filename.h>
+#include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/xml/xml.h>
 
@@ -104,10 +106,19 @@ SavedModelMap ReadSavedModelsFileLocked(const wxString& path)
     SavedModelMap models;
     if (!wxFileName::FileExists(path))
         return models;
-    wxLogNull quiet; // a malformed file is an empty one, without a message
     wxXmlDocument document;
-    if (!document.Load(path) || document.GetRoot() == nullptr || document.GetRoot()->GetName() != "Models")
+    bool loaded = false;
+    {
+        wxLogNull quiet; // the toolkit's box would not say which file; the set-aside message does
+        loaded = document.Load(path) && document.GetRoot() != nullptr;
+    }
+    if (!loaded || document.GetRoot()->GetName() != "Models")
+    {
+        const wxString why = loaded ? _("its root element is not \"Models\"")
+                                    : _("it is not well-formed XML or cannot be opened");
+        SetAsideDamagedLoopFile(path, _("saved-models file"), why);
         return models;
+    }
     for (const wxXmlNode* element = document.GetRoot()->GetChildren(); element != nullptr;
          element = element->GetNext())
     {

@@ -38,8 +38,9 @@ wxString SavedModelsPath(const wxString& folder, int loop);
 
 // The saved-models file. Each loop has its own file; the control thread and
 // the GUI thread may both use it, so every read and write of one path is
-// serialised. A missing, unreadable or malformed file reads as an empty map,
-// silently. The write replaces the file atomically (temporary file in the
+// serialised. A missing file reads as an empty map, silently; an unreadable
+// or malformed one too, after it was set aside with a message
+// (controller/DamagedLoopFile.h). The write replaces the file atomically (temporary file in the
 // same folder, flushed, renamed): a failed write leaves the previous file
 // whole.
 SavedModelMap ReadSavedModelsFile(const wxString& path);

@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <random>
+#include <system_error>
 #include <string>
 #include <vector>
 
@@ -37,32 +38,69 @@ int CreateBeside(const std::string& target, mode_t createMode, std::string& name
     return -1;
 }
 
+// The reason of the system call that just failed; a failure that set none
+// (a write that wrote nothing) counts as an input/output error.
+std::error_code LastError()
+{
+    return errno != 0 ? std::error_code(errno, std::system_category()) : std::make_error_code(std::errc::io_error);
+}
+
 } // namespace
 
-bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::error_code& error,
                          std::optional<std::filesystem::perms> mode)
 {
+    error.clear();
     if (path.empty())
+    {
+        error = std::make_error_code(std::errc::invalid_argument);
         return false;
+    }
     const std::string& target = path.native();
     // The rename below replaces the old file at once; the toolkit's temporary
     // file removes it first, which leaves a moment with no file at all.
     std::string temporary;
     const int fd = CreateBeside(target, mode ? 0600 : 0666, temporary);
     if (fd < 0)
+    {
+        error = LastError();
         return false;
+    }
     bool ok = true;
     struct stat old{};
     if (mode)
         ok = ::fchmod(fd, static_cast<mode_t>(*mode)) == 0;
     else if (::stat(target.c_str(), &old) == 0)
         ok = ::fchmod(fd, old.st_mode & 07777) == 0;
-    ok = ok && WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
+    if (!ok)
+        error = LastError();
+    if (ok)
+    {
+        errno = 0; // a write that writes nothing sets none
+        ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+        if (!ok)
+            error = LastError();
+    }
+    if (::close(fd) != 0 && ok)
+    {
+        ok = false;
+        error = LastError();
+    }
+    if (ok && ::rename(temporary.c_str(), target.c_str()) != 0)
+    {
+        ok = false;
+        error = LastError();
+    }
     if (!ok)
         ::unlink(temporary.c_str());
     return ok;
+}
+
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                         std::optional<std::filesystem::perms> mode)
+{
+    std::error_code ignored;
+    return WriteFileAtomically(path, bytes, ignored, mode);
 }
 
 bool WriteFileAtomically(const wxString& path, std::string_view bytes)
@@ -70,23 +108,32 @@ bool WriteFileAtomically(const wxString& path, std::string_view bytes)
     return WriteFileAtomically(std::filesystem::path(std::string(path.fn_str())), bytes);
 }
 
-bool SaveXmlAtomically(const wxXmlDocument& document, const std::filesystem::path& path, int indent)
+bool SaveXmlAtomically(const wxXmlDocument& document, const std::filesystem::path& path, std::error_code& error,
+                       int indent)
 {
     wxMemoryOutputStream buffer;
+    bool written = false;
     if (IsXmlCarriable(document))
-    {
-        if (!document.Save(buffer, indent))
-            return false;
-    }
+        written = document.Save(buffer, indent);
     else
     {
         // The caller's document stays as it is; only the file is repaired.
         wxXmlDocument carriable(document);
         MakeXmlCarriable(carriable);
-        if (!carriable.Save(buffer, indent))
-            return false;
+        written = carriable.Save(buffer, indent);
+    }
+    if (!written)
+    {
+        error = std::make_error_code(std::errc::not_enough_memory);
+        return false;
     }
     std::vector<char> bytes(buffer.GetLength());
     buffer.CopyTo(bytes.data(), bytes.size());
-    return WriteFileAtomically(path, std::string_view(bytes.data(), bytes.size()));
+    return WriteFileAtomically(path, std::string_view(bytes.data(), bytes.size()), error);
+}
+
+bool SaveXmlAtomically(const wxXmlDocument& document, const std::filesystem::path& path, int indent)
+{
+    std::error_code ignored;
+    return SaveXmlAtomically(document, path, ignored, indent);
 }

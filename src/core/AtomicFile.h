@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string_view>
+#include <system_error>
 
 class wxString;
 class wxXmlDocument;
@@ -18,6 +19,10 @@ class wxXmlDocument;
 // own words.
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                          std::optional<std::filesystem::perms> mode = std::nullopt);
+// The same; on failure `error` holds the system's reason ("No space left on
+// device"), so that the user can be told why and not only that.
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::error_code& error,
+                         std::optional<std::filesystem::perms> mode = std::nullopt);
 // The same for a path named the toolkit's way.
 bool WriteFileAtomically(const wxString& path, std::string_view bytes);
 
@@ -26,3 +31,6 @@ bool WriteFileAtomically(const wxString& path, std::string_view bytes);
 // cannot carry (control characters but tab, line feed and carriage return;
 // lone surrogates) are written as U+FFFD (core/XmlDocumentText.h).
 bool SaveXmlAtomically(const wxXmlDocument& document, const std::filesystem::path& path, int indent = 2);
+// The same, with the reason of a failure in `error`.
+bool SaveXmlAtomically(const wxXmlDocument& document, const std::filesystem::path& path, std::error_code& error,
+                       int indent = 2);

@@ -145,6 +145,26 @@ plotTraceTable plotReadTraceCsv(const wxString& path, char separator)
     return table;
 }
 
+wxString plotImportReason(int result)
+{
+    switch (result) {
+    case plotImportDone:
+        return wxString();
+    case plotImportNoPath:
+        return _("it is not a CSV trace file");
+    case plotImportCannotOpen:
+        return _("it cannot be read as trace data");
+    case plotImportBadHeader:
+        return _("its first line is not the header of a trace file");
+    case plotImportBadTimeStamp:
+        return _("a time stamp in it cannot be read");
+    case plotImportDeclined:
+        return _("the import was declined");
+    default:
+        return _("it cannot be imported");
+    }
+}
+
 wxString plotColumnTag(const wxString& column)
 {
     return column.BeforeFirst('-');

@@ -54,6 +54,11 @@ struct plotTraceTable
 // as well as a point.
 plotTraceTable plotReadTraceCsv(const wxString& path, char separator);
 
+// Why an import with that result failed, in words the user can act on
+// ("its first line is not the header of a trace file"); empty for
+// plotImportDone.
+wxString plotImportReason(int result);
+
 // The tag a header cell names: the part before its first "-". Only for
 // telling the user which columns no trace takes.
 wxString plotColumnTag(const wxString& column);

@@ -64,13 +64,13 @@ bool PvReaches(RunningProgram& program, double setpoint, double tolerance, std::
     return reached;
 }
 
-bool SaveProjectAs(RunningProgram& program, const std::filesystem::path& file)
+bool SaveProjectAs(RunningProgram& program, const std::filesystem::path& file, const std::filesystem::path& seenAs)
 {
     if (program.Ask("answerfile\t" + wxString(file.string())) != "ok"
         || program.Ask("menu\tFile\tSave project as...") != "ok")
         return false;
     const bool saved = program.WaitFor("status\t1", [&](const wxString& modified) {
-        return modified.empty() && std::filesystem::exists(file);
+        return modified.empty() && std::filesystem::exists(seenAs.empty() ? file : seenAs);
     });
     program.Shot("saved");
     return saved;

@@ -19,5 +19,7 @@ bool ApplySetpoint(RunningProgram& program, double setpoint);
 bool PvReaches(RunningProgram& program, double setpoint, double tolerance,
                std::chrono::seconds limit = std::chrono::seconds(120));
 // "Save project as..." into `file`, the file chooser answered with it; the
-// project is no longer marked modified.
-bool SaveProjectAs(RunningProgram& program, const std::filesystem::path& file);
+// project is no longer marked modified. `seenAs` is where the test finds the
+// file when the program sees its folders otherwise (its own disk).
+bool SaveProjectAs(RunningProgram& program, const std::filesystem::path& file,
+                   const std::filesystem::path& seenAs = {});

@@ -49,9 +49,16 @@ bool RunningProgram::Running() const
     return process_ && !process_->Ended();
 }
 
+long RunningProgram::Pid() const
+{
+    return process_ ? process_->Pid() : 0;
+}
+
 bool RunningProgram::Start()
 {
-    process_ = std::make_unique<Child>(program_.string());
+    wxString command = wrapper_.empty() ? wxString("%s") : wrapper_;
+    command.Replace("%s", program_.string());
+    process_ = std::make_unique<Child>(command);
     if (!process_->Started())
         return false;
     client_ = std::make_unique<wxTCPClient>();

@@ -32,6 +32,10 @@ public:
     // Starts the program and waits until its hook answers; false when it
     // ended or never answered.
     bool Start();
+    // Later starts run `command` instead, in which "%s" stands for the
+    // program's path (a wrapper that prepares its surroundings, then execs
+    // it in the same process).
+    void StartThrough(const wxString& command) { wrapper_ = command; }
     // One request (fields joined by tabs); the program's one-line answer, or
     // "error\t..." when it did not answer.
     wxString Ask(const wxString& request);
@@ -53,6 +57,8 @@ public:
 
     const std::filesystem::path& Install() const { return install_; }
     bool Running() const;
+    // The process id of the running program; 0 when none was started.
+    long Pid() const;
 
 private:
     void Disconnect();
@@ -63,6 +69,7 @@ private:
     std::filesystem::path install_;
     std::filesystem::path program_;
     std::filesystem::path hookSocket_;
+    wxString wrapper_;
     std::unique_ptr<ScopedEnv> env_[5];
     std::unique_ptr<Child> process_;
     std::unique_ptr<wxTCPClient> client_;

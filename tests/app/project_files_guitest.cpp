@@ -9,7 +9,9 @@
 #include <wx/mstream.h>
 #include <wx/zipstrm.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fstream>
 #include <sys/resource.h>
 
@@ -177,6 +179,7 @@ TEST_F(ProjectFiles, AFailedSaveSaysSoAndLeavesTheOldFilesByteForByte)
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_TRUE(boxes.shown[0].StartsWith("There was a problem saving the project\n\n")) << boxes.shown[0];
     EXPECT_TRUE(boxes.shown[0].Contains("plant.xml")) << boxes.shown[0];
+    EXPECT_TRUE(boxes.shown[0].Contains(std::strerror(EFBIG))) << "the system's reason: " << boxes.shown[0];
     EXPECT_EQ(ReadFileBytes(path), oldXml);
     EXPECT_EQ(ReadFileBytes(temp / "plant.zip"), oldArchive);
     EXPECT_TRUE(frame->GetProjectState().IsModified());

@@ -48,7 +48,9 @@ protected:
 private:
     static void RemoveFiles()
     {
-        wxRemoveFile(FilePath());
-        wxRemoveFile(CasesPath());
+        for (const wxString& path : {FilePath(), CasesPath()})
+            for (const wxString& file : {path, path + ".invalid"})
+                if (wxFileExists(file))
+                    wxRemoveFile(file);
     }
 };

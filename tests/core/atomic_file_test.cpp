@@ -64,6 +64,33 @@ TEST(AtomicFile, FailsAndLeavesNothingWhereTheFileCannotBeMade)
     EXPECT_EQ(Names(folder.Path()), (std::vector<std::string>{"taken"}));
 }
 
+// The caller tells the user why, not only that: each failing step gives the
+// system's own reason.
+TEST(AtomicFile, AFailureCarriesTheSystemsReason)
+{
+    TempDir folder;
+    fs::create_directory(folder / "taken");
+    const struct
+    {
+        fs::path path;
+        std::errc reason;
+    } cases[] = {
+        {folder / "missing" / "a.csv", std::errc::no_such_file_or_directory}, // the temporary file cannot be made
+        {folder / "taken", std::errc::is_a_directory},                        // the rename refuses
+        {fs::path(), std::errc::invalid_argument},
+    };
+    for (const auto& failing : cases)
+    {
+        std::error_code error;
+        EXPECT_FALSE(WriteFileAtomically(failing.path, "x", error)) << failing.path;
+        EXPECT_TRUE(error == failing.reason) << failing.path << ": " << error.message();
+    }
+    std::error_code error = std::make_error_code(std::errc::io_error);
+    EXPECT_TRUE(WriteFileAtomically(folder / "fine.csv", "x", error));
+    EXPECT_FALSE(error) << "a success clears an earlier reason";
+    EXPECT_EQ(Names(folder.Path()), (std::vector<std::string>{"fine.csv", "taken"}));
+}
+
 TEST(AtomicFile, AnXmlDocumentIsWrittenAsItsOwnSaveWritesIt)
 {
     TempDir folder;

@@ -214,8 +214,12 @@ TEST_F(TraceListTest, ExportAndImportFollowTheSeparatorTheAppendChoiceAndTheExte
     dialogs.files = {Path("data.txt"), Path("data.json")};
     page->GetTools()->GetEventHandler()->ProcessEvent(importTool);
     page->GetTools()->GetEventHandler()->ProcessEvent(importTool);
+    // Each box names the file and says why.
     EXPECT_EQ(boxes.shown,
-              (std::vector<wxString>{"Error 1 while importing data", "Error 2 while importing data"}));
+              (std::vector<wxString>{"Error 1 while importing data\n\n'" + Path("data.txt") +
+                                         "': it is not a CSV trace file.",
+                                     "Error 2 while importing data\n\n'" + Path("data.json") +
+                                         "': it cannot be read as trace data."}));
     EXPECT_EQ(pv->GetSize(), 2u);
     config.Write("CSVSeparator", 1L);
     config.Write("UseBOM", true);

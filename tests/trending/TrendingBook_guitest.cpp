@@ -6,6 +6,7 @@
 #include "plot/plotAxis.h"
 #include "plot/plotDynamicWindow.h"
 
+#include <wx/file.h>
 #include <wx/filename.h>
 #include <wx/propgrid/advprops.h>
 #include <wx/sstream.h>
@@ -194,7 +195,7 @@ TEST_F(TrendingBookFixture, AutomaticLogsAreWrittenAtCloseAndReadBackIntoTheirOw
     EXPECT_EQ(third->GetTrendWindow()->GetTraceCount(), 4u);
 }
 
-TEST_F(TrendingBookFixture, ALogOfOtherTracesIsSkippedWithALineInTheOutputList)
+TEST_F(TrendingBookFixture, ALogOfOtherTracesOrOneThatDoesNotReadIsSkippedWithALineSayingWhy)
 {
     host.AddLoop(1);
     host.AddLoop(2);
@@ -224,6 +225,21 @@ TEST_F(TrendingBookFixture, ALogOfOtherTracesIsSkippedWithALineInTheOutputList)
     EXPECT_TRUE(HasLine(lines, "Imported 1/2 saved traces"));
     EXPECT_EQ(book->FindPageByLabel("QVL1")->GetTrendWindow()->GetTrace(0)->GetSize(), 1u);
     EXPECT_EQ(book->FindPageByLabel("QVL2")->GetTrendWindow()->GetTrace(0)->GetSize(), 0u);
+
+    // A log that does not read (an editor saved it as UTF-16) is skipped
+    // with the reason, not as one of other traces.
+    CloseFrame();
+    const wxString firstLog = DataLogPath("Plant.Unit 1.QVL1_AutoLog.csv");
+    {
+        const std::string utf16 = "\xff\xfeIndex;Time Stamp;PV_In-Flow\n";
+        wxFile(firstLog, wxFile::write).Write(utf16.data(), utf16.size());
+    }
+    output.TakeTexts();
+    OpenFrame();
+    book->LoadXml(element);
+    EXPECT_TRUE(HasLine(output.TakeTexts(),
+                        "Skipped '" + firstLog + "': its first line is not the header of a trace file"));
+    EXPECT_EQ(book->FindPageByLabel("QVL1")->GetTrendWindow()->GetTrace(0)->GetSize(), 0u);
 }
 
 TEST_F(TrendingBookFixture, NoLogsAreWrittenOrReadWhenTheSettingsSaySo)

@@ -24,6 +24,8 @@
 //   shot <file> [<window>]        a PNG of the window (default: the main one)
 //   press <window>                a click on a button or check box
 //   menu <menu> <item>            the main menu's item, as when chosen
+//   tool <window> <tip>           a click on the tool whose tip is <tip>, of
+//                                 the first toolbar at or below <window>
 //   set <window> <text>           types into an entry or spin entry (commits
 //                                 it), chooses in a choice
 //   select <page>                 brings the notebook page to the front

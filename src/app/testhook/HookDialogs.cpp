@@ -70,6 +70,11 @@ class DialogAnswerer : public wxModalDialogHook
 protected:
     int Enter(wxDialog* dialog) override
     {
+        // The toolkit's file chooser passes through here twice as it opens
+        // (its own ShowModal, then the dialog's): the second pass must not
+        // take the answer meant for the box that follows.
+        if (chooser_ && dialog == chooser_)
+            return wxID_NONE;
         if (answers.empty())
             return wxID_NONE; // shown as to a user
         const Answer answer = answers.front();
@@ -81,12 +86,20 @@ protected:
         {
             if (answer.path.empty())
                 return wxID_CANCEL;
+            chooser_ = chooser;
             new ChooserAnswer(chooser, answer.path);
             return wxID_NONE; // it opens; the answer accepts it
         }
         return answer.button;
     }
-    void Exit(wxDialog*) override {}
+    void Exit(wxDialog* dialog) override
+    {
+        if (dialog == chooser_)
+            chooser_ = nullptr;
+    }
+
+private:
+    wxWeakRef<wxFileDialog> chooser_; // being answered
 };
 }
 

@@ -15,6 +15,7 @@
 #include <wx/spinctrl.h>
 #include <wx/textentry.h>
 #include <wx/toplevel.h>
+#include <wx/toolbar.h>
 #include <wx/treectrl.h>
 #include <wx/utils.h>
 #include <wx/weakref.h>
@@ -102,6 +103,12 @@ wxTreeCtrl* FindTree(wxWindow* window)
 {
     return dynamic_cast<wxTreeCtrl*>(
         FindBelow(window, [](wxWindow* w) { return dynamic_cast<wxTreeCtrl*>(w) != nullptr; }));
+}
+
+wxToolBar* FindToolBar(wxWindow* window)
+{
+    return dynamic_cast<wxToolBar*>(
+        FindBelow(window, [](wxWindow* w) { return dynamic_cast<wxToolBar*>(w) != nullptr; }));
 }
 
 wxBookCtrlBase* FindBook(wxWindow* window)

@@ -6,6 +6,7 @@
 
 class wxBookCtrlBase;
 class wxDataViewListCtrl;
+class wxToolBar;
 class wxTreeCtrl;
 class wxWindow;
 
@@ -24,6 +25,7 @@ wxWindow* FindHookWindow(const wxString& reference);
 wxDataViewListCtrl* FindRowList(wxWindow* window);
 wxTreeCtrl* FindTree(wxWindow* window);
 wxBookCtrlBase* FindBook(wxWindow* window);
+wxToolBar* FindToolBar(wxWindow* window);
 
 // A row's texts, column by column (icons left out).
 std::vector<wxString> RowTexts(wxDataViewListCtrl* list, unsigned row);

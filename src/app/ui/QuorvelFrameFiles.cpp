@@ -125,8 +125,12 @@ bool QuorvelFrame::LoadProjectArchive(const wxFileName& path)
     bool corrupted = false;
     const std::map<int, std::string> pictures =
         ReadProjectPictures(path.GetFullPath(), static_cast<int>(items.size()), corrupted);
+    // Named, so that the user knows which file to restore.
     if (corrupted)
-        Output(_("The file containing the project images is corrupted"), 1);
+    {
+        const wxString archive = ProjectArchivePath(path.GetFullPath());
+        Output(_("The file containing the project images is corrupted") + ": '" + archive + "'", 1);
+    }
     for (const auto& [position, png] : pictures)
     {
         const wxBitmap picture = PictureFromPng(png);

@@ -90,7 +90,12 @@ void TrendingBook::ImportAutoLogs()
         // Only a log of exactly this page's traces is read: one written
         // before the list was edited would fill the wrong traces.
         const plotTraceTable table = plotReadTraceCsv(path, char(page->GetCsvSeparator()));
-        if (table.result != plotImportDone || !AutoLogFitsTraces(table.columns, page->GetTraceTags())) {
+        // A log that cannot be read says why, not that its traces differ.
+        if (table.result != plotImportDone) {
+            Output(wxString::Format(_("Skipped '%s': %s"), path, plotImportReason(table.result)), 1);
+            continue;
+        }
+        if (!AutoLogFitsTraces(table.columns, page->GetTraceTags())) {
             Output(wxString::Format(_("Skipped '%s': its traces are not those of page %s"), path,
                                     page->GetPageLabel()),
                    1);

@@ -5,6 +5,7 @@
 #include "core/ConfigManager.h"
 #include "core/SettingsKeys.h"
 #include "plot/plotDynamicWindow.h"
+#include "plot/plotTraceCsv.h"
 #include "trending/TraceNames.h"
 #include "trending/ui/TraceDialogs.h"
 
@@ -83,9 +84,11 @@ void TrendingPanel::ImportData()
         result = trend_->ImportJson(path, append);
     else if (extension == "xml")
         result = trend_->ImportXml(path, append);
+    // The number alone does not tell the user which file failed or why.
     if (result != 0)
-        wxMessageBox(wxString::Format(_("Error %i while importing data"), result), _("Import error"),
-                     wxOK | wxICON_EXCLAMATION, this);
+        wxMessageBox(wxString::Format(_("Error %i while importing data"), result) + "\n\n"
+                         + wxString::Format(_("'%s': %s."), path, plotImportReason(result)),
+                     _("Import error"), wxOK | wxICON_EXCLAMATION, this);
     else
         Settings().Write(SettingsKey::CSVPath.name, FolderOf(path));
 }
