@@ -1,5 +1,6 @@
 #include "app/testhook/HookCommands.h"
 
+#include "app/testhook/HookDataView.h"
 #include "app/testhook/HookDialogs.h"
 #include "app/testhook/HookWindows.h"
 #include "app/ui/QuorvelFrame.h"
@@ -261,6 +262,11 @@ const std::map<wxString, Handler>& Handlers()
         {"rows", [](const Args& a) { return WithWindow(a, 1, Rows); }},
         {"row", [](const Args& a) { return WithWindow(a, 2, [&](wxWindow* w) { return Row(w, a[1]); }); }},
         {"tree", [](const Args& a) { return WithWindow(a, 1, Tree); }},
+        {"items", DataViewItems},
+        {"item", DataViewItemTexts},
+        {"pick", PickDataViewItem},
+        {"tool", ClickTool},
+        {"popup", ChooseContextEntry},
         {"page", [](const Args& a) { return WithWindow(a, 1, Page); }},
         {"dialogs", [](const Args&) { return HookOk(JoinHookFields(OpenDialogTitles())); }},
         {"shot", Shot},
