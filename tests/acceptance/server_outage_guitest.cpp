@@ -53,6 +53,9 @@ public:
             limit);
     }
 
+    // Selects the row as a click does, opening its group.
+    bool Pick(const wxString& tail) { return program_.Ask("pick\t" + Path(tail)) == "ok"; }
+
 private:
     wxString Path(const wxString& tail)
     {
@@ -175,6 +178,7 @@ TEST(ServerOutage, TheLoopStopsWhileTheServerIsAwayAndTheUserReconnectsWhenItIsB
     SignalRows rows(program);
     ASSERT_TRUE(program.Ask(wxString("select\t") + signalTree) == "ok");
     ASSERT_TRUE(rows.WaitForColumn("LP1_In/PV_In", qualityColumn, "100"));
+    EXPECT_TRUE(rows.Pick("LP1_Out/WD_Out") && rows.Pick("LP1_In/PV_In")) << "both groups opened";
     program.Shot("signals-good", signalTree);
     ASSERT_TRUE(LoopBecomesReady(program));
     // On a plant the mode is the plant's to choose (the program offers its
