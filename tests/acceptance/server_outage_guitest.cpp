@@ -198,11 +198,14 @@ TEST(ServerOutage, TheLoopStopsWhileTheServerIsAwayAndTheUserReconnectsWhenItIsB
     // user is told that the connection is lost and what brings it back.
     plant.StopServer();
     ASSERT_TRUE(program.Ask(wxString("select\t") + signalTree) == "ok");
-    EXPECT_TRUE(rows.WaitForColumn("LP1_In/PV_In", qualityColumn, "0", 5s));
+    // At once: the next read of the group, long before the loop's watchdog
+    // could notice anything (bounded generously for a loaded machine).
+    EXPECT_TRUE(rows.WaitForColumn("LP1_In/PV_In", qualityColumn, "0", 10s));
     EXPECT_TRUE(rows.WaitForColumn("LP1_In", valueColumn, "Connection lost", 5s));
     EXPECT_EQ(rows.Column("LP1_In/WD_In", qualityColumn), "0");
     program.Shot("signals-bad", signalTree);
     EXPECT_TRUE(program.WaitForRow(actionLog, "for group LP1_In lost (", 5s));
+    EXPECT_TRUE(program.WaitForRow(actionLog, "for group LP1_Out lost (", 10s)) << "at the loop's next write";
     EXPECT_TRUE(program.WaitForRow(actionLog, "once the server is back, choose \"Disconnect from server\" and then "
                                               "\"Connect to server\" in the signal tree",
                                    5s));

@@ -262,3 +262,22 @@ TEST_F(BadInput, StoppedGroupsBringNoNewsAndNoOutput)
     EXPECT_EQ(loops[0]->GetLoopStatus(), 1);
     EXPECT_DOUBLE_EQ(host.LastWritten(1, "CV_Out", -1.0), 30.0) << "the output follows CV_In again";
 }
+
+// A loop started before its input group's first reading: the empty store
+// reads 0, and passing that on as "CV_Out" would throw a plant in QVL mode to
+// 0 as soon as the output group writes.
+TEST_F(BadInput, NoOutputFollowsCvInBeforeTheStoreHoldsIt)
+{
+    LoopProbe& loop = AddProbe(1);
+    loop.m_simulationMode = false;
+    loop.MPC.sendcvoutwhenoffline = 1;
+    loop.Start();
+    ticks.WaitUntilParked(1);
+    RunWithHeartbeat({1}, 5000);
+    EXPECT_EQ(WriteTimes(host, 1, "CV_Out", 0), std::vector<std::int64_t>{});
+
+    host.Feed(1, "CV_In", wxAny(42.0));
+    RunWithHeartbeat({1}, 7000);
+    EXPECT_EQ(WriteTimes(host, 1, "CV_Out", 0), (std::vector<std::int64_t>{6000, 7000}));
+    EXPECT_DOUBLE_EQ(host.LastWritten(1, "CV_Out", -1.0), 42.0);
+}
