@@ -82,8 +82,12 @@ void GroupWorker(GroupEventSink& sink, ServerData server, GroupData* group, std:
         {
             idle = true;
             ChangeLink(sink, *group, GroupLink::Lost);
-            sink.GroupMessage(2, wxString::Format(_("Connection to server %s for group %s lost (%s)"), server.name,
-                                                  group->GetName(), io.LostReason()));
+            // The user must know that waiting does not help: the group
+            // comes back only when its worker is started again.
+            sink.GroupMessage(2, wxString::Format(_("Connection to server %s for group %s lost (%s). It is not "
+                                                    "restored by itself: once the server is back, choose \"Disconnect "
+                                                    "from server\" and then \"Connect to server\" in the signal tree"),
+                                                  server.name, group->GetName(), io.LostReason()));
         }
         wait = NextCycleWait(io.BasePeriod(), timing.clock.Now() - start);
     }

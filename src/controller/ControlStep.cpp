@@ -48,8 +48,10 @@ void ControllerMPC::ControlStep()
         m_qvlOn = false;
         // Outside QVL mode "CV_Out" follows "CV_In", so that taking over
         // later is bumpless. Not on the first step: its inputs were never
-        // read, and the plant may already be in QVL mode.
-        if (MPC.sendcvoutwhenoffline != 0 && !m_simulationMode && !m_firstPass)
+        // read, and the plant may already be in QVL mode. Nor while the
+        // store holds no "CV_In" (the groups are stopped): the 0 read then
+        // would reach the plant when they start again.
+        if (MPC.sendcvoutwhenoffline != 0 && !m_simulationMode && !m_firstPass && StoreHolds(SignalRoleName(CV_In)))
             FollowCvIn();
         return;
     }

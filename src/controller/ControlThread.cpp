@@ -94,7 +94,10 @@ bool ControllerMPC::CheckWatchdog()
     // show the plant is alive.
     const wxAny value = m_filter != nullptr ? m_filter->GetValue(m_index, "WD_In", false) : wxAny();
     m_wdIn = WatchdogInputValue(value);
-    if (m_wdIn == m_lastWdIn)
+    // A heartbeat that the store no longer holds (its group was stopped)
+    // stands still: its vanishing is no sign of life.
+    const bool held = StoreHolds("WD_In");
+    if (m_wdIn == m_lastWdIn || !held)
     {
         if (m_countdown > 0)
             --m_countdown;
@@ -109,12 +112,30 @@ bool ControllerMPC::CheckWatchdog()
     if (ok != m_watchdogOk)
     {
         m_watchdogOk = ok;
+        // The program log alone would keep the operator in the dark: the
+        // action log says it too, and what it means for the output.
         if (ok)
+        {
             Log(wxString::Format("QVL-LoopID [%d]: Communication Resumed!", m_index), infoLevel);
+            Post("QVL-Info", wxString::Format(_("LoopID[%d] - Communication resumed: the watchdog input 'WD_In' "
+                                                "changes again"),
+                                              m_index));
+        }
         else
+        {
             Log(wxString::Format("QVL-LoopID [%d]: Communication lost!", m_index), errorLevel);
+            Post("QVL-ERROR", wxString::Format(_("LoopID[%d] - Communication lost: the watchdog input 'WD_In' has "
+                                                 "not changed for %d checks; control stopped, the output is held "
+                                                 "until it changes again"),
+                                               m_index, watchdogReloadCount));
+        }
     }
     return ok;
+}
+
+bool ControllerMPC::StoreHolds(const wxString& role) const
+{
+    return m_filter != nullptr && m_filter->FindTag(m_index, role) != nullptr;
 }
 
 bool ControllerMPC::ReadsBadQuality(SignalIndex index) const
@@ -122,8 +143,7 @@ bool ControllerMPC::ReadsBadQuality(SignalIndex index) const
     // A signal the store does not hold is not a bad reading: the loop reads
     // it as 0 as it always has, and the heartbeat covers a group that stopped.
     const wxString& name = SignalRoleName(index);
-    return m_filter != nullptr && m_filter->FindTag(m_index, name) != nullptr &&
-           IsBadQuality(m_filter->GetQuality(m_index, name));
+    return StoreHolds(name) && IsBadQuality(m_filter->GetQuality(m_index, name));
 }
 
 bool ControllerMPC::CheckInputQuality()
@@ -132,6 +152,10 @@ bool ControllerMPC::CheckInputQuality()
     {
         const auto index = static_cast<SignalIndex>(signal);
         const bool used = IsWatchedInput(index, MPC.extenabled);
+        // A used signal that vanished from the store (its group was stopped)
+        // brings no news: a bad one does not read good by going away.
+        if (used && !StoreHolds(SignalRoleName(index)))
+            continue;
         const bool bad = used && ReadsBadQuality(index);
         const wxString& name = SignalRoleName(index);
         switch (m_badInputs.Check(index, used, bad, watchdogReloadCount))

@@ -435,6 +435,9 @@ protected:
     // Counts the checks each relied-on input has read bad, logs and posts
     // when one is given up or comes back; false while one is given up.
     bool CheckInputQuality();
+    // Whether the value store holds the signal: while the loop's groups are
+    // stopped (disconnected) it holds none of them.
+    bool StoreHolds(const wxString& role) const;
     bool ReadsBadQuality(SignalIndex index) const;
     void WriteWatchdog();
     void ControlStep();

@@ -6,13 +6,16 @@
 #include "app/testhook/HookDialogs.h"
 
 #include <gtest/gtest.h>
+#include <wx/artprov.h>
 #include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/dataview.h>
 #include <wx/filedlg.h>
 #include <wx/frame.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
+#include <wx/toolbar.h>
 
 #include <memory>
 
@@ -94,4 +97,56 @@ TEST_F(Form, EntriesChoicesButtonsAndTheBoxesTheyOpenAreDrivenAsAUserWould)
     EXPECT_EQ(Ask("press\tsave"), "error\tdisabled");
     EXPECT_EQ(Ask("press\tmode"), "error\tnot a button");
     EXPECT_EQ(Ask("answer\tmaybe"), "error\tno such button");
+}
+
+namespace
+{
+// A tree in a data view under a toolbar, as the signal tree pane has them.
+struct TreeForm : testing::Test
+{
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "Tree form", wxDefaultPosition, wxSize(400, 300),
+                                 wxDEFAULT_FRAME_STYLE, "treeForm");
+    wxToolBar* toolbar = new wxToolBar(frame, wxID_ANY);
+    wxDataViewTreeCtrl* view = new wxDataViewTreeCtrl(frame, wxID_ANY);
+    wxDataViewItem picked;
+    int clicked = 0;
+
+    TreeForm()
+    {
+        toolbar->AddTool(7, "", wxArtProvider::GetBitmapBundle(wxART_NEW, wxART_TOOLBAR), "New tag");
+        toolbar->AddTool(8, "Connect", wxArtProvider::GetBitmapBundle(wxART_GO_FORWARD, wxART_TOOLBAR), "");
+        toolbar->Realize();
+        toolbar->EnableTool(8, false);
+        const wxDataViewItem server = view->AppendContainer(wxDataViewItem(), "Server");
+        const wxDataViewItem group = view->AppendContainer(server, "LP1_In");
+        view->AppendItem(group, "LP1.PV");
+        view->AppendItem(group, "LP1.SP");
+        view->AppendItem(server, "LP1_Out");
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(toolbar, 0, wxEXPAND);
+        sizer->Add(view, 1, wxEXPAND);
+        frame->SetSizer(sizer);
+        view->Bind(wxEVT_DATAVIEW_SELECTION_CHANGED, [this](wxDataViewEvent& event) { picked = event.GetItem(); });
+        frame->Bind(wxEVT_TOOL, [this](wxCommandEvent& event) { clicked = event.GetId(); });
+        frame->Show();
+    }
+    ~TreeForm() override { frame->Destroy(); }
+};
+}
+
+TEST_F(TreeForm, TreeItemsAreListedReadPickedAndToolsClicked)
+{
+    EXPECT_EQ(Ask("items\ttreeForm"), "ok\tServer\tServer/LP1_In\tServer/LP1_In/LP1.PV\tServer/LP1_In/LP1.SP\tServer/LP1_Out");
+    EXPECT_EQ(Ask("item\ttreeForm\tServer/LP1_In/LP1.SP"), "ok\tLP1.SP");
+    EXPECT_EQ(Ask("item\ttreeForm\tServer/LP9"), "error\tno item Server/LP9");
+
+    // Picked inside a collapsed branch: opened, selected, and the selection event seen at once.
+    EXPECT_EQ(Ask("pick\ttreeForm\tServer/LP1_In/LP1.PV"), "ok");
+    EXPECT_EQ(view->GetItemText(picked), "LP1.PV");
+    EXPECT_EQ(view->GetItemText(view->GetSelection()), "LP1.PV");
+
+    EXPECT_EQ(Ask("tool\ttreeForm\tNew tag"), "ok");
+    ASSERT_TRUE(PumpUntil([&] { return clicked == 7; })) << "found by its short help";
+    EXPECT_EQ(Ask("tool\ttreeForm\tConnect"), "error\tdisabled") << "found by its label";
+    EXPECT_EQ(Ask("tool\ttreeForm\tPrint"), "error\tno tool Print");
 }

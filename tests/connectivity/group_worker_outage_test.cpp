@@ -129,6 +129,9 @@ TEST_F(GroupWorkerOutageTest, ADeadServerIsSeenAtOnceAndTheConnectionStaysLostUn
     const std::vector<wxString> errors = MessagesOfLevel(2);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_TRUE(errors[0].StartsWith("Connection to server Plant for group LP1_In lost (")) << errors[0];
+    EXPECT_TRUE(errors[0].EndsWith(". It is not restored by itself: once the server is back, choose \"Disconnect "
+                                   "from server\" and then \"Connect to server\" in the signal tree"))
+        << "the user is told what brings the data back: " << errors[0];
 
     // It comes back on the same address: the lost connection is not mended
     // behind the user's back; nothing is read and nobody logs on.

@@ -221,3 +221,63 @@ TEST_F(BadInput, ControlStopsAfterTheCountOfBadChecksAndResumesWhenGoodAgain)
     EXPECT_EQ(RowsSinceStart(), resumed);
     EXPECT_EQ(SortedLines(log.Lines()), infos) << "no heartbeat line: it never stopped";
 }
+
+// The user stops the loop's groups (disconnects the signal tree) while the PV
+// reads bad, and starts them again later. While the store holds none of the
+// loop's signals, their vanishing is no news: the bad PV does not read good,
+// the heartbeat does not come alive, and no 0 read from the empty store goes
+// out as "CV_Out" (the output group would write it at its next start).
+TEST_F(BadInput, StoppedGroupsBringNoNewsAndNoOutput)
+{
+    StartPlantLoop(1, 0);
+    ticks.WaitUntilParked(1);
+    startRows_ = actionLog.Rows().size();
+    RunWithHeartbeat({1}, 10500);
+    host.FeedQuality(1, "PV_In", 0);
+    RunWithHeartbeat({1}, 70500);
+    const Rows givenUp{{"QVL-ERROR", "LoopID[1] - Signal 'PV_In' reads bad quality: control stopped, the output is "
+                                     "held until it reads good again"}};
+    ASSERT_EQ(RowsSinceStart(), givenUp);
+
+    host.DropLoop(1);
+    RunTo(140000);
+    Rows lost{givenUp[0], {"QVL-ERROR", "LoopID[1] - Communication lost: the watchdog input 'WD_In' has not "
+                                              "changed for 20 checks; control stopped, the output is held until it "
+                                              "changes again"}};
+    std::sort(lost.begin(), lost.end());
+    EXPECT_EQ(RowsSinceStart(), lost) << "the heartbeat stood still from the stop on, and nothing read good";
+    EXPECT_EQ(WriteTimes(host, 1, "CV_Out", 70500), std::vector<std::int64_t>{});
+    EXPECT_EQ(loops[0]->GetLoopStatus(), 2);
+
+    // Started again: every signal is read, good.
+    for (const char* role : {"PV_In", "SP_In", "CV_In", "Ext1_In", "Ext2_In", "Ext3_In", "Ext4_In", "Ext5_In"})
+        host.Feed(1, role, wxAny(30.0));
+    nowMs_ = 140000;
+    RunWithHeartbeat({1}, 144000);
+    Rows resumed = lost;
+    resumed.emplace_back("QVL-Info", "LoopID[1] - Communication resumed: the watchdog input 'WD_In' changes again");
+    resumed.emplace_back("QVL-Info", "LoopID[1] - Signal 'PV_In' reads good quality again");
+    std::sort(resumed.begin(), resumed.end());
+    EXPECT_EQ(RowsSinceStart(), resumed);
+    EXPECT_EQ(loops[0]->GetLoopStatus(), 1);
+    EXPECT_DOUBLE_EQ(host.LastWritten(1, "CV_Out", -1.0), 30.0) << "the output follows CV_In again";
+}
+
+// A loop started before its input group's first reading: the empty store
+// reads 0, and passing that on as "CV_Out" would throw a plant in QVL mode to
+// 0 as soon as the output group writes.
+TEST_F(BadInput, NoOutputFollowsCvInBeforeTheStoreHoldsIt)
+{
+    LoopProbe& loop = AddProbe(1);
+    loop.m_simulationMode = false;
+    loop.MPC.sendcvoutwhenoffline = 1;
+    loop.Start();
+    ticks.WaitUntilParked(1);
+    RunWithHeartbeat({1}, 5000);
+    EXPECT_EQ(WriteTimes(host, 1, "CV_Out", 0), std::vector<std::int64_t>{});
+
+    host.Feed(1, "CV_In", wxAny(42.0));
+    RunWithHeartbeat({1}, 7000);
+    EXPECT_EQ(WriteTimes(host, 1, "CV_Out", 0), (std::vector<std::int64_t>{6000, 7000}));
+    EXPECT_DOUBLE_EQ(host.LastWritten(1, "CV_Out", -1.0), 42.0);
+}

@@ -74,6 +74,11 @@ TEST_F(ControlThread, WatchdogLostAfterTwentyUnchangedChecksAndResumedAtTheNextC
     EXPECT_EQ(log.LinesAt("ERROR  :"), std::vector<LogLine>{Error("QVL-LoopID [4]: Communication lost!")});
     EXPECT_EQ(host.Writes(4, "WD_Out").size(), 20u);
     EXPECT_EQ(loop.GetLoopStatus(), 2);
+    // The operator reads it in the action log, not only in the program's log file.
+    using Rows = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(actionLog.Rows().back(), (Rows::value_type{"QVL-ERROR", "LoopID[4] - Communication lost: the watchdog input 'WD_In' has "
+                                                    "not changed for 20 checks; control stopped, the output is held "
+                                                    "until it changes again"}));
 
     // While communication is lost neither WD_Out nor the control step runs,
     // but the script events go on.
@@ -86,6 +91,10 @@ TEST_F(ControlThread, WatchdogLostAfterTwentyUnchangedChecksAndResumedAtTheNextC
     log.Mark();
     RunTo(66000);
     EXPECT_EQ(log.Lines(), std::vector<LogLine>{Info("QVL-LoopID [4]: Communication Resumed!")});
+    EXPECT_EQ(actionLog.Rows().back(),
+              (std::pair<std::string, std::string>{
+                  "QVL-Info", "LoopID[4] - Communication resumed: the watchdog input 'WD_In' changes again"}));
+    EXPECT_EQ(actionLog.Rows().size(), 3u) << "the start-up, the loss and the resumption";
     EXPECT_EQ(host.Writes(4, "WD_Out").back(), (std::pair<std::int64_t, long>(66000, 1)));
     EXPECT_EQ(loop.GetLoopStatus(), 1);
     EXPECT_EQ(loop.GetControlCycles(), cyclesBeforeLoss + 3);

@@ -89,6 +89,10 @@ public:
         filter_.Register(loop, tag.get());
     }
 
+    // The loop's groups stopped (the user disconnected the signal tree): the
+    // store drops every entry of the loop until the next Feed.
+    void DropLoop(int loop) { filter_.RemoveLoop(loop); }
+
     // The writes of one role of one loop, as (time, integer value).
     std::vector<std::pair<std::int64_t, long>> Writes(int loop, const std::string& role) const
     {

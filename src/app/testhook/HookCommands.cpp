@@ -1,5 +1,6 @@
 #include "app/testhook/HookCommands.h"
 
+#include "app/testhook/HookDataView.h"
 #include "app/testhook/HookDialogs.h"
 #include "app/testhook/HookWindows.h"
 #include "app/ui/QuorvelFrame.h"
@@ -15,7 +16,6 @@
 #include <wx/spinctrl.h>
 #include <wx/statusbr.h>
 #include <wx/textentry.h>
-#include <wx/toolbar.h>
 #include <wx/treectrl.h>
 #include <wx/weakref.h>
 
@@ -117,31 +117,6 @@ wxString Set(wxWindow* window, const wxString& text)
             Send(target.get(), wxEVT_TEXT_ENTER, 0, text);
         });
     return HookError("not an entry or a choice");
-}
-
-wxString Tool(wxWindow* window, const wxString& help)
-{
-    wxToolBar* bar = FindToolBar(window);
-    if (!bar)
-        return HookError("no toolbar");
-    for (size_t position = 0; position < bar->GetToolsCount(); ++position)
-    {
-        const wxToolBarToolBase* tool = bar->GetToolByPos(static_cast<int>(position));
-        if (tool->GetShortHelp() != help)
-            continue;
-        if (!tool->IsEnabled())
-            return HookError("disabled");
-        const int id = tool->GetId();
-        const wxWeakRef<wxWindow> target(bar);
-        return Queue([target, id] {
-            if (!target)
-                return;
-            wxCommandEvent event(wxEVT_TOOL, id);
-            event.SetEventObject(target.get());
-            target->HandleWindowEvent(event);
-        });
-    }
-    return HookError("no tool " + help);
 }
 
 wxString Menu(const Args& args)
@@ -287,12 +262,16 @@ const std::map<wxString, Handler>& Handlers()
         {"rows", [](const Args& a) { return WithWindow(a, 1, Rows); }},
         {"row", [](const Args& a) { return WithWindow(a, 2, [&](wxWindow* w) { return Row(w, a[1]); }); }},
         {"tree", [](const Args& a) { return WithWindow(a, 1, Tree); }},
+        {"items", DataViewItems},
+        {"item", DataViewItemTexts},
+        {"pick", PickDataViewItem},
+        {"tool", ClickTool},
+        {"popup", ChooseContextEntry},
         {"page", [](const Args& a) { return WithWindow(a, 1, Page); }},
         {"dialogs", [](const Args&) { return HookOk(JoinHookFields(OpenDialogTitles())); }},
         {"shot", Shot},
         {"press", [](const Args& a) { return WithWindow(a, 1, Press); }},
         {"menu", Menu},
-        {"tool", [](const Args& a) { return WithWindow(a, 2, [&](wxWindow* w) { return Tool(w, a[1]); }); }},
         {"set", [](const Args& a) { return WithWindow(a, 2, [&](wxWindow* w) { return Set(w, a[1]); }); }},
         {"select", [](const Args& a) { return WithWindow(a, 1, Select); }},
         {"status", Status},

@@ -16,6 +16,12 @@
 //   rows <window>                 the number of rows of its list
 //   row <window> <n>              row n's texts, tab-separated
 //   tree <window>                 every tree item's path, tab-separated
+//   items <window>                every item of its data view tree, depth
+//                                 first, as its path of first-column labels
+//                                 joined by "/", tab-separated
+//   item <window> <path>          that item's column texts, tab-separated
+//   pick <window> <path>          selects that item as a click does (done at
+//                                 once: the next request sees the selection)
 //   page <window>                 the caption of its notebook's selected page
 //   dialogs                       titles of the open dialogs, tab-separated
 //   status <n>                    the text of the main status bar's field n
@@ -24,8 +30,9 @@
 //   shot <file> [<window>]        a PNG of the window (default: the main one)
 //   press <window>                a click on a button or check box
 //   menu <menu> <item>            the main menu's item, as when chosen
-//   tool <window> <tip>           a click on the tool whose tip is <tip>, of
-//                                 the first toolbar at or below <window>
+//   tool <window> <label or tip>  its toolbar's tool, as when clicked
+//   popup <window> <path> <entry> the entry of the signal tree's context menu
+//                                 on that item, as when chosen
 //   set <window> <text>           types into an entry or spin entry (commits
 //                                 it), chooses in a choice
 //   select <page>                 brings the notebook page to the front

@@ -124,6 +124,10 @@ public:
     void OpenContextMenu(const wxDataViewItem& item);
     // As the view reports a new selection.
     void SelectItem(const wxDataViewItem& item);
+    // The context menu of `item` (the caller owns it), and one of its
+    // commands carried out as when chosen from the menu that `item` opened.
+    wxMenu* BuildContextMenu(const wxDataViewItem& item);
+    void ChooseContextCommand(const wxDataViewItem& item, int command);
 
 protected:
     // The desktop's file chooser, which a test cannot fill in: the path the
@@ -166,7 +170,6 @@ private:
     void ShowProperties(const wxDataViewItem& item);
     void ExpandAll();
 
-    wxMenu* BuildContextMenu(const wxDataViewItem& item);
     // Forgets the selected and context items when they lie in `node`'s subtree.
     void ForgetItemsUnder(TreeNode* node);
     void ShowInfoMessage(const ServerInfoMessage& message);

@@ -139,6 +139,14 @@ void OPCPanel::OpenContextMenu(const wxDataViewItem& item)
     PresentMenu(*menu);
 }
 
+void OPCPanel::ChooseContextCommand(const wxDataViewItem& item, int command)
+{
+    contextItem_ = item;
+    wxCommandEvent event(wxEVT_MENU, command);
+    event.SetEventObject(this);
+    HandleWindowEvent(event);
+}
+
 void OPCPanel::PresentMenu(wxMenu& menu)
 {
     PopupMenu(&menu);

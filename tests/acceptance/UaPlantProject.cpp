@@ -1,0 +1,90 @@
+#include "UaPlantProject.h"
+
+#include "UaPlant.h"
+
+#include "connectivity/OpcElement.h"
+#include "connectivity/SignalTree.h"
+#include "core/ConfigManager.h"
+#include "core/SettingsKeys.h"
+#include "core/TagData.h"
+
+#include <gtest/gtest.h>
+#include <wx/xml/xml.h>
+
+#include <optional>
+
+namespace
+{
+constexpr unsigned maxLoops = 64;
+
+// The "Opc" element of an application; null when it has none.
+wxXmlNode* OpcOf(wxXmlNode* application)
+{
+    for (wxXmlNode* child = application->GetChildren(); child; child = child->GetNext())
+        if (child->GetType() == wxXML_ELEMENT_NODE && child->GetName() == "Opc")
+            return child;
+    return nullptr;
+}
+
+// The element written anew for the plant, in the old one's place. No cipher:
+// an anonymous record has no secret to store.
+void PointOpcAtPlant(wxXmlNode* application, wxXmlNode* opc, const UaPlant& plant)
+{
+    SignalTree tree;
+    LoadOpcElement(opc, tree, maxLoops, std::nullopt);
+    tree.SetServer(plant.Record());
+    for (const SignalGroupRef& group : tree.ListGroups())
+        for (const SignalTagRef& tag : group.tags)
+        {
+            const std::string role = tag.tag->GetConfiguration().utf8_string();
+            tag.tag->address = wxString::Format("ns=%u;s=%s", unsigned(plant.Namespace()), plant.NodeName(role));
+            tag.tag->datatype = UaTypeIndexOf(role);
+        }
+
+    wxXmlNode written(wxXML_ELEMENT_NODE, "Written");
+    SaveOpcElement(&written, tree, std::nullopt);
+    wxXmlNode* fresh = written.GetChildren();
+    written.RemoveChild(fresh);
+    application->InsertChildAfter(fresh, opc);
+    application->RemoveChild(opc);
+    delete opc;
+}
+} // namespace
+
+bool PointProjectAtPlant(const std::filesystem::path& project, const UaPlant& plant)
+{
+    wxXmlDocument document;
+    if (!document.Load(project.string()))
+    {
+        ADD_FAILURE() << project << " is no XML file";
+        return false;
+    }
+    int pointed = 0;
+    for (wxXmlNode* group = document.GetRoot()->GetChildren(); group; group = group->GetNext())
+    {
+        if (group->GetName() != "Applications")
+            continue;
+        for (wxXmlNode* application = group->GetChildren(); application; application = application->GetNext())
+        {
+            wxXmlNode* opc = application->GetName() == "Application" ? OpcOf(application) : nullptr;
+            if (!opc)
+                continue;
+            PointOpcAtPlant(application, opc, plant);
+            ++pointed;
+        }
+    }
+    if (pointed == 0 || !document.Save(project.string()))
+    {
+        ADD_FAILURE() << project << ": no signal tree pointed at the plant";
+        return false;
+    }
+    return true;
+}
+
+void WritePlantSettings(std::chrono::milliseconds watchdogRate)
+{
+    ConfigManager settings("Dravik-Works", "Quorvel");
+    settings.Write(SettingsKey::SimulationMode.name, false);
+    settings.Write(SettingsKey::MPCWatchDogRate.name, static_cast<long>(watchdogRate.count()));
+    settings.Flush();
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+
+class UaPlant;
+
+// A project and settings of the program on a plant behind an OPC UA server,
+// made the quickest sound way: the demo project that the program writes at
+// its first start, pointed at the plant afterwards.
+
+// Every application of the project file gets the plant as its server (the
+// record the server dialogs leave: anonymous, its certificate kept), and
+// every tag the plant's variable of its role, with that variable's type.
+// The loops, their tuning, the diagram and the notes stay as written. False,
+// with a test failure, when the file holds no signal tree to point.
+bool PointProjectAtPlant(const std::filesystem::path& project, const UaPlant& plant);
+
+// The program's settings of an installation on a plant, written into the
+// settings file the program reads (under XDG_CONFIG_HOME, which the running
+// program's fixture sets): no simulator, and the loops' watchdog checked
+// every `watchdogRate`.
+void WritePlantSettings(std::chrono::milliseconds watchdogRate);
