@@ -230,6 +230,21 @@ TEST_F(TrendingBookFixture, APagesLogHoldsExactlyTheKnownText)
               "0;2023-02-26 00:00:01.507Z;nan;65535;-0\n");
 }
 
+TEST_F(TrendingBookFixture, ALogThatCannotBeWrittenIsCountedWhileTheOthersAreWritten)
+{
+    host.AddLoop(1);
+    host.AddLoop(2);
+    AddPage(1);
+    AddPage(2);
+    // A folder where loop 2's log belongs: no file can replace it.
+    ASSERT_TRUE(wxFileName::Mkdir(DataLogPath("Plant.Unit 1.QVL2_AutoLog.csv")));
+    ScriptOutputRecorder output;
+    book->WriteAutoLogs();
+    const std::vector<wxString> lines = output.TakeTexts();
+    EXPECT_TRUE(HasLine(lines, "Error writing 1 (out of 2) traces")) << lines.size();
+    EXPECT_TRUE(wxFileExists(DataLogPath("Plant.Unit 1.QVL1_AutoLog.csv")));
+}
+
 TEST_F(TrendingBookFixture, ALogOfOtherTracesOrOneThatDoesNotReadIsSkippedWithALineSayingWhy)
 {
     host.AddLoop(1);
