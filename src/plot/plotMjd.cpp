@@ -89,7 +89,7 @@ std::size_t plotWriteUtcTimeStamp(double mjd, char* out)
         return 0;
     const hh_mm_ss<std::chrono::milliseconds> time{instant - day};
     // Digits by hand: a trace log writes one stamp per line, and printf's
-    // format parsing was most of a log's time.
+    // format parsing took a fifth of a log's time.
     char* at = out;
     const auto digits = [&at](unsigned value, int count, char after) {
         for (int i = count - 1; i >= 0; --i, value /= 10)
