@@ -14,3 +14,10 @@ bool plotWriteCsvFile(const wxString& path, std::string_view utf8Text, bool with
     bytes.append(Utf8Bom).append(utf8Text);
     return WriteFileAtomically(path, bytes);
 }
+
+std::string plotCsvFileBytes(std::string utf8Text, bool withBom)
+{
+    if (withBom)
+        utf8Text.insert(0, Utf8Bom);
+    return utf8Text;
+}

@@ -2,6 +2,7 @@
 
 #include <wx/string.h>
 
+#include <string>
 #include <string_view>
 
 // What the plot library's CSV files (XY curves, trend traces) share beyond
@@ -11,3 +12,5 @@
 // Replaces the file atomically with the text, after a byte-order mark when
 // withBom. False when it cannot be written.
 bool plotWriteCsvFile(const wxString& path, std::string_view utf8Text, bool withBom);
+// The bytes plotWriteCsvFile writes.
+std::string plotCsvFileBytes(std::string utf8Text, bool withBom);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class wxMenu;
@@ -97,6 +98,9 @@ public:
     // All traces (traceIndex < 0) or the one; false when there is nothing to
     // write or the file could not be written.
     bool ExportCsv(const wxString& path, int traceIndex, wxChar separator, bool withBom);
+    // The bytes ExportCsv writes, for a caller that writes them elsewhere
+    // (off the GUI thread); none when there is nothing to write.
+    std::optional<std::string> ExportCsvBytes(int traceIndex, wxChar separator, bool withBom);
     // A plotImportResult. The file is read completely before any trace
     // changes; a file that cannot be used leaves the traces as they were.
     // Without append the traces' samples are replaced. A trace that gets no

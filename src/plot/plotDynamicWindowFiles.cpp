@@ -1,6 +1,7 @@
 // The trend window's trace files: export to CSV and import from it.
 #include "plot/plotDynamicWindow.h"
 
+#include "core/AtomicFile.h"
 #include "plot/plotCsv.h"
 #include "plot/plotNumberFormat.h"
 #include "plot/plotTraceCsv.h"
@@ -23,9 +24,15 @@ bool UsableSeparator(wxChar separator)
 
 bool plotDynamicWindow::ExportCsv(const wxString& path, int traceIndex, wxChar separator, bool withBom)
 {
+    const auto bytes = ExportCsvBytes(traceIndex, separator, withBom);
+    return bytes && WriteFileAtomically(path, *bytes);
+}
+
+std::optional<std::string> plotDynamicWindow::ExportCsvBytes(int traceIndex, wxChar separator, bool withBom)
+{
     if (traces_.empty() || (traceIndex >= 0 && std::size_t(traceIndex) >= traces_.size())
         || !UsableSeparator(separator))
-        return false;
+        return std::nullopt;
     std::vector<const DynamicTrace*> exported;
     if (traceIndex >= 0)
         exported.push_back(traces_[std::size_t(traceIndex)].get());
@@ -35,11 +42,11 @@ bool plotDynamicWindow::ExportCsv(const wxString& path, int traceIndex, wxChar s
 
     const bool wasLive = !paused_;
     PauseAll();
-    const std::string text = plotTraceCsvText(exported, capacity_, char(separator), plotDecimalSeparator());
-    const bool written = plotWriteCsvFile(path, text, withBom);
+    std::string bytes = plotCsvFileBytes(
+        plotTraceCsvText(exported, capacity_, char(separator), plotDecimalSeparator()), withBom);
     if (wasLive)
         ResumeAll();
-    return written;
+    return bytes;
 }
 
 int plotDynamicWindow::ImportCsv(const wxString& path, wxChar separator, bool append)

@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -76,24 +75,42 @@ std::optional<std::int64_t> plotUnixMillisecondsFromMjd(double mjd)
     return static_cast<std::int64_t>(milliseconds);
 }
 
-std::string plotFormatUtcTimeStamp(double mjd)
+std::size_t plotWriteUtcTimeStamp(double mjd, char* out)
 {
     using namespace std::chrono;
     const auto milliseconds = plotUnixMillisecondsFromMjd(mjd);
     if (!milliseconds)
-        return {};
+        return 0;
     const sys_time<std::chrono::milliseconds> instant{std::chrono::milliseconds(*milliseconds)};
     const sys_days day = floor<days>(instant);
     const year_month_day date{day};
     const int year = int(date.year());
     if (year < 0 || year > 9999)
-        return {};
+        return 0;
     const hh_mm_ss<std::chrono::milliseconds> time{instant - day};
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02u %02d:%02d:%02d.%03dZ", year, unsigned(date.month()),
-                  unsigned(date.day()), int(time.hours().count()), int(time.minutes().count()),
-                  int(time.seconds().count()), int(time.subseconds().count()));
-    return text;
+    // Digits by hand: a trace log writes one stamp per line, and printf's
+    // format parsing took a fifth of a log's time.
+    char* at = out;
+    const auto digits = [&at](unsigned value, int count, char after) {
+        for (int i = count - 1; i >= 0; --i, value /= 10)
+            at[i] = char('0' + value % 10);
+        at += count;
+        *at++ = after;
+    };
+    digits(unsigned(year), 4, '-');
+    digits(unsigned(date.month()), 2, '-');
+    digits(unsigned(date.day()), 2, ' ');
+    digits(unsigned(time.hours().count()), 2, ':');
+    digits(unsigned(time.minutes().count()), 2, ':');
+    digits(unsigned(time.seconds().count()), 2, '.');
+    digits(unsigned(time.subseconds().count()), 3, 'Z');
+    return std::size_t(at - out);
+}
+
+std::string plotFormatUtcTimeStamp(double mjd)
+{
+    char text[plotUtcTimeStampLength];
+    return std::string(text, plotWriteUtcTimeStamp(mjd, text));
 }
 
 bool plotParseUtcTimeStamp(std::string_view text, double& mjd)

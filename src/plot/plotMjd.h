@@ -33,6 +33,11 @@ std::optional<std::int64_t> plotUnixMillisecondsFromMjd(double mjd);
 // "2024-05-01 12:34:56.789Z": the UTC calendar time of the instant to the
 // millisecond; empty outside the years 0 to 9999.
 std::string plotFormatUtcTimeStamp(double mjd);
+// The same text into `out`, which holds at least plotUtcTimeStampLength
+// characters, for writers of many stamps; the length written, 0 when the
+// instant has no stamp.
+inline constexpr std::size_t plotUtcTimeStampLength = 24;
+std::size_t plotWriteUtcTimeStamp(double mjd, char* out);
 // Reads what plotFormatUtcTimeStamp writes, also with a "T" between date and
 // time, without the "Z", and with any number of fraction digits (or none);
 // the text is always taken as UTC. False for anything else, including dates

@@ -1,7 +1,6 @@
 #include "plot/plotTraceCsv.h"
 
 #include "core/CsvText.h"
-#include "core/NumberText.h"
 #include "core/UnicodeText.h"
 #include "plot/plotCsv.h"
 #include "plot/plotMjd.h"
@@ -23,12 +22,21 @@ std::string Utf8(const wxString& text)
     return ValidUtf8(text);
 }
 
-std::string ValueText(double value, char decimalSeparator)
+// The longest cell a value takes as "%g": "-1.23457e+308".
+constexpr std::size_t longestValue = 13;
+// The longest Index: an int64's digits with its sign.
+constexpr std::size_t longestIndex = 20;
+
+// Writes a value as "%g" (six significant digits) with decimalSeparator at
+// `at`; the end of what it wrote.
+char* WriteValue(char* at, char* end, double value, char decimalSeparator)
 {
-    std::string text = FormatDouble(value, -1);
+    const auto result = std::to_chars(at, end, value, std::chars_format::general, 6);
+    if (result.ec != std::errc())
+        return at;
     if (decimalSeparator != '.')
-        std::replace(text.begin(), text.end(), '.', decimalSeparator);
-    return text;
+        std::replace(at, result.ptr, '.', decimalSeparator);
+    return result.ptr;
 }
 
 // A data cell: a number with '.' or ',' as decimal point; NaN when it is none.
@@ -75,28 +83,39 @@ std::string plotTraceCsvText(const std::vector<const DynamicTrace*>& traces, std
     std::uint64_t longest = 0;
     for (const DynamicTrace* trace : traces)
         longest = std::max(longest, trace->GetSize());
+    // The rows go straight into one buffer sized for their longest form: a
+    // log holds a few hundred thousand cells, and building a string per cell
+    // took most of its time.
+    const std::size_t headerSize = text.size();
+    const std::size_t longestRow = longestIndex + 1 + plotUtcTimeStampLength + traces.size() * (1 + longestValue) + 1;
+    text.resize(headerSize + longest * longestRow);
+    char* at = text.data() + headerSize;
+    char* const end = text.data() + text.size();
+    std::vector<const plotDynamicPoint*> points(traces.size());
     const std::int64_t firstRow = std::int64_t(capacity) - std::int64_t(longest);
     for (std::int64_t row = firstRow; row < std::int64_t(capacity); ++row) {
-        std::string line = std::to_string(std::int64_t(capacity) - 1 - row);
-        std::string cells;
-        bool timed = false;
-        for (const DynamicTrace* trace : traces) {
-            cells += separator;
+        // The line's time is that of its first trace with a sample there.
+        const plotDynamicPoint* timed = nullptr;
+        for (std::size_t t = 0; t < traces.size(); ++t) {
             // Row positions are those of the trend, one less than the drawn position.
-            const auto index = plotSampleIndexAt(capacity, trace->GetSize(), row + 1);
-            if (!index)
-                continue;
-            const plotDynamicPoint& point = trace->Get(*index);
-            if (!timed) {
-                line += separator + plotFormatUtcTimeStamp(point.time);
-                timed = true;
-            }
-            cells += ValueText(point.value, decimal);
+            const auto index = plotSampleIndexAt(capacity, traces[t]->GetSize(), row + 1);
+            points[t] = index ? &traces[t]->Get(*index) : nullptr;
+            if (timed == nullptr)
+                timed = points[t];
         }
-        text += line;
-        text += cells;
-        text += '\n';
+        at = std::to_chars(at, end, std::int64_t(capacity) - 1 - row).ptr;
+        if (timed != nullptr) {
+            *at++ = separator;
+            at += plotWriteUtcTimeStamp(timed->time, at);
+        }
+        for (const plotDynamicPoint* point : points) {
+            *at++ = separator;
+            if (point != nullptr)
+                at = WriteValue(at, end, point->value, decimal);
+        }
+        *at++ = '\n';
     }
+    text.resize(std::size_t(at - text.data()));
     return text;
 }
 

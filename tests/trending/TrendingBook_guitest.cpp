@@ -12,6 +12,8 @@
 #include <wx/sstream.h>
 #include <wx/xml/xml.h>
 
+#include <limits>
+
 namespace {
 
 wxVariant ColourValue(const wxColour& colour)
@@ -193,6 +195,54 @@ TEST_F(TrendingBookFixture, AutomaticLogsAreWrittenAtCloseAndReadBackIntoTheirOw
     EXPECT_EQ(first->GetTrendWindow()->GetTrace(0)->Get(2).value, 11.0);
     EXPECT_EQ(third->GetTrendWindow()->GetTrace(0)->Get(2).value, 33.0);
     EXPECT_EQ(third->GetTrendWindow()->GetTraceCount(), 4u);
+}
+
+// The bytes of a small page's log as readers and users know them: the
+// byte-order mark, the header, right-aligned columns, the Index counting back
+// from the newest row, UTC times to the millisecond across midnight, numbers
+// as "%g" with the empty cells of a shorter trace.
+TEST_F(TrendingBookFixture, APagesLogHoldsExactlyTheKnownText)
+{
+    host.AddLoop(1);
+    plotDynamicWindow* trend = AddPage(1)->GetTrendWindow();
+    ASSERT_EQ(trend->GetTraceCount(), 3u);
+    const double millisecond = 1.0 / 86400000.0;
+    const double midnight = 60001.0; // 2023-02-26 00:00:00 UTC
+    const std::vector<std::vector<double>> values{
+        {1234567.0, -0.5, 2.25e-7, 100.0, std::numeric_limits<double>::quiet_NaN()},
+        {-std::numeric_limits<double>::infinity(), 0.1 + 0.2, 65535.0},
+        {-1e300, 42.0, 1.0 / 3.0, 0.0, -0.0},
+    };
+    for (std::size_t t = 0; t < values.size(); ++t) {
+        const std::size_t count = values[t].size();
+        for (std::size_t i = 0; i < count; ++i)
+            trend->GetTrace(t)->AddPoint(
+                {values[t][i], midnight + (double(i) - double(count) + 2.0) * 1500.0 * millisecond + 7 * millisecond});
+    }
+    book->WriteAutoLogs();
+    EXPECT_EQ(ReadFileBytes(DataLogPath("Plant.Unit 1.QVL1_AutoLog.csv").ToStdString()),
+              "\xEF\xBB\xBF"
+              "Index;Time Stamp;PV_In-Tag 1;SP_In-Tag 2;CV_In-Tag 3\n"
+              "4;2023-02-25 23:59:55.507Z;1.23457e+06;;-1e+300\n"
+              "3;2023-02-25 23:59:57.007Z;-0.5;;42\n"
+              "2;2023-02-25 23:59:58.507Z;2.25e-07;-inf;0.333333\n"
+              "1;2023-02-26 00:00:00.007Z;100;0.3;0\n"
+              "0;2023-02-26 00:00:01.507Z;nan;65535;-0\n");
+}
+
+TEST_F(TrendingBookFixture, ALogThatCannotBeWrittenIsCountedWhileTheOthersAreWritten)
+{
+    host.AddLoop(1);
+    host.AddLoop(2);
+    AddPage(1);
+    AddPage(2);
+    // A folder where loop 2's log belongs: no file can replace it.
+    ASSERT_TRUE(wxFileName::Mkdir(DataLogPath("Plant.Unit 1.QVL2_AutoLog.csv")));
+    ScriptOutputRecorder output;
+    book->WriteAutoLogs();
+    const std::vector<wxString> lines = output.TakeTexts();
+    EXPECT_TRUE(HasLine(lines, "Error writing 1 (out of 2) traces")) << lines.size();
+    EXPECT_TRUE(wxFileExists(DataLogPath("Plant.Unit 1.QVL1_AutoLog.csv")));
 }
 
 TEST_F(TrendingBookFixture, ALogOfOtherTracesOrOneThatDoesNotReadIsSkippedWithALineSayingWhy)

@@ -7,6 +7,7 @@
 #include "core/MessageList.h"
 #include "plot/plotTraceCsv.h"
 #include "trending/AutoLogNames.h"
+#include "trending/AutoLogWriter.h"
 #include "trending/TrendingHost.h"
 #include "trending/ui/TrendingPanel.h"
 
@@ -44,21 +45,26 @@ void TrendingBook::WriteAutoLogs()
     Output(wxString::Format(_("Saving trace data to '%s'"), folderPath), 0);
     const wxString project = host_.GetProjectName();
     const wxString application = host_.GetApplicationName();
-    int pages = 0, written = 0;
+    std::size_t pages = 0;
+    AutoLogWriter writer;
     for (std::size_t i = 0; i < GetPageCount(); ++i) {
         TrendingPanel* page = GetTrendingPage(i);
         if (page == nullptr)
             continue;
         ++pages;
         const wxString name = AutoLogFileName(project, application, page->GetPageLabel());
+        // A page without a label has no log of its own; it counts as not written.
+        if (name.empty())
+            continue;
         wxFileName file(*folder);
         file.SetFullName(name);
-        // A page without a label has no log of its own; it counts as not written.
-        if (!name.empty() && page->SaveTraceCsv(file.GetFullPath(), -1))
-            ++written;
+        if (auto bytes = page->TraceCsvBytes(-1))
+            writer.Write(std::string(file.GetFullPath().fn_str()), std::move(*bytes));
     }
+    // The book waits here, while it closes, for every log to be on the disk.
+    const std::size_t written = writer.Finish();
     if (written < pages)
-        Output(wxString::Format(_("Error writing %i (out of %i) traces"), pages - written, pages), 1);
+        Output(wxString::Format(_("Error writing %i (out of %i) traces"), int(pages - written), int(pages)), 1);
 }
 
 void TrendingBook::ImportAutoLogs()

@@ -8,6 +8,8 @@
 #include <wx/panel.h>
 
 #include <memory>
+#include <optional>
+#include <string>
 
 class ControllerMPC;
 class TraceDialogs;
@@ -109,6 +111,8 @@ public:
     // Trace files: all traces (index -1) or one, with the separator and BOM
     // of the settings; the import's result is 0 on success.
     bool SaveTraceCsv(const wxString& path, int trace);
+    // The bytes SaveTraceCsv writes; none when there is nothing to write.
+    std::optional<std::string> TraceCsvBytes(int trace);
     int LoadTraceCsv(const wxString& path, bool append);
     // The separator "CSVSeparator" selects: ',', ';' or a tab.
     static wxChar GetCsvSeparator();

@@ -44,6 +44,11 @@ bool TrendingPanel::SaveTraceCsv(const wxString& path, int trace)
     return trend_->ExportCsv(path, trace, GetCsvSeparator(), ReadSetting(Settings(), SettingsKey::UseBOM));
 }
 
+std::optional<std::string> TrendingPanel::TraceCsvBytes(int trace)
+{
+    return trend_->ExportCsvBytes(trace, GetCsvSeparator(), ReadSetting(Settings(), SettingsKey::UseBOM));
+}
+
 int TrendingPanel::LoadTraceCsv(const wxString& path, bool append)
 {
     return trend_->ImportCsv(path, GetCsvSeparator(), append);
