@@ -211,16 +211,20 @@ bool AddGroupWithTags(RunningProgram& program, bool input, const wxString& name,
     return true;
 }
 
-bool ConnectSignalTree(RunningProgram& program, const wxString& role)
+bool PvReadsGood(RunningProgram& program)
+{
+    // A good reading shows a quality of 100 (the quality column's bar).
+    return program.WaitFor(wxString("items\t") + opcPage, [&](const wxString&) {
+        const std::vector<wxString> texts = ItemTexts(program, SignalTreePath(program, "LP1_In") + "/PV_In");
+        return texts.size() > 2 && !texts[1].empty() && texts[2] == "100";
+    });
+}
+
+bool ConnectSignalTree(RunningProgram& program)
 {
     if (!ShowOpcPage(program) || !Ok(program, wxString("tool\t") + opcPage + "\tConnect to server"))
         return false;
-    const wxString tag = SignalTreePath(program, "LP1_In") + "/" + role;
-    // A good reading shows a quality of 100 (the quality column's bar).
-    const bool reading = program.WaitFor(wxString("items\t") + opcPage, [&](const wxString&) {
-        const std::vector<wxString> texts = ItemTexts(program, tag);
-        return texts.size() > 2 && !texts[1].empty() && texts[2] == "100";
-    });
+    const bool reading = PvReadsGood(program);
     program.Shot("connected");
     return reading;
 }

@@ -33,6 +33,7 @@ bool RemoveGroups(RunningProgram& program);
 // A new input or output group of loop 1 named `name`, and in the tag browser
 // each role bound to the server's variable "LP1.<role>" in the branch "LP1".
 bool AddGroupWithTags(RunningProgram& program, bool input, const wxString& name, const std::vector<wxString>& roles);
-// "Connect to server": every group reports it is connected and the tag
-// `role` of the input group reads a good value.
-bool ConnectSignalTree(RunningProgram& program, const wxString& role);
+// "Connect to server": the input group's "PV_In" then reads a good value.
+bool ConnectSignalTree(RunningProgram& program);
+// The input group's "PV_In" shows a value of good quality (within 30 s).
+bool PvReadsGood(RunningProgram& program);

@@ -133,7 +133,7 @@ TYPED_TEST(OpcUaNewUser, PointsTheDemoLoopAtThePlantServerAndControlsItsProcess)
     ASSERT_TRUE(RemoveGroups(program));
     ASSERT_TRUE(AddGroupWithTags(program, true, "In", inputRoles));
     ASSERT_TRUE(AddGroupWithTags(program, false, "Out", outputRoles));
-    ASSERT_TRUE(ConnectSignalTree(program, "PV_In"));
+    ASSERT_TRUE(ConnectSignalTree(program));
 
     ASSERT_TRUE(LoopBecomesReady(program));
     ASSERT_TRUE(SwitchToQvl(program));
@@ -147,5 +147,14 @@ TYPED_TEST(OpcUaNewUser, PointsTheDemoLoopAtThePlantServerAndControlsItsProcess)
     const std::filesystem::path saved = program.Install() / "Config" / "default.xml";
     ASSERT_TRUE(SaveProjectAs(program, saved));
     EXPECT_FALSE(FileHolds(saved, this->plant_.Logon().password)) << "the password in clear";
+    const wxString signals = program.Value("items\tpage:OPC Configuration");
+    ASSERT_EQ(program.Close(), 0);
+
+    // Started again: the same server and tags, connected with the kept
+    // logon, and the loop's watchdog running on the plant.
+    ASSERT_TRUE(program.Start());
+    EXPECT_TRUE(program.WaitForValue("items\tpage:OPC Configuration", signals));
+    EXPECT_TRUE(PvReadsGood(program));
+    EXPECT_TRUE(LoopBecomesReady(program));
     EXPECT_EQ(program.Close(), 0);
 }
