@@ -220,6 +220,16 @@ bool PvReadsGood(RunningProgram& program)
     });
 }
 
+bool LoopHasMoved(RunningProgram& program, unsigned long moves)
+{
+    // The count column counts the tag's transfers.
+    return program.WaitFor(wxString("items\t") + opcPage, [&](const wxString&) {
+        const std::vector<wxString> texts = ItemTexts(program, SignalTreePath(program, "LP1_Out") + "/CV_Out");
+        unsigned long count = 0;
+        return texts.size() > 4 && texts[4].ToULong(&count) && count >= moves;
+    });
+}
+
 bool ConnectSignalTree(RunningProgram& program)
 {
     if (!ShowOpcPage(program) || !Ok(program, wxString("tool\t") + opcPage + "\tConnect to server"))

@@ -37,3 +37,6 @@ bool AddGroupWithTags(RunningProgram& program, bool input, const wxString& name,
 bool ConnectSignalTree(RunningProgram& program);
 // The input group's "PV_In" shows a value of good quality (within 30 s).
 bool PvReadsGood(RunningProgram& program);
+// The output group's "CV_Out" has been written `moves` times since the
+// signal tree connected (within 30 s).
+bool LoopHasMoved(RunningProgram& program, unsigned long moves);

@@ -151,10 +151,15 @@ TYPED_TEST(OpcUaNewUser, PointsTheDemoLoopAtThePlantServerAndControlsItsProcess)
     ASSERT_EQ(program.Close(), 0);
 
     // Started again: the same server and tags, connected with the kept
-    // logon, and the loop's watchdog running on the plant.
+    // logon, and the loop on the plant.
     ASSERT_TRUE(program.Start());
     EXPECT_TRUE(program.WaitForValue("items\tpage:OPC Configuration", signals));
     EXPECT_TRUE(PvReadsGood(program));
     EXPECT_TRUE(LoopBecomesReady(program));
+    // The plant stayed in QVL mode: the loop and its control panel take it
+    // over as it is, without a bump of its output.
+    EXPECT_TRUE(LoopHasMoved(program, 4));
+    EXPECT_NEAR(this->plant_.Pv(), setpoint, 1.0) << "the plant's own process";
+    program.Shot("taken-over");
     EXPECT_EQ(program.Close(), 0);
 }
