@@ -109,13 +109,18 @@ void ControllerMPC::ReadInputs()
     const int caseId = InputAsInteger(read(roles.caseId, false));
     std::array<double, signalCount> values{};
     std::array<wxString, signalCount> units;
+    bool pvRead = false;
     for (int index = 0; index < signalCount; ++index)
     {
-        if (index != CV_Out)
-            values[static_cast<std::size_t>(index)] =
-                InputAsDouble(read(SignalRoleName(static_cast<SignalIndex>(index)), true,
-                                   &units[static_cast<std::size_t>(index)]));
+        if (index == CV_Out)
+            continue;
+        const wxAny value = read(SignalRoleName(static_cast<SignalIndex>(index)), true,
+                                 &units[static_cast<std::size_t>(index)]);
+        pvRead = pvRead || (index == PV_In && !value.IsNull());
+        values[static_cast<std::size_t>(index)] = InputAsDouble(value);
     }
+    if (pvRead)
+        m_plantRead = true;
 
     std::array<bool, overrideCount> overridden{};
     std::array<double, overrideCount> scriptValues{};

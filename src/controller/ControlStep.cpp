@@ -25,7 +25,12 @@ void ControllerMPC::ControlStep()
         UpdateErrorStatistics();
     }
     const bool qvlMode = m_qvlMode.load(std::memory_order_relaxed);
-    m_trackCvIn = !qvlMode;
+    // The internal CV follows CV_In until QVL control is on, the step that
+    // turns it on included: control takes over from the plant's present
+    // output. A loop whose first reading already says QVL (the program
+    // started while the plant ran in QVL mode) would otherwise move from the
+    // output that its start-up assumed, zero, and bump the plant.
+    m_trackCvIn = !qvlMode || !m_qvlOn;
 
     // A zero signal range is logged by the scaling; the step goes on with
     // the internal values of the previous cycle.

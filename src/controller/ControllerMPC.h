@@ -73,6 +73,9 @@ public:
     // it; empty while every input it relies on reads good.
     wxString GetBadInput() const;
     std::uint64_t GetControlCycles() const { return m_controlCycles.load(std::memory_order_relaxed); }
+    // Whether the control thread has read the plant's PV from the value
+    // store; until then the loop's signals hold the start-up zeros.
+    bool HasReadPlant() const { return m_plantRead.load(std::memory_order_relaxed); }
 
     // The operating mode as the inputs last reported it: QVL when its flag is
     // set, else PID when its flag is set, else MAN.
@@ -717,6 +720,7 @@ protected:
 
     // Control status.
     std::atomic<bool> m_firstPass{true};
+    std::atomic<bool> m_plantRead{false};
     std::atomic<bool> m_controlAllowed{true};
     bool m_wasControlling = true;
     bool m_qvlOn = false;

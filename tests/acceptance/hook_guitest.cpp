@@ -13,9 +13,11 @@
 #include <wx/filedlg.h>
 #include <wx/frame.h>
 #include <wx/msgdlg.h>
+#include <wx/radiobox.h>
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
 #include <wx/toolbar.h>
+#include <wx/treectrl.h>
 
 #include <memory>
 
@@ -149,4 +151,67 @@ TEST_F(TreeForm, TreeItemsAreListedReadPickedAndToolsClicked)
     ASSERT_TRUE(PumpUntil([&] { return clicked == 7; })) << "found by its short help";
     EXPECT_EQ(Ask("tool\ttreeForm\tConnect"), "error\tdisabled") << "found by its label";
     EXPECT_EQ(Ask("tool\ttreeForm\tPrint"), "error\tno tool Print");
+}
+
+namespace
+{
+// Two windows with an OK button each, one with a plain tree and a radio box.
+struct Chooser : testing::Test
+{
+    wxFrame* other = new wxFrame(nullptr, wxID_ANY, "Other");
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "Chooser");
+    wxTreeCtrl* tree = new wxTreeCtrl(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                      wxTR_HAS_BUTTONS | wxTR_HIDE_ROOT | wxTR_SINGLE, wxDefaultValidator, "servers");
+    wxRadioBox* logon = nullptr;
+    wxString chosen;
+    wxString logonChosen;
+    int pressedIn = 0; // 1 this window's OK, 2 the other's
+
+    Chooser()
+    {
+        const wxString choices[] = {"Anonymous", "Username/password", "Issued Token"};
+        logon = new wxRadioBox(frame, wxID_ANY, "Authentication", wxDefaultPosition, wxDefaultSize, 3, choices, 1,
+                               wxRA_SPECIFY_COLS, wxDefaultValidator, "logon");
+        logon->Enable(2, false);
+        const wxTreeItemId root = tree->AddRoot("hidden");
+        const wxTreeItemId local = tree->AppendItem(root, "Local servers");
+        tree->AppendItem(tree->AppendItem(local, "UA servers"), "User defined");
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(tree, 1, wxEXPAND);
+        sizer->Add(logon);
+        sizer->Add(new wxButton(frame, wxID_OK));
+        frame->SetSizer(sizer);
+        new wxButton(other, wxID_OK);
+        tree->Bind(wxEVT_TREE_SEL_CHANGED, [this](wxTreeEvent& event) { chosen = tree->GetItemText(event.GetItem()); });
+        logon->Bind(wxEVT_RADIOBOX, [this](wxCommandEvent& event) { logonChosen = event.GetString(); });
+        frame->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { pressedIn = 1; }, wxID_OK);
+        other->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { pressedIn = 2; }, wxID_OK);
+        other->Show();
+        frame->Show();
+    }
+    ~Chooser() override
+    {
+        frame->Destroy();
+        other->Destroy();
+    }
+};
+}
+
+TEST_F(Chooser, TreeItemsAreChosenRadioButtonsSetAndControlsFoundInTheirWindow)
+{
+    EXPECT_EQ(Ask("choose\tservers\tLocal servers/UA servers/User defined"), "ok");
+    ASSERT_TRUE(PumpUntil([&] { return chosen == "User defined"; })) << "the selection event, as a click raises it";
+    EXPECT_EQ(Ask("choose\tservers\tLocal servers/DA servers"), "error\tno item Local servers/DA servers");
+
+    EXPECT_EQ(Ask("set\tlogon\tUsername/password"), "ok");
+    ASSERT_TRUE(PumpUntil([&] { return logonChosen == "Username/password"; }));
+    EXPECT_EQ(Ask("value\tlogon"), "ok\tUsername/password");
+    EXPECT_EQ(Ask("set\tlogon\tIssued Token"), "error\tdisabled");
+
+    // Both windows have an OK button: the title says which.
+    EXPECT_EQ(Ask("press\tChooser > OK"), "ok") << "the stock label's mnemonic left out";
+    ASSERT_TRUE(PumpUntil([&] { return pressedIn == 1; }));
+    EXPECT_EQ(Ask("press\tOther > OK"), "ok");
+    ASSERT_TRUE(PumpUntil([&] { return pressedIn == 2; }));
+    EXPECT_EQ(Ask("press\tChooser > Cancel"), "error\tno window Chooser > Cancel");
 }

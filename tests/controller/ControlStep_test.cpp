@@ -237,6 +237,18 @@ TEST_F(ControlStep, QvlMovesTheOutputAndRefusesANonFiniteOne)
     EXPECT_EQ(CvOutWrites(host).size(), 3u);
 }
 
+TEST_F(ControlStep, APlantAlreadyInQvlIsTakenOverFromItsPresentOutput)
+{
+    // The program starts while the plant runs in QVL mode: the loop's first
+    // reading already says QVL, and its start-up saw no output yet.
+    LoopProbe& loop = PlantLoop(5);
+    SetMode(5, true);
+    Step(loop); // on the start-up values
+    Step(loop); // the first reading: QVL turns on and makes its first move
+    ASSERT_EQ(CvOutWrites(host).size(), 1u);
+    EXPECT_DOUBLE_EQ(CvOutWrites(host).front(), 30.0) << "PV at SP: the output stays where the plant has it";
+}
+
 TEST_F(ControlStep, SuspensionIsPostedOnceEachWay)
 {
     LoopProbe& loop = PlantLoop(5);

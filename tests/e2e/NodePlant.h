@@ -29,6 +29,9 @@ public:
     ServerData Record() const;
     UA_UInt16 Namespace() const { return peer_.Namespace(); }
     std::string NodeName(const std::string& role) const;
+    // The account the peer takes on a Username/password logon.
+    const std::string& User() const { return peer_.User(); }
+    const std::string& Password() const { return peer_.Password(); }
 
     void Step();
     void SetExt1(double value) { plant_.SetExt1(value); }

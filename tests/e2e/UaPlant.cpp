@@ -89,6 +89,18 @@ ServerData UaPlant::Record() const
     return record;
 }
 
+std::string UaPlant::User() const
+{
+    std::lock_guard lock(mutex_);
+    return server_->User();
+}
+
+std::string UaPlant::Password() const
+{
+    std::lock_guard lock(mutex_);
+    return server_->Password();
+}
+
 std::string UaPlant::NodeName(const std::string& role) const
 {
     return PlantNodeName(loop_, role);

@@ -38,6 +38,9 @@ public:
     // The server as the connection dialog leaves it: anonymous, the server's
     // certificate kept (it stays the same when the server comes back).
     ServerData Record() const;
+    // The account the server takes on a Username/password logon.
+    std::string User() const;
+    std::string Password() const;
     // "LP1.PV_In": the node's string identifier, also its browse path.
     std::string NodeName(const std::string& role) const;
 

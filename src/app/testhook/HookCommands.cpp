@@ -13,6 +13,7 @@
 #include <wx/dataview.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
+#include <wx/radiobox.h>
 #include <wx/spinctrl.h>
 #include <wx/statusbr.h>
 #include <wx/textentry.h>
@@ -95,6 +96,20 @@ wxString Set(wxWindow* window, const wxString& text)
                 return;
             choice->SetSelection(index);
             Send(choice, wxEVT_CHOICE, index, text);
+        });
+    }
+    if (auto* radio = dynamic_cast<wxRadioBox*>(window))
+    {
+        const int index = radio->FindString(text);
+        if (index == wxNOT_FOUND)
+            return HookError("no choice " + text);
+        if (!radio->IsItemEnabled(static_cast<unsigned>(index)))
+            return HookError("disabled");
+        return Queue([target, radio, index, text] {
+            if (!target)
+                return;
+            radio->SetSelection(index);
+            Send(radio, wxEVT_RADIOBOX, index, text);
         });
     }
     if (auto* spin = dynamic_cast<wxSpinCtrlDouble*>(window))
@@ -266,6 +281,7 @@ const std::map<wxString, Handler>& Handlers()
         {"item", DataViewItemTexts},
         {"pick", PickDataViewItem},
         {"tool", ClickTool},
+        {"choose", ChooseTreeItem},
         {"popup", ChooseContextEntry},
         {"page", [](const Args& a) { return WithWindow(a, 1, Page); }},
         {"dialogs", [](const Args&) { return HookOk(JoinHookFields(OpenDialogTitles())); }},

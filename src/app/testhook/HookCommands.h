@@ -34,7 +34,9 @@
 //   popup <window> <path> <entry> the entry of the signal tree's context menu
 //                                 on that item, as when chosen
 //   set <window> <text>           types into an entry or spin entry (commits
-//                                 it), chooses in a choice
+//                                 it), chooses in a choice or radio box
+//   choose <window> <path>        selects that item of its tree as a click
+//                                 does (the selection may open a box)
 //   select <page>                 brings the notebook page to the front
 //   answer ok|cancel|yes|no       the next dialog that opens is answered so
 //   answerfile <path>             the next file chooser answers <path>

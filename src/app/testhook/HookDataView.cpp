@@ -8,6 +8,7 @@
 #include <wx/dataview.h>
 #include <wx/menu.h>
 #include <wx/toolbar.h>
+#include <wx/treectrl.h>
 #include <wx/weakref.h>
 
 #include <functional>
@@ -202,5 +203,60 @@ wxString ChooseContextEntry(const Args& args)
         const Target again = FindTarget({window, path}, true);
         if (again.error.empty())
             owner->ChooseContextCommand(again.item, id);
+    });
+}
+
+namespace
+{
+wxTreeItemId FindTreeItem(wxTreeCtrl& tree, const wxTreeItemId& parent, const wxString& prefix, const wxString& wanted)
+{
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = tree.GetFirstChild(parent, cookie); child.IsOk(); child = tree.GetNextChild(parent, cookie))
+    {
+        const wxString path = prefix.empty() ? tree.GetItemText(child) : prefix + "/" + tree.GetItemText(child);
+        if (path == wanted)
+            return child;
+        if (wanted.StartsWith(path + "/"))
+            return FindTreeItem(tree, child, path, wanted);
+    }
+    return {};
+}
+
+// As TreePaths names the items: the hidden root left out, a shown one first.
+wxTreeItemId FindTreeItem(wxTreeCtrl& tree, const wxString& wanted)
+{
+    const wxTreeItemId root = tree.GetRootItem();
+    if (!root.IsOk())
+        return {};
+    if (tree.HasFlag(wxTR_HIDE_ROOT))
+        return FindTreeItem(tree, root, "", wanted);
+    const wxString label = tree.GetItemText(root);
+    return wanted == label ? root : wanted.StartsWith(label + "/") ? FindTreeItem(tree, root, label, wanted)
+                                                                 : wxTreeItemId();
+}
+}
+
+wxString ChooseTreeItem(const Args& args)
+{
+    if (args.size() < 2)
+        return HookError("missing arguments");
+    wxWindow* window = FindHookWindow(args[0]);
+    wxTreeCtrl* tree = window ? FindTree(window) : nullptr;
+    if (!tree)
+        return HookError(window ? "no tree" : "no window " + args[0]);
+    if (!FindTreeItem(*tree, args[1]).IsOk())
+        return HookError("no item " + args[1]);
+    // Queued: a selection here may open a box (the server chooser's
+    // user-defined entry does). The item is looked up again then.
+    const wxWeakRef<wxTreeCtrl> target(tree);
+    const wxString path = args[1];
+    return Queue([target, path] {
+        if (!target)
+            return;
+        const wxTreeItemId item = FindTreeItem(*target, path);
+        if (!item.IsOk())
+            return;
+        target->EnsureVisible(item);
+        target->SelectItem(item); // raises the selection events, as a click does
     });
 }

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-// The hook's requests on a data-view tree (the signal tree of the OPC panel
+// The hook's requests on trees: on a data-view tree (the signal tree of the OPC panel
 // is a wxDataViewCtrl over a tree model, not a list), on a toolbar's tools
 // and on the signal tree's context menus. Each takes the request's arguments,
 // the window first (as FindHookWindow reads it), and answers as the other
@@ -15,3 +15,5 @@ wxString DataViewItemTexts(const std::vector<wxString>& args);
 wxString PickDataViewItem(const std::vector<wxString>& args);
 wxString ClickTool(const std::vector<wxString>& args);
 wxString ChooseContextEntry(const std::vector<wxString>& args);
+// On a plain tree (wxTreeCtrl), whose item paths the "tree" request lists.
+wxString ChooseTreeItem(const std::vector<wxString>& args);

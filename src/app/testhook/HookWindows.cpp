@@ -81,8 +81,31 @@ void CollectPaths(wxTreeCtrl* tree, const wxTreeItemId& item, const wxString& pr
 }
 }
 
+namespace
+{
+// "<title> > <name or label>": the window inside the shown top-level window of
+// that title, for a control whose name or label several open dialogs share
+// (their OK buttons). A label matches also without its mnemonic.
+wxWindow* FindInTopLevel(const wxString& title, const wxString& inner)
+{
+    for (wxWindow* top : wxTopLevelWindows)
+    {
+        if (!top->IsShown() || top->GetLabel() != title)
+            continue;
+        if (wxWindow* found = FindBelow(top, [&](wxWindow* w) {
+                return w->GetName() == inner || w->GetLabel() == inner || wxStripMenuCodes(w->GetLabel()) == inner;
+            }))
+            return found;
+    }
+    return nullptr;
+}
+}
+
 wxWindow* FindHookWindow(const wxString& reference)
 {
+    const int scope = reference.Find(" > ");
+    if (scope != wxNOT_FOUND)
+        return FindInTopLevel(reference.Left(scope), reference.Mid(scope + 3));
     if (reference == "main")
         return wxTheApp->GetTopWindow();
     wxString rest;
@@ -164,7 +187,7 @@ wxString ShownText(wxWindow* window)
         return check->GetValue() ? "1" : "0";
     if (auto* spin = dynamic_cast<wxSpinCtrlDouble*>(window))
         return spin->GetTextValue();
-    if (auto* items = dynamic_cast<wxItemContainer*>(window))
+    if (auto* items = dynamic_cast<wxItemContainerImmutable*>(window))
         return items->GetStringSelection();
     return window->GetLabel();
 }

@@ -14,6 +14,8 @@ class wxWindow;
 // - "main": the main window;
 // - "page:<caption>": the page of any notebook whose tab shows <caption>;
 // - "pane:<name>": the window of the main window's docked pane <name>;
+// - "<title> > <name>": the window of that name or label (mnemonic or not)
+//   inside the shown top-level window of that title;
 // - anything else: the window of that name, or failing that of that label,
 //   in any top-level window (the toolkit's FindWindowByName).
 // Null when there is none.
@@ -34,7 +36,8 @@ std::vector<wxString> RowTexts(wxDataViewListCtrl* list, unsigned row);
 // (the hidden root left out).
 std::vector<wxString> TreePaths(wxTreeCtrl* tree);
 
-// The text a user reads in a control: an entry's value, a choice's selection,
+// The text a user reads in a control: an entry's value, a choice's or radio
+// box's selection,
 // a check box's "1" or "0", otherwise its label.
 wxString ShownText(wxWindow* window);
 

@@ -69,7 +69,8 @@ wxSizer* NewTag::BuildBrowsing()
     left->Add(branchRow, 0, wxEXPAND);
     hideUnderscore_ = new wxCheckBox(parent, wxID_ANY, _("Hide _* branches"));
     left->Add(hideUnderscore_, 0, wxALL, 5);
-    branches_ = new wxTreeCtrl(parent, wxID_ANY, wxDefaultPosition, FromDIP(wxSize(200, 200)), TreeStyle);
+    branches_ = new wxTreeCtrl(parent, wxID_ANY, wxDefaultPosition, FromDIP(wxSize(200, 200)), TreeStyle,
+                               wxDefaultValidator, "ID_BRANCHES");
     branches_->SetMinSize(FromDIP(wxSize(200, 200)));
     branches_->AssignImageList(TreeIcons(this));
     left->Add(branches_, 1, wxEXPAND | wxALL, 5);
@@ -94,7 +95,7 @@ wxSizer* NewTag::BuildBrowsing()
     note_->SetForegroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
     right->Add(note_, 0, wxEXPAND | wxALL, 5);
     leaves_ = new wxTreeCtrl(parent, wxID_ANY, wxDefaultPosition, FromDIP(wxSize(200, 200)),
-                             TreeStyle | wxTR_HIDE_ROOT);
+                             TreeStyle | wxTR_HIDE_ROOT, wxDefaultValidator, "ID_LEAVES");
     leaves_->SetMinSize(FromDIP(wxSize(200, 200)));
     leaves_->AssignImageList(TreeIcons(this));
     right->Add(leaves_, 1, wxEXPAND | wxALL, 5);
@@ -114,13 +115,16 @@ wxSizer* NewTag::BuildConfiguration()
         grid->Add(new wxStaticText(parent, wxID_ANY, text), 0, wxALIGN_CENTER_VERTICAL);
     };
     label(_("OPC Address:"));
-    address_ = new wxTextCtrl(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_READONLY);
+    address_ = new wxTextCtrl(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_READONLY,
+                              wxDefaultValidator, "ID_ADDRESS");
     grid->Add(address_, 1, wxEXPAND);
     label(_("Quorvel Tag:"));
-    role_ = new wxChoice(parent, wxID_ANY);
+    role_ = new wxChoice(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0, wxDefaultValidator,
+                         "ID_ROLE");
     grid->Add(role_, 1, wxEXPAND);
     label(_("Description:"));
-    description_ = new wxTextCtrl(parent, wxID_ANY);
+    description_ = new wxTextCtrl(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
+                                  wxDefaultValidator, "ID_DESCRIPTION");
     description_->SetMaxLength(30);
     grid->Add(description_, 1, wxEXPAND);
     label(_("Data type:"));
@@ -138,6 +142,7 @@ wxSizer* NewTag::BuildConfiguration()
 void NewTag::BuildTagList(wxSizer* top)
 {
     list_ = new wxDataViewListCtrl(this, wxID_ANY, wxDefaultPosition, FromDIP(wxSize(-1, 120)), wxDV_ROW_LINES);
+    list_->SetName("ID_TAGLIST");
     for (const wxString& title : {_("Quorvel Tag"), _("OPC Address"), _("Description"), _("Data type"), _("Access")})
         list_->AppendTextColumn(title, wxDATAVIEW_CELL_INERT, wxCOL_WIDTH_AUTOSIZE, wxALIGN_LEFT,
                                 wxDATAVIEW_COL_RESIZABLE);

@@ -245,10 +245,15 @@ void ControlPanel::ActivateEntries()
     // refresh runs every second, so no message box). The disturbance
     // signals are inputs that an output group seldom carries: their
     // hand-over is best effort.
-    const auto handOver = [this](ExtendedSpinCtrlDouble* entry, const char* role, bool report)
+    // A loop that has not read its plant yet (the program just started or
+    // loaded the project) holds zeros, not the plant's values: handing those
+    // over would drive a running plant's output to zero. Its first read
+    // inputs need no hand-over: they are the plant's own.
+    const bool readPlant = controller != nullptr && controller->HasReadPlant();
+    const auto handOver = [this, readPlant](ExtendedSpinCtrlDouble* entry, const char* role, bool report)
     {
         entry->Enable();
-        if (controller != nullptr && !WriteSignal(wxAny(entry->GetValue()), role) && report)
+        if (readPlant && !WriteSignal(wxAny(entry->GetValue()), role) && report)
             AddOutputLine(AppContext::Get()->GetMessageList(), WriteFailureText(controller->GetIndex(), role), 1);
     };
     if (states.cv)
