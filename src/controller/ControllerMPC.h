@@ -72,6 +72,10 @@ public:
     // quality holds the control back, as the control thread last published
     // it; empty while every input it relies on reads good.
     wxString GetBadInput() const;
+    // True while the heartbeat "WD_In" has stood still for as long as it is
+    // trusted: the loop has declared communication lost and holds its output.
+    // As the control thread last published it.
+    bool IsCommunicationLost() const;
     std::uint64_t GetControlCycles() const { return m_controlCycles.load(std::memory_order_relaxed); }
 
     // The operating mode as the inputs last reported it: QVL when its flag is
@@ -572,6 +576,7 @@ protected:
         std::array<bool, 5> extenabled{};
         std::array<int, 5> extsignaldelay{};
         int badInput = -1; // SignalIndex of the first input given up for bad quality
+        bool communicationLost = false; // the heartbeat's verdict
         std::array<double, 6> deadtime{}; // CV, Ext1..Ext5
         std::array<double, 6> timeconstant{};
         double udistdt = 0.0;
