@@ -263,7 +263,7 @@ public:
     // set (logged when it has errors), the script replaces the loop's.
     void LoadXml(const wxXmlNode* element) override;
     // Writes the edited tuning to a parameter export file.
-    bool ExportParameters(const wxString& path) const;
+    bool ExportParameters(const wxString& path, std::error_code* error = nullptr) const;
     // Reads a parameter export file into the edited set and makes it active,
     // also when its values fail the validation (the result is then false); a
     // file that is no export file changes nothing and gives false.
@@ -634,7 +634,7 @@ protected:
     // mutex (or runs on the control thread inside a tick).
     bool LoadCaseLocked(int caseId);
     void CaptureCaseLocked();
-    void LogCasesWritten(bool written) const;
+    void LogCasesWritten(bool written, const std::error_code& error) const;
     // False when the pass ended early (a LoadModel that failed).
     bool ExecuteLoadModel(int kind);
     void ExecuteDeleteSavedModel(int kind);

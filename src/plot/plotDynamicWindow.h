@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <system_error>
 #include <vector>
 
 class wxMenu;
@@ -95,8 +96,10 @@ public:
     // Trace files. A live window is paused while the file is written or the
     // traces are filled, so no sample moves meanwhile.
     // All traces (traceIndex < 0) or the one; false when there is nothing to
-    // write or the file could not be written.
-    bool ExportCsv(const wxString& path, int traceIndex, wxChar separator, bool withBom);
+    // write or the file could not be written (the system's reason then in
+    // `error` when one is passed).
+    bool ExportCsv(const wxString& path, int traceIndex, wxChar separator, bool withBom,
+                   std::error_code* error = nullptr);
     // A plotImportResult. The file is read completely before any trace
     // changes; a file that cannot be used leaves the traces as they were.
     // Without append the traces' samples are replaced. A trace that gets no

@@ -21,7 +21,8 @@ bool UsableSeparator(wxChar separator)
 
 } // namespace
 
-bool plotDynamicWindow::ExportCsv(const wxString& path, int traceIndex, wxChar separator, bool withBom)
+bool plotDynamicWindow::ExportCsv(const wxString& path, int traceIndex, wxChar separator, bool withBom,
+                                  std::error_code* error)
 {
     if (traces_.empty() || (traceIndex >= 0 && std::size_t(traceIndex) >= traces_.size())
         || !UsableSeparator(separator))
@@ -36,7 +37,7 @@ bool plotDynamicWindow::ExportCsv(const wxString& path, int traceIndex, wxChar s
     const bool wasLive = !paused_;
     PauseAll();
     const std::string text = plotTraceCsvText(exported, capacity_, char(separator), plotDecimalSeparator());
-    const bool written = plotWriteCsvFile(path, text, withBom);
+    const bool written = plotWriteCsvFile(path, text, withBom, error);
     if (wasLive)
         ResumeAll();
     return written;

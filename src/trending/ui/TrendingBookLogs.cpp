@@ -3,6 +3,7 @@
 #include "trending/ui/TrendingBook.h"
 
 #include "core/AppContext.h"
+#include "core/AtomicFile.h"
 #include "core/FolderRegistry.h"
 #include "core/MessageList.h"
 #include "plot/plotTraceCsv.h"
@@ -54,8 +55,13 @@ void TrendingBook::WriteAutoLogs()
         wxFileName file(*folder);
         file.SetFullName(name);
         // A page without a label has no log of its own; it counts as not written.
-        if (!name.empty() && page->SaveTraceCsv(file.GetFullPath(), -1))
+        if (name.empty())
+            continue;
+        std::error_code error;
+        if (page->SaveTraceCsv(file.GetFullPath(), -1, &error))
             ++written;
+        else
+            Output(WriteFailureText(file.GetFullPath(), error), 1);
     }
     if (written < pages)
         Output(wxString::Format(_("Error writing %i (out of %i) traces"), pages - written, pages), 1);

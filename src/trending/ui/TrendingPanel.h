@@ -8,6 +8,7 @@
 #include <wx/panel.h>
 
 #include <memory>
+#include <system_error>
 
 class ControllerMPC;
 class TraceDialogs;
@@ -107,8 +108,9 @@ public:
     void LoadXml(const wxXmlNode* trending);
 
     // Trace files: all traces (index -1) or one, with the separator and BOM
-    // of the settings; the import's result is 0 on success.
-    bool SaveTraceCsv(const wxString& path, int trace);
+    // of the settings; the import's result is 0 on success. A failed save
+    // gives the system's reason in `error` when one is passed.
+    bool SaveTraceCsv(const wxString& path, int trace, std::error_code* error = nullptr);
     int LoadTraceCsv(const wxString& path, bool append);
     // The separator "CSVSeparator" selects: ',', ';' or a tab.
     static wxChar GetCsvSeparator();
