@@ -32,9 +32,11 @@ std::vector<wxString> CertificateReportLines(const ClientCertificateStatus& stat
     if (status.renewed && !status.renewalFailed)
         lines.push_back(_("Created new client certificate and key"));
     else if (status.renewed)
-        lines.push_back(status.failure.empty() ? _("Creation of new client certificate and key failed")
-                                               : _("Creation of new client certificate and key failed") + ": " +
-                                                     status.failure);
+    {
+        // Which file and why, when the writing was what failed.
+        const wxString failed = _("Creation of new client certificate and key failed");
+        lines.push_back(status.failure.empty() ? failed : failed + ": " + status.failure);
+    }
     return lines;
 }
 

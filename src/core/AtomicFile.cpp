@@ -148,7 +148,10 @@ bool SaveXmlAtomically(const wxXmlDocument& document, const std::filesystem::pat
 
 wxString WriteFailureText(const wxString& path, const std::error_code& error, bool translated)
 {
-    const wxString format = error ? wxTRANSLATE("The file '%s' could not be written: %s.")
-                                  : wxTRANSLATE("The file '%s' could not be written.");
-    return wxString::Format(translated ? wxGetTranslation(format) : format, path, wxString(error.message()));
+    const auto text = [translated](const char* english)
+    { return translated ? wxGetTranslation(english) : wxString(english); };
+    if (!error)
+        return wxString::Format(text(wxTRANSLATE("The file '%s' could not be written.")), path);
+    return wxString::Format(text(wxTRANSLATE("The file '%s' could not be written: %s.")), path,
+                            wxString(error.message()));
 }
