@@ -29,9 +29,14 @@ std::vector<wxString> CertificateReportLines(const ClientCertificateStatus& stat
 {
     std::vector<wxString> lines{CheckText(status.check),
                                 status.keyFound ? _("Client key exists") : _("Client key does not exist")};
-    if (status.renewed)
-        lines.push_back(status.renewalFailed ? _("Creation of new client certificate and key failed")
-                                             : _("Created new client certificate and key"));
+    if (status.renewed && !status.renewalFailed)
+        lines.push_back(_("Created new client certificate and key"));
+    else if (status.renewed)
+    {
+        // Which file and why, when the writing was what failed.
+        const wxString failed = _("Creation of new client certificate and key failed");
+        lines.push_back(status.failure.empty() ? failed : failed + ": " + status.failure);
+    }
     return lines;
 }
 

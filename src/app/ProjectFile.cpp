@@ -81,15 +81,6 @@ std::string PictureArchiveBytes(const std::map<int, std::string>& pictures)
     return archive;
 }
 
-// Names the file and the system's reason, so that the user knows what to
-// mend (free space, permissions) before saving again.
-wxString CouldNotWrite(const wxString& path, const std::error_code& error)
-{
-    if (!error)
-        return wxString::Format(_("The file '%s' could not be written."), path);
-    return wxString::Format(_("The file '%s' could not be written: %s."), path, wxString(error.message()));
-}
-
 } // namespace
 
 std::unique_ptr<wxXmlDocument> NewProjectDocument()
@@ -126,7 +117,7 @@ bool WriteProjectFiles(const wxString& path, const wxXmlDocument& project,
     std::error_code error;
     if (!SaveXmlAtomically(project, std::filesystem::path(path.utf8_string()), error, 2))
     {
-        reason = CouldNotWrite(path, error);
+        reason = WriteFailureText(path, error);
         return false;
     }
 
@@ -144,7 +135,7 @@ bool WriteProjectFiles(const wxString& path, const wxXmlDocument& project,
     const std::string bytes = PictureArchiveBytes(pictures);
     if (bytes.empty() || !WriteFileAtomically(archive, bytes, error))
     {
-        reason = CouldNotWrite(archivePath, error);
+        reason = WriteFailureText(archivePath, error);
         return false;
     }
     return true;

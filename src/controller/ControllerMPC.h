@@ -72,6 +72,10 @@ public:
     // quality holds the control back, as the control thread last published
     // it; empty while every input it relies on reads good.
     wxString GetBadInput() const;
+    // True while the heartbeat "WD_In" has stood still for as long as it is
+    // trusted: the loop has declared communication lost and holds its output.
+    // As the control thread last published it.
+    bool IsCommunicationLost() const;
     std::uint64_t GetControlCycles() const { return m_controlCycles.load(std::memory_order_relaxed); }
     // Whether the control thread has read the plant's PV from the value
     // store; until then the loop's signals hold the start-up zeros.
@@ -262,7 +266,7 @@ public:
     // set (logged when it has errors), the script replaces the loop's.
     void LoadXml(const wxXmlNode* element) override;
     // Writes the edited tuning to a parameter export file.
-    bool ExportParameters(const wxString& path) const;
+    bool ExportParameters(const wxString& path, std::error_code* error = nullptr) const;
     // Reads a parameter export file into the edited set and makes it active,
     // also when its values fail the validation (the result is then false); a
     // file that is no export file changes nothing and gives false.
@@ -575,6 +579,7 @@ protected:
         std::array<bool, 5> extenabled{};
         std::array<int, 5> extsignaldelay{};
         int badInput = -1; // SignalIndex of the first input given up for bad quality
+        bool communicationLost = false; // the heartbeat's verdict
         std::array<double, 6> deadtime{}; // CV, Ext1..Ext5
         std::array<double, 6> timeconstant{};
         double udistdt = 0.0;
@@ -632,7 +637,7 @@ protected:
     // mutex (or runs on the control thread inside a tick).
     bool LoadCaseLocked(int caseId);
     void CaptureCaseLocked();
-    void LogCasesWritten(bool written) const;
+    void LogCasesWritten(bool written, const std::error_code& error) const;
     // False when the pass ended early (a LoadModel that failed).
     bool ExecuteLoadModel(int kind);
     void ExecuteDeleteSavedModel(int kind);

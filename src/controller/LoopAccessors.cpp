@@ -53,6 +53,7 @@ ControllerMPC::PolledState ControllerMPC::MakePolledState() const
     state.extenabled = MPC.extenabled;
     state.extsignaldelay = MPC.extsignaldelay;
     state.badInput = m_badInputs.FirstGivenUp();
+    state.communicationLost = !m_watchdogOk;
     for (std::size_t model = 0; model < MPC.model.size(); ++model)
     {
         state.deadtime[model] = MPC.model[model].deadtime;
@@ -162,6 +163,8 @@ wxString ControllerMPC::GetBadInput() const
     const int index = ReadPolledState().badInput;
     return index < 0 ? wxString() : SignalRoleName(static_cast<SignalIndex>(index));
 }
+
+bool ControllerMPC::IsCommunicationLost() const { return ReadPolledState().communicationLost; }
 
 double ControllerMPC::GetDistDeadTime() const { return ReadPolledState().udistdt; }
 double ControllerMPC::GetDistTau() const { return ReadPolledState().udisttau; }

@@ -4,6 +4,8 @@
 // the caller's thread.
 #include "controller/ControllerMPC.h"
 
+#include "core/AtomicFile.h"
+
 #include <wx/translation.h>
 
 namespace {
@@ -242,10 +244,16 @@ bool ControllerMPC::ExecuteLoadModel(int kind)
 
 void ControllerMPC::ExecuteDeleteSavedModel(int kind)
 {
-    const bool deleted = UpdateSavedModelsFile(SavedModelsFileName(), m_index, m_description,
-                                               [kind](SavedModelMap& models) { return models.erase(kind) != 0; });
+    const wxString path = SavedModelsFileName();
+    std::error_code error;
+    const bool deleted = UpdateSavedModelsFile(
+        path, m_index, m_description, [kind](SavedModelMap& models) { return models.erase(kind) != 0; }, &error);
     if (deleted)
         Log(wxString::Format("QVL-Loop ID[%d] %s Model Deleted!", m_index, ModelKindName(kind)), infoLevel);
+    else if (error) // the model was there, but the file without it could not be written
+        Log(wxString::Format("QVL-Loop ID[%d] Attempt to delete Saved Model File-FAILED! %s", m_index,
+                             WriteFailureText(path, error, false)),
+            infoLevel);
     else
         Log(wxString::Format("QVL-Loop ID[%d] Attempt to delete Saved Model File-FAILED!", m_index), infoLevel);
 }

@@ -43,14 +43,14 @@ void ControllerMPC::LoadXml(const wxXmlNode* element)
     }
 }
 
-bool ControllerMPC::ExportParameters(const wxString& path) const
+bool ControllerMPC::ExportParameters(const wxString& path, std::error_code* error) const
 {
     MPCParameters edited(m_index);
     {
         std::lock_guard<std::mutex> tick(m_tickMutex);
         edited = MPC_Temp;
     }
-    return edited.ExportToFile(path);
+    return edited.ExportToFile(path, error);
 }
 
 bool ControllerMPC::ImportParameters(const wxString& path)

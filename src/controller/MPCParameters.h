@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <system_error>
 #include <vector>
 
 class Prompter;
@@ -76,7 +77,7 @@ struct MPCParameters
     // behind the comment that marks it as one. The loop number is not in it.
     void ExportXml(wxXmlDocument& document) const;
     // Written atomically; false when the file could not be written.
-    bool ExportToFile(const wxString& path) const;
+    bool ExportToFile(const wxString& path, std::error_code* error = nullptr) const;
     // How a parameter export file was taken.
     enum class ImportResult
     {

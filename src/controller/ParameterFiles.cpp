@@ -318,11 +318,15 @@ void MPCParameters::ExportXml(wxXmlDocument& document) const
         WriteKey(root, key);
 }
 
-bool MPCParameters::ExportToFile(const wxString& path) const
+bool MPCParameters::ExportToFile(const wxString& path, std::error_code* error) const
 {
     wxXmlDocument document;
     ExportXml(document);
-    return SaveXmlAtomically(document, std::filesystem::path(std::string(path.fn_str())), 2);
+    std::error_code reason;
+    const bool written = SaveXmlAtomically(document, std::filesystem::path(std::string(path.fn_str())), reason, 2);
+    if (error != nullptr)
+        *error = reason;
+    return written;
 }
 
 MPCParameters::ImportResult MPCParameters::ReadExportFile(const wxString& path)

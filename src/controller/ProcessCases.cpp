@@ -6,6 +6,7 @@
 #include "controller/LoopHost.h"
 #include "controller/Prompter.h"
 #include "core/AppContext.h"
+#include "core/AtomicFile.h"
 #include "core/FolderRegistry.h"
 
 #include <wx/translation.h>
@@ -30,17 +31,27 @@ void ControllerMPC::ReadProcessCases(ProcessCaseMap& cases) const
 
 bool ControllerMPC::WriteProcessCases(const ProcessCaseMap& cases) const
 {
-    const bool written = WriteProcessCasesFile(ProcessCasesFileName(), m_description, cases);
-    LogCasesWritten(written);
+    std::error_code error;
+    const bool written = WriteProcessCasesFile(ProcessCasesFileName(), m_description, cases, &error);
+    LogCasesWritten(written, error);
     return written;
 }
 
-void ControllerMPC::LogCasesWritten(bool written) const
+void ControllerMPC::LogCasesWritten(bool written, const std::error_code& error) const
 {
     if (written)
+    {
         Log(wxString::Format("QVL-LoopID[%d]: The Process Cases have been saved!", m_index), infoLevel);
-    else
-        Log(wxString::Format("QVL-LoopID[%d]: The Process Cases have NOT been saved!", m_index), warningLevel);
+        return;
+    }
+    // The action log tells the user which file and why, so that the disk or
+    // the folder can be mended before saving again.
+    const wxString path = ProcessCasesFileName();
+    Log(wxString::Format("QVL-LoopID[%d]: The Process Cases have NOT been saved! %s", m_index,
+                         WriteFailureText(path, error, false)),
+        warningLevel);
+    Post("QVL-ERROR", wxString::Format(_("LoopID[%d] - The Process Cases have NOT been saved! %s"), m_index,
+                                       WriteFailureText(path, error)));
 }
 
 std::vector<int> ControllerMPC::GetCaseIds() const
@@ -140,12 +151,15 @@ bool ControllerMPC::SaveCase(int caseId, const ProcessCase& record, bool prompt)
             return false;
     }
     std::lock_guard<std::mutex> tick(m_tickMutex);
-    const bool written = UpdateProcessCasesFile(ProcessCasesFileName(), m_description,
-                                                [&](ProcessCaseMap& cases) {
-                                                    cases[caseId] = record;
-                                                    return true;
-                                                });
-    LogCasesWritten(written);
+    std::error_code error;
+    const bool written = UpdateProcessCasesFile(
+        ProcessCasesFileName(), m_description,
+        [&](ProcessCaseMap& cases) {
+            cases[caseId] = record;
+            return true;
+        },
+        &error);
+    LogCasesWritten(written, error);
     return written;
 }
 
@@ -153,13 +167,16 @@ bool ControllerMPC::DeleteCase(int caseId)
 {
     std::lock_guard<std::mutex> tick(m_tickMutex);
     bool found = false;
-    const bool written = UpdateProcessCasesFile(ProcessCasesFileName(), m_description,
-                                                [&](ProcessCaseMap& cases) {
-                                                    found = cases.erase(caseId) != 0;
-                                                    return found;
-                                                });
+    std::error_code error;
+    const bool written = UpdateProcessCasesFile(
+        ProcessCasesFileName(), m_description,
+        [&](ProcessCaseMap& cases) {
+            found = cases.erase(caseId) != 0;
+            return found;
+        },
+        &error);
     if (found)
-        LogCasesWritten(written);
+        LogCasesWritten(written, error);
     return written;
 }
 

@@ -175,13 +175,14 @@ ProcessCaseMap ReadProcessCasesFileLocked(const wxString& path)
     return cases;
 }
 
-bool WriteProcessCasesFileLocked(const wxString& path, const wxString& description, const ProcessCaseMap& cases)
+bool WriteProcessCasesFileLocked(const wxString& path, const wxString& description, const ProcessCaseMap& cases,
+                                 std::error_code* error)
 {
     auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, "Cases");
     XmlAttr::Set(root, "description", description);
     for (const auto& [caseId, record] : cases)
         root->AddChild(CaseElement(caseId, record));
-    return WriteLoopXmlFile(root, path);
+    return WriteLoopXmlFile(root, path, error);
 }
 
 ProcessCaseMap ReadProcessCasesFile(const wxString& path)
@@ -190,8 +191,9 @@ ProcessCaseMap ReadProcessCasesFile(const wxString& path)
     return ReadProcessCasesFileLocked(path);
 }
 
-bool WriteProcessCasesFile(const wxString& path, const wxString& description, const ProcessCaseMap& cases)
+bool WriteProcessCasesFile(const wxString& path, const wxString& description, const ProcessCaseMap& cases,
+                           std::error_code* error)
 {
     SavedModelsFileLock lock(path);
-    return WriteProcessCasesFileLocked(path, description, cases);
+    return WriteProcessCasesFileLocked(path, description, cases, error);
 }

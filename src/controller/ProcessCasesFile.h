@@ -24,7 +24,9 @@ wxString ProcessCasesPath(const wxString& folder, int loop);
 ProcessCaseMap ReadProcessCasesFile(const wxString& path);
 // Replaces the file by the map, atomically (temporary file in the same folder,
 // flushed, renamed), so a failed write leaves the previous file whole.
-bool WriteProcessCasesFile(const wxString& path, const wxString& description, const ProcessCaseMap& cases);
+// The system's reason of a failure goes to `error` when one is passed.
+bool WriteProcessCasesFile(const wxString& path, const wxString& description, const ProcessCaseMap& cases,
+                           std::error_code* error = nullptr);
 
 // A case's tuning into a parameter set: the enables, the estimates of the
 // main and Ext models and the Dist dead time and time constant. The Dist gain
@@ -35,19 +37,21 @@ void CopyCaseTuning(const ProcessCase& record, MPCParameters& set);
 // the loop's control thread may both use the file. `change` returns false to
 // leave the file as it is; the result is then false as well.
 template <typename Change>
-bool UpdateProcessCasesFile(const wxString& path, const wxString& description, Change change);
+bool UpdateProcessCasesFile(const wxString& path, const wxString& description, Change change,
+                            std::error_code* error = nullptr);
 
 // Unlocked forms, for a caller that holds the file's lock (SavedModelsFileLock
 // on the path: one lock per file for both kinds of model file).
 ProcessCaseMap ReadProcessCasesFileLocked(const wxString& path);
-bool WriteProcessCasesFileLocked(const wxString& path, const wxString& description, const ProcessCaseMap& cases);
+bool WriteProcessCasesFileLocked(const wxString& path, const wxString& description, const ProcessCaseMap& cases,
+                                 std::error_code* error = nullptr);
 
 template <typename Change>
-bool UpdateProcessCasesFile(const wxString& path, const wxString& description, Change change)
+bool UpdateProcessCasesFile(const wxString& path, const wxString& description, Change change, std::error_code* error)
 {
     SavedModelsFileLock lock(path);
     ProcessCaseMap cases = ReadProcessCasesFileLocked(path);
     if (!change(cases))
         return false;
-    return WriteProcessCasesFileLocked(path, description, cases);
+    return WriteProcessCasesFileLocked(path, description, cases, error);
 }

@@ -5,8 +5,10 @@
 #include "controller/LoopHost.h"
 #include "controller/Prompter.h"
 #include "core/AppContext.h"
+#include "core/AtomicFile.h"
 #include "core/FolderRegistry.h"
 #include "core/Logger.h"
+#include "core/MessageList.h"
 
 #include <wx/translation.h>
 
@@ -29,6 +31,18 @@ struct PendingSave
     std::shared_ptr<std::array<std::atomic<std::uint32_t>, modelKindCount>> savedUpdates;
 };
 
+// The log keeps its line; the action log tells the user which file and why,
+// so that the disk or the folder can be mended before saving again.
+void ReportModelsNotSaved(int loop, const wxString& path, const std::error_code& error)
+{
+    Logger::Instance().Log(wxString::Format("QVL-LoopID[%d]: The Process models have NOT been saved! %s", loop,
+                                            WriteFailureText(path, error, false)),
+                           warningLevel);
+    AppContext::Get()->GetMessageList()->Post(
+        "QVL-ERROR", wxString::Format(_("LoopID[%d] - The Process models have NOT been saved! %s"), loop,
+                                      WriteFailureText(path, error)));
+}
+
 bool Store(const PendingSave& save)
 {
     (*save.savedUpdates)[static_cast<std::size_t>(save.kind)] = static_cast<std::uint32_t>(save.record.updates);
@@ -37,18 +51,19 @@ bool Store(const PendingSave& save)
                          save.loop, ModelKindName(save.kind), static_cast<unsigned>(save.record.updates),
                          save.firstCoefficient),
         infoLevel);
+    std::error_code error;
     const bool written = UpdateSavedModelsFile(save.path, save.loop, save.description,
                                                [&](SavedModelMap& models)
                                                {
                                                    models[save.kind] = save.record;
                                                    return true;
-                                               });
+                                               },
+                                               &error);
     if (written)
         Logger::Instance().Log(wxString::Format("QVL-LoopID[%d]: The Process models have been saved!", save.loop),
                                infoLevel);
     else
-        Logger::Instance().Log(
-            wxString::Format("QVL-LoopID[%d]: The Process models have NOT been saved!", save.loop), warningLevel);
+        ReportModelsNotSaved(save.loop, save.path, error);
     return written;
 }
 
@@ -88,11 +103,13 @@ void ControllerMPC::ReadSavedModels(SavedModelMap& models) const
 
 bool ControllerMPC::WriteSavedModels(const SavedModelMap& models) const
 {
-    const bool written = WriteSavedModelsFile(SavedModelsFileName(), m_index, m_description, models);
+    const wxString path = SavedModelsFileName();
+    std::error_code error;
+    const bool written = WriteSavedModelsFile(path, m_index, m_description, models, &error);
     if (written)
         Log(wxString::Format("QVL-LoopID[%d]: The Process models have been saved!", m_index), infoLevel);
     else
-        Log(wxString::Format("QVL-LoopID[%d]: The Process models have NOT been saved!", m_index), warningLevel);
+        ReportModelsNotSaved(m_index, path, error);
     return written;
 }
 

@@ -140,7 +140,7 @@ SavedModelMap ReadSavedModelsFileLocked(const wxString& path)
 }
 
 bool WriteSavedModelsFileLocked(const wxString& path, int loop, const wxString& description,
-                                const SavedModelMap& models)
+                                const SavedModelMap& models, std::error_code* error)
 {
     auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, "Models");
     XmlAttr::Set(root, "loop", loop);
@@ -154,17 +154,21 @@ bool WriteSavedModelsFileLocked(const wxString& path, int loop, const wxString& 
         XmlAttr::Set(element, "values", JoinCoefficients(model.values));
         root->AddChild(element);
     }
-    return WriteLoopXmlFile(root, path);
+    return WriteLoopXmlFile(root, path, error);
 }
 
-bool WriteLoopXmlFile(wxXmlNode* root, const wxString& path)
+bool WriteLoopXmlFile(wxXmlNode* root, const wxString& path, std::error_code* error)
 {
     wxXmlDocument document;
     document.SetVersion("1.0");
     document.SetFileEncoding("UTF-8");
     document.SetRoot(root);
     wxLogNull quiet; // the caller reports the failure in its own words
-    return SaveXmlAtomically(document, std::filesystem::path(std::string(path.fn_str())));
+    std::error_code reason;
+    const bool written = SaveXmlAtomically(document, std::filesystem::path(std::string(path.fn_str())), reason);
+    if (error != nullptr)
+        *error = reason;
+    return written;
 }
 
 SavedModelMap ReadSavedModelsFile(const wxString& path)
@@ -173,8 +177,9 @@ SavedModelMap ReadSavedModelsFile(const wxString& path)
     return ReadSavedModelsFileLocked(path);
 }
 
-bool WriteSavedModelsFile(const wxString& path, int loop, const wxString& description, const SavedModelMap& models)
+bool WriteSavedModelsFile(const wxString& path, int loop, const wxString& description, const SavedModelMap& models,
+                          std::error_code* error)
 {
     SavedModelsFileLock lock(path);
-    return WriteSavedModelsFileLocked(path, loop, description, models);
+    return WriteSavedModelsFileLocked(path, loop, description, models, error);
 }

@@ -9,6 +9,7 @@ class wxXmlNode;
 #include <array>
 #include <cstdint>
 #include <map>
+#include <system_error>
 
 // One learned model as the saved-models file keeps it.
 struct SavedModel
@@ -44,11 +45,15 @@ wxString SavedModelsPath(const wxString& folder, int loop);
 // same folder, flushed, renamed): a failed write leaves the previous file
 // whole.
 SavedModelMap ReadSavedModelsFile(const wxString& path);
-bool WriteSavedModelsFile(const wxString& path, int loop, const wxString& description, const SavedModelMap& models);
+// Each write gives the system's reason of a failure in `error` when one is
+// passed (core/AtomicFile.h WriteFailureText turns it into the user's words).
+bool WriteSavedModelsFile(const wxString& path, int loop, const wxString& description, const SavedModelMap& models,
+                          std::error_code* error = nullptr);
 // Read, change and write under one hold of the file's lock. `change` returns
 // false to leave the file as it is; the result is then false as well.
 template <typename Change>
-bool UpdateSavedModelsFile(const wxString& path, int loop, const wxString& description, Change change);
+bool UpdateSavedModelsFile(const wxString& path, int loop, const wxString& description, Change change,
+                           std::error_code* error = nullptr);
 
 // The lock of one saved-models file (by path), for UpdateSavedModelsFile.
 class SavedModelsFileLock
@@ -66,19 +71,20 @@ private:
 // Replaces the file at `path` by a document with `root`, which it takes
 // over, in one atomic step; false when it could not be written (nothing is
 // logged). The loop's files kept under the lock above are written this way.
-bool WriteLoopXmlFile(wxXmlNode* root, const wxString& path);
+bool WriteLoopXmlFile(wxXmlNode* root, const wxString& path, std::error_code* error = nullptr);
 
 // Unlocked forms, for a caller that holds the SavedModelsFileLock.
 SavedModelMap ReadSavedModelsFileLocked(const wxString& path);
 bool WriteSavedModelsFileLocked(const wxString& path, int loop, const wxString& description,
-                                const SavedModelMap& models);
+                                const SavedModelMap& models, std::error_code* error = nullptr);
 
 template <typename Change>
-bool UpdateSavedModelsFile(const wxString& path, int loop, const wxString& description, Change change)
+bool UpdateSavedModelsFile(const wxString& path, int loop, const wxString& description, Change change,
+                           std::error_code* error)
 {
     SavedModelsFileLock lock(path);
     SavedModelMap models = ReadSavedModelsFileLocked(path);
     if (!change(models))
         return false;
-    return WriteSavedModelsFileLocked(path, loop, description, models);
+    return WriteSavedModelsFileLocked(path, loop, description, models, error);
 }

@@ -23,6 +23,9 @@ AppContext::AppContext()
     // Read here, on the thread that makes the context (the start-up), since
     // the settings store belongs to the GUI thread and these are asked from any.
     simulationMode_ = ReadSetting(*config_, SettingsKey::SimulationMode);
+    // The message list is made first and goes last: it outlives the store.
+    config_->SetWriteFailureReport([messages = messages_.get()](const wxString& text)
+                                   { AddOutputLine(messages, text, 2); });
     maxLoops_ = static_cast<unsigned>(ReadSetting(*config_, SettingsKey::MaxLoops));
 }
 

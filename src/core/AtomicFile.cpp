@@ -3,7 +3,9 @@
 #include "core/XmlDocumentText.h"
 #include "platform/FileWrite.h"
 
+#include <wx/intl.h>
 #include <wx/mstream.h>
+#include <wx/string.h>
 #include <wx/xml/xml.h>
 
 #include <fcntl.h>
@@ -105,7 +107,13 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
 
 bool WriteFileAtomically(const wxString& path, std::string_view bytes)
 {
-    return WriteFileAtomically(std::filesystem::path(std::string(path.fn_str())), bytes);
+    std::error_code ignored;
+    return WriteFileAtomically(path, bytes, ignored);
+}
+
+bool WriteFileAtomically(const wxString& path, std::string_view bytes, std::error_code& error)
+{
+    return WriteFileAtomically(std::filesystem::path(std::string(path.fn_str())), bytes, error);
 }
 
 bool SaveXmlAtomically(const wxXmlDocument& document, const std::filesystem::path& path, std::error_code& error,
@@ -136,4 +144,14 @@ bool SaveXmlAtomically(const wxXmlDocument& document, const std::filesystem::pat
 {
     std::error_code ignored;
     return SaveXmlAtomically(document, path, ignored, indent);
+}
+
+wxString WriteFailureText(const wxString& path, const std::error_code& error, bool translated)
+{
+    const auto text = [translated](const char* english)
+    { return translated ? wxGetTranslation(english) : wxString(english); };
+    if (!error)
+        return wxString::Format(text(wxTRANSLATE("The file '%s' could not be written.")), path);
+    return wxString::Format(text(wxTRANSLATE("The file '%s' could not be written: %s.")), path,
+                            wxString(error.message()));
 }

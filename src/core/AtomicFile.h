@@ -25,6 +25,7 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
                          std::optional<std::filesystem::perms> mode = std::nullopt);
 // The same for a path named the toolkit's way.
 bool WriteFileAtomically(const wxString& path, std::string_view bytes);
+bool WriteFileAtomically(const wxString& path, std::string_view bytes, std::error_code& error);
 
 // The document as `wxXmlDocument::Save` writes it with that indentation,
 // written as above. Every file the program writes reads back: characters XML
@@ -34,3 +35,8 @@ bool SaveXmlAtomically(const wxXmlDocument& document, const std::filesystem::pat
 // The same, with the reason of a failure in `error`.
 bool SaveXmlAtomically(const wxXmlDocument& document, const std::filesystem::path& path, std::error_code& error,
                        int indent = 2);
+
+// Why a write failed, naming the file: "The file '<path>' could not be
+// written: No space left on device."; without a reason, only that it could
+// not. Translated for the user; `translated` false for the program log.
+wxString WriteFailureText(const wxString& path, const std::error_code& error, bool translated = true);

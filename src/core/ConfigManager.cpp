@@ -2,6 +2,7 @@
 
 #include "core/AtomicFile.h"
 
+#include <wx/intl.h>
 #include <wx/mstream.h>
 
 #include <string>
@@ -40,8 +41,15 @@ bool ConfigManager::Flush(bool /*currentOnly*/)
         return false;
     std::string bytes(text.GetLength(), '\0');
     text.CopyTo(bytes.data(), bytes.size());
-    if (!WriteFileAtomically(userFile_, bytes))
+    std::error_code error;
+    if (!WriteFileAtomically(userFile_, bytes, error))
+    {
+        if (reportFailure_ && !failureReported_)
+            reportFailure_(_("The settings could not be saved.") + " " + WriteFailureText(userFile_, error));
+        failureReported_ = true;
         return false;
+    }
+    failureReported_ = false;
     changed_ = false;
     return true;
 }

@@ -4,6 +4,8 @@
 
 #include <wx/fileconf.h>
 
+#include <functional>
+
 // The settings store: the toolkit's configuration interface over the user's
 // settings file, with the machine-wide file of the same vendor and application
 // as the fallback for reads. Keys are plain relative names ("MPCMainRate")
@@ -25,6 +27,10 @@ public:
     bool RenameGroup(const wxString& oldName, const wxString& newName) override;
     // Writes the user's file when a change is pending (core/AtomicFile.h).
     bool Flush(bool currentOnly = false) override;
+    // Told when the user's file cannot be written, with a text that names
+    // the file and the system's reason; once until a write succeeds again,
+    // so a full disk does not repeat it at every setting.
+    void SetWriteFailureReport(std::function<void(const wxString&)> report) { reportFailure_ = std::move(report); }
 
 protected:
     bool DoWriteString(const wxString& key, const wxString& value) override;
@@ -38,4 +44,6 @@ private:
 
     wxString userFile_;
     bool changed_ = false;
+    std::function<void(const wxString&)> reportFailure_;
+    bool failureReported_ = false;
 };

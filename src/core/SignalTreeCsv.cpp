@@ -171,10 +171,16 @@ std::optional<SignalTreeCsvContent> ParseSignalTreeCsv(std::string_view bytes, w
     return content;
 }
 
-bool ExportSignalTreeCsv(const CsvSignalTree& tree, const wxString& path, bool useBom, wxChar separator)
+bool ExportSignalTreeCsv(const CsvSignalTree& tree, const wxString& path, bool useBom, wxChar separator,
+                         std::error_code* error)
 {
     // The caller shows its own error box; the writer holds the toolkit's back.
-    return WriteFileAtomically(path, FormatSignalTreeCsv(tree.GetServerLabel(), tree.GetGroups(), useBom, separator));
+    std::error_code reason;
+    const bool written = WriteFileAtomically(
+        path, FormatSignalTreeCsv(tree.GetServerLabel(), tree.GetGroups(), useBom, separator), reason);
+    if (error != nullptr)
+        *error = reason;
+    return written;
 }
 
 bool ImportSignalTreeCsv(CsvSignalTree& tree, const wxString& path, wxChar separator)

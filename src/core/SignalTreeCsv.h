@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 // An application's signal tree as a CSV file, so that a signal configuration
@@ -83,8 +84,10 @@ std::string FormatSignalTreeCsv(const wxString& serverLabel, const std::vector<C
 std::optional<SignalTreeCsvContent> ParseSignalTreeCsv(std::string_view bytes, wxChar separator);
 
 // Writes the whole tree to `path`, replacing the file only once the new one is
-// complete on disk. False for an empty path or when the file cannot be written.
-bool ExportSignalTreeCsv(const CsvSignalTree& tree, const wxString& path, bool useBom, wxChar separator);
+// complete on disk. False for an empty path or when the file cannot be
+// written, with the system's reason in `error` when one is passed.
+bool ExportSignalTreeCsv(const CsvSignalTree& tree, const wxString& path, bool useBom, wxChar separator,
+                         std::error_code* error = nullptr);
 
 // Reads `path` whole and, only when that succeeds, replaces the tree's
 // content by the file's. False, with the tree untouched, for an empty path,

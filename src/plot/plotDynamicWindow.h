@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 class wxMenu;
@@ -96,8 +97,10 @@ public:
     // Trace files. A live window is paused while the file is written or the
     // traces are filled, so no sample moves meanwhile.
     // All traces (traceIndex < 0) or the one; false when there is nothing to
-    // write or the file could not be written.
-    bool ExportCsv(const wxString& path, int traceIndex, wxChar separator, bool withBom);
+    // write or the file could not be written (the system's reason then in
+    // `error` when one is passed).
+    bool ExportCsv(const wxString& path, int traceIndex, wxChar separator, bool withBom,
+                   std::error_code* error = nullptr);
     // The bytes ExportCsv writes, for a caller that writes them elsewhere
     // (off the GUI thread); none when there is nothing to write.
     std::optional<std::string> ExportCsvBytes(int traceIndex, wxChar separator, bool withBom);

@@ -22,10 +22,17 @@ bool UsableSeparator(wxChar separator)
 
 } // namespace
 
-bool plotDynamicWindow::ExportCsv(const wxString& path, int traceIndex, wxChar separator, bool withBom)
+bool plotDynamicWindow::ExportCsv(const wxString& path, int traceIndex, wxChar separator, bool withBom,
+                                  std::error_code* error)
 {
     const auto bytes = ExportCsvBytes(traceIndex, separator, withBom);
-    return bytes && WriteFileAtomically(path, *bytes);
+    if (!bytes)
+        return false;
+    std::error_code reason;
+    const bool written = WriteFileAtomically(path, *bytes, reason);
+    if (error != nullptr)
+        *error = reason;
+    return written;
 }
 
 std::optional<std::string> plotDynamicWindow::ExportCsvBytes(int traceIndex, wxChar separator, bool withBom)

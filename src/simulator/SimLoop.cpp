@@ -1,5 +1,6 @@
 #include "simulator/SimLoop.h"
 
+#include "core/FormatC.h"
 #include "simulator/SimLog.h"
 
 #include <cmath>
@@ -95,10 +96,11 @@ void SimLoop::SaveAfterChange(std::int64_t now, double workingCv)
 {
     modified = true;
     RetrieveConfig();
-    if (WriteConfig(number))
+    std::error_code error;
+    if (WriteConfig(number, &error))
         SimLog(kSimInfo, "SIM-LoopID[%d]: Saved Config Data - OK", number);
     else
-        SimLog(kSimError, "SIM-LoopID[%d]: Could not save config file", number);
+        ReportNotWritten(FormatC("SIM-LoopID[%d]: Could not save config file", number), error);
     if (pidChanged)
     {
         if (pidMode)

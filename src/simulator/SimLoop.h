@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <system_error>
 
 // The random source of the noise: each call gives the next non-negative value.
 using SimRandom = std::function<std::uint32_t()>;
@@ -37,7 +38,11 @@ public:
     void SetDefaults();
     bool ValidateConfig(std::int32_t maxNumber) const;
     bool ReadConfig(std::int32_t maxNumber);
-    bool WriteConfig(std::int32_t maxNumber) const;
+    // The system's reason of a failed write goes to `error` when one is passed.
+    bool WriteConfig(std::int32_t maxNumber, std::error_code* error = nullptr) const;
+    // Says in the log and the action log that the loop file was not written:
+    // `firstSentence`, then the file and the reason.
+    void ReportNotWritten(const std::string& firstSentence, const std::error_code& error) const;
     // "SIM_ID_%02i" of the configuration's loop number: the loop identifier and file stem.
     std::string Identifier() const;
     // The loop file in the "Simulation" folder; empty when that folder is not registered.

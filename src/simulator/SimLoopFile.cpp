@@ -6,10 +6,12 @@
 #include "core/AtomicFile.h"
 #include "core/FolderRegistry.h"
 #include "core/FormatC.h"
+#include "core/MessageList.h"
 #include "core/XmlValues.h"
 #include "simulator/SimLog.h"
 
 #include <wx/filefn.h>
+#include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/xml/xml.h>
 
@@ -306,7 +308,7 @@ bool SimLoop::ReadConfig(std::int32_t maxNumber)
     return ValidateConfig(maxNumber);
 }
 
-bool SimLoop::WriteConfig(std::int32_t maxNumber) const
+bool SimLoop::WriteConfig(std::int32_t maxNumber, std::error_code* error) const
 {
     if (!ValidateConfig(maxNumber))
         return false;
@@ -331,5 +333,17 @@ bool SimLoop::WriteConfig(std::int32_t maxNumber) const
         WriteKey(mimo, key, wxString::FromUTF8(comment), values);
     }
     wxLogNull noMessageBoxes;
-    return SaveXmlAtomically(document, path);
+    std::error_code reason;
+    const bool written = SaveXmlAtomically(document, path, reason);
+    if (error != nullptr)
+        *error = reason;
+    return written;
+}
+
+void SimLoop::ReportNotWritten(const std::string& firstSentence, const std::error_code& error) const
+{
+    const wxString file = wxString::FromUTF8(FilePath().string());
+    SimLog(kSimError, "%s: %s", firstSentence.c_str(), WriteFailureText(file, error, false).utf8_string().c_str());
+    AppContext::Get()->GetMessageList()->Post(
+        "SIM-Error", wxString::Format(_("Loop %d: the simulated process could not be saved. %s"), number, WriteFailureText(file, error)));
 }

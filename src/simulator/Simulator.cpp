@@ -2,6 +2,7 @@
 
 #include "core/AppContext.h"
 #include "core/FolderRegistry.h"
+#include "core/FormatC.h"
 #include "core/MessageList.h"
 #include "core/MpcRates.h"
 #include "simulator/SimLog.h"
@@ -118,10 +119,11 @@ Simulator::~Simulator()
         if (!loop->modified)
             continue;
         loop->RetrieveConfig();
-        if (loop->WriteConfig(maxNumber))
+        std::error_code error;
+        if (loop->WriteConfig(maxNumber, &error))
             SimLog(kSimInfo, "LoopID[%d]: Saved modified config file", loop->number);
         else
-            SimLog(kSimError, "LoopID[%d]: Could not save modified config file", loop->number);
+            loop->ReportNotWritten(FormatC("LoopID[%d]: Could not save modified config file", loop->number), error);
     }
 }
 
@@ -152,13 +154,14 @@ std::size_t Simulator::LoadLoops()
             loop->config.number = i;
             loop->SetDefaults();
             loop->ApplyConfig();
-            if (loop->WriteConfig(maxNumber))
+            std::error_code error;
+            if (loop->WriteConfig(maxNumber, &error))
             {
                 SimLog(kSimInfo, "SIM-LoopID[%d]: Config file created", i);
                 loops_.push_back(std::move(loop));
             }
             else
-                SimLog(kSimError, "SIM-LoopID[%d]: Could not create config file", i);
+                loop->ReportNotWritten(FormatC("SIM-LoopID[%d]: Could not create config file", i), error);
         }
         SimLog(kSimInfo, "SIM-LoopID[%d]: Simulator Initialization - OK", i);
     }

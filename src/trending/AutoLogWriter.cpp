@@ -14,9 +14,12 @@ struct LogFile
     std::string bytes;
 };
 
-bool WriteLog(const LogFile& log)
+std::optional<AutoLogWriter::FailedLog> WriteLog(const LogFile& log)
 {
-    return WriteFileAtomically(log.path, log.bytes);
+    std::error_code error;
+    if (WriteFileAtomically(log.path, log.bytes, error))
+        return std::nullopt;
+    return AutoLogWriter::FailedLog{log.path, error};
 }
 
 } // namespace
@@ -39,7 +42,7 @@ void AutoLogWriter::Write(std::filesystem::path path, std::string bytes)
         writes_.push_back(std::async(std::launch::async, [log] { return WriteLog(*log); }));
     } catch (const std::system_error&) {
         // No thread to be had: the log is still written, here.
-        written_ += WriteLog(*log) ? 1 : 0;
+        Count(WriteLog(*log));
     }
 }
 
@@ -52,6 +55,14 @@ std::size_t AutoLogWriter::Finish()
 
 void AutoLogWriter::WaitForOldest()
 {
-    written_ += writes_.front().get() ? 1 : 0;
+    Count(writes_.front().get());
     writes_.pop_front();
+}
+
+void AutoLogWriter::Count(std::optional<FailedLog> failure)
+{
+    if (failure)
+        failures_.push_back(std::move(*failure));
+    else
+        ++written_;
 }

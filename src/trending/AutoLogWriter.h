@@ -4,7 +4,10 @@
 #include <deque>
 #include <filesystem>
 #include <future>
+#include <optional>
 #include <string>
+#include <system_error>
+#include <vector>
 
 // Writes the automatic logs of a closing book, each replaced atomically
 // (core/AtomicFile.h), on threads of their own, so that the disk flushes the
@@ -26,10 +29,22 @@ public:
     // Waits for every write begun; how many of them replaced their file.
     std::size_t Finish();
 
+    // A log that could not be written, with the system's reason.
+    struct FailedLog
+    {
+        std::filesystem::path path;
+        std::error_code error;
+    };
+    // The logs not written among those finished so far, in the order begun.
+    const std::vector<FailedLog>& Failures() const { return failures_; }
+
 private:
     void WaitForOldest();
+    void Count(std::optional<FailedLog> failure);
 
     std::size_t writesAtOnce_;
-    std::deque<std::future<bool>> writes_;
+    // Each write's failure, none when it replaced its file.
+    std::deque<std::future<std::optional<FailedLog>>> writes_;
     std::size_t written_ = 0;
+    std::vector<FailedLog> failures_;
 };

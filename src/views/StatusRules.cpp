@@ -45,13 +45,15 @@ LabelColour LoopItemColour(int loopStatus)
     }
 }
 
-int ShownLoopStatus(int loopStatus, const wxString& badInput)
+int ShownLoopStatus(int loopStatus, const wxString& badInput, bool communicationLost)
 {
-    return badInput.empty() ? loopStatus : 2;
+    return badInput.empty() && !communicationLost ? loopStatus : 2;
 }
 
-wxString LoopHoldText(const wxString& badInput)
+wxString LoopHoldText(const wxString& badInput, bool communicationLost)
 {
+    if (communicationLost)
+        return _("Communication lost: output held");
     if (badInput.empty())
         return wxString();
     return wxString::Format(_("%s reads bad quality: output held"), badInput);

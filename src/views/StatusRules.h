@@ -36,13 +36,16 @@ struct LabelColour
 // when ready (1), grey otherwise.
 LabelColour LoopItemColour(int loopStatus);
 // The loop status the tree shows. A loop whose control thread holds the
-// output because an input it relies on reads bad (`badInput` names it) does
-// not control, even while its QVL mode indication is on: it shows as not
-// ready (2). Otherwise the loop's own status.
-int ShownLoopStatus(int loopStatus, const wxString& badInput);
-// Why the loop holds its output, for the operator: "PV_In reads bad quality:
-// output held"; empty while no input holds it.
-wxString LoopHoldText(const wxString& badInput);
+// output does not control, even while its QVL mode indication is on: because
+// it declared communication lost (its heartbeat stood still) or because an
+// input it relies on reads bad (`badInput` names it). It shows as not ready
+// (2). Otherwise the loop's own status.
+int ShownLoopStatus(int loopStatus, const wxString& badInput, bool communicationLost);
+// Why the loop holds its output, for the operator: "Communication lost:
+// output held" while the heartbeat stands still (the wider cause, so it is
+// named first), else "PV_In reads bad quality: output held"; empty while
+// nothing holds it.
+wxString LoopHoldText(const wxString& badInput, bool communicationLost);
 // The label of an item whose loop is gone: light grey.
 inline constexpr LabelColour unboundItemColour{192, 192, 192};
 

@@ -1,6 +1,9 @@
 #include "ShellFrameFixture.h"
 
+#include "../controller/SteppedTicks.h"
 #include "app/ShellLayout.h"
+#include "app/ui/ApplicationBook.h"
+#include "controller/ControllerMPC.h"
 #include "views/ui/BitmapStatusBar.h"
 #include "core/ModifiedEvent.h"
 #include "core/SettingsKeys.h"
@@ -25,7 +28,28 @@ bool Holds(const std::vector<wxString>& lines, const wxString& text)
 
 using MainFrame = ShellFrameFixture;
 
-TEST_F(MainFrame, FirstStartShowsEveryPaneTheCertificateLinesAndTheDemoProject)
+// The demo loop on simulated time: on the steady clock its first heartbeat
+// (3 s after it starts) could come before the test reads the lamp on a loaded
+// machine, and the lamp would then show the next state.
+struct MainFrameOnSteppedTicks : ShellFrameFixture
+{
+    SteppedTicks ticks;
+    MainFrameOnSteppedTicks() { ApplicationBook::SetLoopTicks(&ticks); }
+    ~MainFrameOnSteppedTicks() override
+    {
+        // The loop goes with the frame, before its clock does.
+        if (frame)
+        {
+            frame->SetModified(false);
+            frame->Close(true);
+            frame = nullptr;
+        }
+        Settle();
+        ApplicationBook::SetLoopTicks(nullptr);
+    }
+};
+
+TEST_F(MainFrameOnSteppedTicks, FirstStartShowsEveryPaneTheCertificateLinesAndTheDemoProject)
 {
     Open();
     EXPECT_EQ(frame->GetTitle(), "Quorvel - Demo");
@@ -76,6 +100,14 @@ TEST_F(MainFrame, FirstStartShowsEveryPaneTheCertificateLinesAndTheDemoProject)
 
     EXPECT_EQ(frame->GetLastStatusLamp(), "ART_LED_RED") << "the window shows with the selected demo loop's lamp";
     EXPECT_TRUE(CaptureWholeWindow(frame).SaveFile(ShotPath("main_frame_first_start.png").string(), wxBITMAP_TYPE_PNG));
+    // The loop's first heartbeat turns the lamp at the next refresh.
+    ControllerMPC* demo = frame->GetSelectedController();
+    ASSERT_NE(demo, nullptr);
+    ticks.WaitUntilParked(1);
+    ticks.AdvanceBy(SteppedTicks::Ms(3000));
+    ASSERT_EQ(demo->GetWatchdogOut() % 2, 1);
+    frame->UpdateStatus();
+    EXPECT_EQ(frame->GetLastStatusLamp(), "ART_LED_GREEN");
     wxRect clock;
     ASSERT_TRUE(frame->GetStatusBar()->GetFieldRect(STATUS_CLOCK, clock));
     EXPECT_GT(clock.width, frame->GetStatusBar()->GetTextExtent("2026-12-28 23:58:58").x) << "the clock fits its field";

@@ -9,6 +9,7 @@
 #include <wx/mstream.h>
 #include <wx/zipstrm.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -180,6 +181,14 @@ TEST_F(ProjectFiles, AFailedSaveSaysSoAndLeavesTheOldFilesByteForByte)
     EXPECT_TRUE(boxes.shown[0].StartsWith("There was a problem saving the project\n\n")) << boxes.shown[0];
     EXPECT_TRUE(boxes.shown[0].Contains("plant.xml")) << boxes.shown[0];
     EXPECT_TRUE(boxes.shown[0].Contains(std::strerror(EFBIG))) << "the system's reason: " << boxes.shown[0];
+    // The box goes; the Messages list keeps why (among the lines of the
+    // running loops, which come when they come).
+    Settle();
+    const std::vector<wxString> lines = OutputLines();
+    const auto failed = std::find_if(lines.begin(), lines.end(), [&](const wxString& line)
+                                     { return line.StartsWith("Saving the project '" + PathOf(path) + "' failed: "); });
+    ASSERT_NE(failed, lines.end());
+    EXPECT_TRUE(failed->Contains(std::strerror(EFBIG))) << *failed;
     EXPECT_EQ(ReadFileBytes(path), oldXml);
     EXPECT_EQ(ReadFileBytes(temp / "plant.zip"), oldArchive);
     EXPECT_TRUE(frame->GetProjectState().IsModified());

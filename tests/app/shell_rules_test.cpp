@@ -20,20 +20,24 @@ TEST(CertificateLines, EachCheckReportsItsStateTheKeyAndTheRenewal)
         ClientCertificateStatus status;
         std::vector<wxString> lines;
     } cases[] = {
-        {{CERTIFICATE_VALID, true, false, false},
+        {{CERTIFICATE_VALID, true, false, false, ""},
          {"Client certificate exists and is valid", "Client key exists"}},
-        {{CERTIFICATE_EXPIRES_SOON, true, false, false},
+        {{CERTIFICATE_EXPIRES_SOON, true, false, false, ""},
          {"Client certificate exists, but it expires soon", "Client key exists"}},
-        {{CERTIFICATE_EXPIRED, true, true, false},
+        {{CERTIFICATE_EXPIRED, true, true, false, ""},
          {"Client certificate exists but has expired", "Client key exists", "Created new client certificate and key"}},
-        {{CERTIFICATE_UNPARSABLE, true, true, false},
+        {{CERTIFICATE_UNPARSABLE, true, true, false, ""},
          {"Client certificate existd but cannot be parsed", "Client key exists",
           "Created new client certificate and key"}},
-        {{CERTIFICATE_UNREADABLE, false, true, true},
+        {{CERTIFICATE_UNREADABLE, false, true, true, ""},
          {"Client certificate exists but is unreadable", "Client key does not exist",
           "Creation of new client certificate and key failed"}},
-        {{CERTIFICATE_MISSING, false, true, false},
+        {{CERTIFICATE_MISSING, false, true, false, ""},
          {"Client certificate does not exist", "Client key does not exist", "Created new client certificate and key"}},
+        {{CERTIFICATE_MISSING, false, true, true, "The file '/c/client_key.der' could not be written: No space left on device."},
+         {"Client certificate does not exist", "Client key does not exist",
+          "Creation of new client certificate and key failed: The file '/c/client_key.der' could not be written: No "
+          "space left on device."}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CertificateReportLines(c.status), c.lines) << c.status.check;

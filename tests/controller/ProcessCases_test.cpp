@@ -4,6 +4,8 @@
 
 #include <wx/filefn.h>
 
+#include <filesystem>
+
 namespace {
 
 // A case whose every value differs from the defaults.
@@ -167,6 +169,21 @@ TEST_F(ProcessCases, CaseCommandsOnTheCallersThread)
     EXPECT_FALSE(loop.Command(19, 0));
     EXPECT_FALSE(loop.Command(-1, 0));
     EXPECT_TRUE(loop.Command(CommandNone, 0));
+}
+
+// A case that cannot be stored says which file and why, in the log and in
+// the action log, where the user sees it.
+TEST_F(ProcessCases, AFailedSaveNamesTheFileAndTheReason)
+{
+    const std::filesystem::path folder = AppContext::Get()->GetFolders()->GetPath("Models").utf8_string();
+    std::filesystem::remove_all(folder);
+    log.Mark();
+    EXPECT_FALSE(loop.SaveCase(4, false));
+    const wxString failure = "The file '" + CasesPath() + "' could not be written: No such file or directory.";
+    EXPECT_EQ(log.Texts(), std::vector<std::string>{("QVL-LoopID[7]: The Process Cases have NOT been saved! " +
+                                                     failure).utf8_string()});
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(loop.SaveCase(4, false)) << "the next save, once the folder is back, stores";
 }
 
 TEST_F(ProcessCases, ApplyingAStoredCaseKeepsWhatTheFileDoesNotHold)

@@ -219,6 +219,22 @@ TEST(SimLoopFile, WritingRefusesInvalidValuesAndLeavesTheFileAlone)
         << "no temporary file is left behind";
 }
 
+// A loop file that cannot be written is named in the log with the system's
+// reason, so that the user can mend the folder.
+TEST(SimLoopFile, AFailedWriteGivesTheReasonAndTheLogNamesTheFile)
+{
+    SimFolder folder;
+    std::filesystem::create_directories(folder / "SIM_ID_12.xml");
+    SimLoop loop(12, "Loop12");
+    std::error_code error;
+    EXPECT_FALSE(loop.WriteConfig(12, &error));
+    EXPECT_TRUE(error == std::errc::is_a_directory) << error.message();
+    loop.ReportNotWritten("SIM-LoopID[12]: Could not save config file", error);
+    const std::string line = "SIM-LoopID[12]: Could not save config file: The file '" +
+                             (folder / "SIM_ID_12.xml").string() + "' could not be written: Is a directory.";
+    EXPECT_NE(ProcessLog().find(line), std::string::npos) << line;
+}
+
 TEST(SimLoopFile, LoopNumbersFormTheFileNames)
 {
     SimFolder folder;

@@ -39,6 +39,9 @@ TEST(AutoLogWriter, WritesEveryFileAndCountsThoseItCouldNot)
         EXPECT_EQ(ReadFileBytes(folder / ("log" + std::to_string(i) + ".csv")), Log(i)) << i;
     EXPECT_EQ(FilesIn(folder.Path()), 10u) << "no temporary file is left behind";
     EXPECT_EQ(writer.Finish(), 10u) << "a second finish waits for nothing";
+    ASSERT_EQ(writer.Failures().size(), 1u);
+    EXPECT_EQ(writer.Failures()[0].path, folder / "missing" / "log.csv");
+    EXPECT_TRUE(writer.Failures()[0].error) << "the system's reason is kept for the message";
 }
 
 TEST(AutoLogWriter, GoingWaitsForTheWritesUnderWay)

@@ -179,7 +179,9 @@ TEST_F(TraceListTest, SavingTracesProposesNamesAndRemembersTheFolder)
     dialogs.files = {Path("missing/folder/x.csv")};
     dialogs.choose = "Save all tags...";
     OpenContextMenu(page, -1);
-    EXPECT_EQ(boxes.shown, (std::vector<wxString>{"Saving failed"}));
+    // The box says which file and why, not only that it failed.
+    EXPECT_EQ(boxes.shown, (std::vector<wxString>{"Saving failed\n\nThe file '" + Path("missing/folder/x.csv") +
+                                                  "' could not be written: No such file or directory."}));
 }
 
 TEST_F(TraceListTest, ExportAndImportFollowTheSeparatorTheAppendChoiceAndTheExtension)

@@ -12,6 +12,7 @@
 #include <wx/sstream.h>
 #include <wx/xml/xml.h>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -242,6 +243,9 @@ TEST_F(TrendingBookFixture, ALogThatCannotBeWrittenIsCountedWhileTheOthersAreWri
     book->WriteAutoLogs();
     const std::vector<wxString> lines = output.TakeTexts();
     EXPECT_TRUE(HasLine(lines, "Error writing 1 (out of 2) traces")) << lines.size();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const wxString& line) {
+        return line.StartsWith("The file '") && line.Contains("QVL2_AutoLog.csv' could not be written: ");
+    })) << "the log's own line names it and says why";
     EXPECT_TRUE(wxFileExists(DataLogPath("Plant.Unit 1.QVL1_AutoLog.csv")));
 }
 

@@ -112,3 +112,40 @@ TEST_F(HeldLoop, TreeAndPanelShowTheHoldWhileThePvReadsBad)
     EXPECT_EQ(panel->GetHoldText(), "");
     EXPECT_FALSE(line->IsShown());
 }
+
+TEST_F(HeldLoop, TreeAndPanelShowTheHoldWhenCommunicationIsLost)
+{
+    ASSERT_TRUE(tree_.SetTagValue(wxAny(true), loopNumber, "QVL_Req"));
+    Run(10.0);
+    Refresh();
+    ASSERT_EQ(Label(), green);
+
+    // The server goes: the heartbeat stands still, and after its 20 checks
+    // the loop declares communication lost and holds its output; its QVL
+    // indication, last read from the server, stays on.
+    plant_.StopServer();
+    RunWithoutScans(63.0);
+    Refresh();
+    ASSERT_TRUE(loop_->IsCommunicationLost());
+    EXPECT_EQ(loop_->GetLoopStatus(), 0) << "the loop's own status keeps its meaning";
+    EXPECT_EQ(panel->GetMode(), QVL);
+    EXPECT_EQ(Label(), grey) << "not shown as in control";
+    EXPECT_EQ(panel->GetHoldText(), "Communication lost: output held");
+    wxWindow* line = Named(panel, "ID_HOLDTEXT");
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->IsShown());
+    EXPECT_GE(line->GetSize().x, line->GetBestSize().x) << "the whole text shows";
+    SaveShot(frame, "communication_lost.png");
+
+    // The server back and the groups scanning again: the heartbeat moves,
+    // the loop controls and the views follow.
+    plant_.StartServer();
+    StopWorkers();
+    StartWorkers();
+    Run(7.0);
+    Refresh();
+    EXPECT_FALSE(loop_->IsCommunicationLost());
+    EXPECT_EQ(Label(), green);
+    EXPECT_EQ(panel->GetHoldText(), "");
+    EXPECT_FALSE(line->IsShown());
+}

@@ -137,27 +137,34 @@ TEST_F(StatusLampOfARunningLoop, EchoPulseFollowsTheParityOfTheWatchdogInput)
               (std::vector<std::string>{"ART_LED_GREEN", "ART_LED_GREEN", "ART_LED_RED", "ART_LED_RED"}));
 }
 
-TEST(StatusRules, ALoopHeldByABadInputShowsAsNotReadyAndSaysWhy)
+TEST(StatusRules, AHeldLoopShowsAsNotReadyAndSaysWhy)
 {
     struct Case
     {
         int loopStatus;
         const char* badInput;
+        bool communicationLost;
         int shown;
         const char* text;
     };
     const Case cases[] = {
-        {0, "", 0, ""},
-        {1, "", 1, ""},
-        {2, "", 2, ""},
+        {0, "", false, 0, ""},
+        {1, "", false, 1, ""},
+        {2, "", false, 2, ""},
         // QVL mode on, but the output held: not in control.
-        {0, "PV_In", 2, "PV_In reads bad quality: output held"},
-        {2, "Ext3_In", 2, "Ext3_In reads bad quality: output held"},
+        {0, "PV_In", false, 2, "PV_In reads bad quality: output held"},
+        {2, "Ext3_In", false, 2, "Ext3_In reads bad quality: output held"},
+        {0, "", true, 2, "Communication lost: output held"},
+        {2, "", true, 2, "Communication lost: output held"},
+        // A server that goes turns every input bad as well: the wider cause is named.
+        {0, "PV_In", true, 2, "Communication lost: output held"},
     };
     for (const Case& c : cases)
     {
-        EXPECT_EQ(ShownLoopStatus(c.loopStatus, c.badInput), c.shown) << c.loopStatus << " " << c.badInput;
-        EXPECT_EQ(LoopHoldText(c.badInput), c.text);
+        EXPECT_EQ(ShownLoopStatus(c.loopStatus, c.badInput, c.communicationLost), c.shown)
+            << c.loopStatus << " " << c.badInput << " " << c.communicationLost;
+        EXPECT_EQ(LoopHoldText(c.badInput, c.communicationLost), c.text);
     }
-    EXPECT_EQ(LoopItemColour(ShownLoopStatus(0, "PV_In")), (LabelColour{128, 128, 128}));
+    EXPECT_EQ(LoopItemColour(ShownLoopStatus(0, "PV_In", false)), (LabelColour{128, 128, 128}));
+    EXPECT_EQ(LoopItemColour(ShownLoopStatus(0, "", true)), (LabelColour{128, 128, 128}));
 }

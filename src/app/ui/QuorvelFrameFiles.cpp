@@ -200,6 +200,8 @@ int QuorvelFrame::SaveProject(const wxFileName& path)
     if (!WriteProject(target, reason))
     {
         Logger::Instance().Log(wxString::Format("Saving the project '%s' failed: %s", target.GetFullPath(), reason), 1);
+        // The box goes when it is answered; the Messages list keeps the reason.
+        Output(wxString::Format(_("Saving the project '%s' failed: %s"), target.GetFullPath(), reason), 2);
         wxMessageBox(_("There was a problem saving the project") + "\n\n" + reason, _("Save error"),
                      wxOK | wxICON_EXCLAMATION, this);
         return static_cast<int>(SaveResult::WriteFailed);

@@ -13,6 +13,7 @@
 #include "controller/ui/LoopPropertyPage.h"
 #include "connectivity/ui/OPCPanel.h"
 #include "core/AppContext.h"
+#include "core/AtomicFile.h"
 #include "core/ConfigManager.h"
 #include "core/MessageList.h"
 #include "core/SettingsKeys.h"
@@ -221,8 +222,10 @@ void QuorvelFrame::ExportLoopConfig()
                                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT});
     if (chosen.empty())
         return;
-    if (!loop->ExportParameters(chosen))
-        wxMessageBox(wxString::Format(_("The configuration could not be written to '%s'."), chosen),
+    std::error_code error;
+    if (!loop->ExportParameters(chosen, &error))
+        wxMessageBox(wxString::Format(_("The configuration could not be written to '%s'."), chosen) + "\n\n" +
+                         WriteFailureText(chosen, error),
                      _("Export error"), wxOK | wxICON_EXCLAMATION, this);
     ShowLoopProperties(*loop);
     config.Write(SettingsKey::CFGPath.name, wxFileName(chosen).GetPath());

@@ -176,10 +176,19 @@ std::string KeyPkcs8Der(EVP_PKEY* key, const wxString& passphrase)
     return written == 1 ? TakeBytes(memory.get()) : std::string();
 }
 
-// Empty bytes mean that making them failed: nothing is written then.
-bool WriteMade(const std::filesystem::path& path, const std::string& bytes, std::filesystem::perms mode)
+// Empty bytes mean that making them failed: nothing is written then. The
+// first write that fails is named in `failure`.
+bool WriteMade(const std::filesystem::path& path, const std::string& bytes, std::filesystem::perms mode,
+               wxString* failure)
 {
-    return !bytes.empty() && WriteFileAtomically(path, bytes, mode);
+    if (bytes.empty())
+        return false;
+    std::error_code error;
+    if (WriteFileAtomically(path, bytes, error, mode))
+        return true;
+    if (failure != nullptr && failure->empty())
+        *failure = WriteFailureText(wxString::FromUTF8(path.string()), error);
+    return false;
 }
 
 // The key's folder must not be readable by others, whatever created it.
@@ -215,7 +224,7 @@ CertificateCheck CheckClientCertificateBytes(const std::vector<std::uint8_t>& de
     return Classify(certificate.get(), issuerDiffers);
 }
 
-bool CreateClientCertificate(const wxString& folder, const CertificateParams& params)
+bool CreateClientCertificate(const wxString& folder, const CertificateParams& params, wxString* failure)
 {
     if (params.days < 1)
         return false;
@@ -233,9 +242,9 @@ bool CreateClientCertificate(const wxString& folder, const CertificateParams& pa
     // written is there; the result says whether all of them were.
     constexpr auto readable = std::filesystem::perms(0644);
     constexpr auto ownerOnly = std::filesystem::perms(0600);
-    bool ok = WriteMade(base / ClientCertificateFile, CertificateDer(certificate.get()), readable);
-    ok = WriteMade(base / ClientCertificatePemFile, CertificatePem(certificate.get()), readable) && ok;
-    ok = WriteMade(base / ClientKeyFile, KeyPkcs8Der(key.get(), params.passphrase), ownerOnly) && ok;
+    bool ok = WriteMade(base / ClientCertificateFile, CertificateDer(certificate.get()), readable, failure);
+    ok = WriteMade(base / ClientCertificatePemFile, CertificatePem(certificate.get()), readable, failure) && ok;
+    ok = WriteMade(base / ClientKeyFile, KeyPkcs8Der(key.get(), params.passphrase), ownerOnly, failure) && ok;
     return ok;
 }
 
@@ -260,7 +269,7 @@ ClientCertificateStatus PrepareClientCertificate(const wxString& folder)
     const bool usable = status.check == CERTIFICATE_VALID || status.check == CERTIFICATE_EXPIRES_SOON;
     if (!usable || !status.keyFound) {
         status.renewed = true;
-        status.renewalFailed = !CreateClientCertificate(folder, StartUpCertificateParams());
+        status.renewalFailed = !CreateClientCertificate(folder, StartUpCertificateParams(), &status.failure);
     }
     return status;
 }

@@ -45,8 +45,9 @@ CertificateCheck CheckClientCertificateBytes(const std::vector<std::uint8_t>& de
 
 // Creates a self-signed RSA-2048 certificate with its key in `folder`: the
 // certificate as DER and as PEM, the key as PKCS#8 DER (mode 0600; the folder
-// is kept private to the user). True only when all three files were written.
-bool CreateClientCertificate(const wxString& folder, const CertificateParams& params);
+// is kept private to the user). True only when all three files were written;
+// otherwise `failure`, when given, names the first file that was not and why.
+bool CreateClientCertificate(const wxString& folder, const CertificateParams& params, wxString* failure = nullptr);
 
 // The start-up's request: 365 days, a random serial, "QUorvelClient@<host>",
 // "DE", "Here", "Quorvel", no pass phrase and the client's application URI.
@@ -59,6 +60,7 @@ struct ClientCertificateStatus
     bool keyFound = false;
     bool renewed = false;       // a new pair was asked for
     bool renewalFailed = false; // ... and could not be written
+    wxString failure;           // which file and why, when it is known
 };
 
 // The start-up check: a certificate that is missing, unreadable, unparsable

@@ -5,6 +5,7 @@
 #include "connectivity/SignalTree.h"
 #include "connectivity/ui/TreeModel.h"
 #include "core/AppContext.h"
+#include "core/AtomicFile.h"
 #include "core/ConfigManager.h"
 #include "core/SettingsKeys.h"
 #include "core/SignalTreeCsv.h"
@@ -35,8 +36,10 @@ void OPCPanel::ExportCsv()
     if (path.empty())
         return;
     const wxChar separator = CsvSeparatorChar(ReadSetting(config, SettingsKey::CSVSeparator));
-    if (!ExportSignalTreeCsv(*tree_, path, ReadSetting(config, SettingsKey::UseBOM), separator))
-        wxMessageBox(_("There was a problem exporting data"), _("Export error"), wxOK | wxICON_WARNING, this);
+    std::error_code error;
+    if (!ExportSignalTreeCsv(*tree_, path, ReadSetting(config, SettingsKey::UseBOM), separator, &error))
+        wxMessageBox(_("There was a problem exporting data") + "\n\n" + WriteFailureText(path, error),
+                     _("Export error"), wxOK | wxICON_WARNING, this);
     config.Write(SettingsKey::CSVPath.name, wxFileName(path).GetPath());
 }
 

@@ -3,6 +3,7 @@
 #include "trending/ui/TrendingBook.h"
 
 #include "core/AppContext.h"
+#include "core/AtomicFile.h"
 #include "core/FolderRegistry.h"
 #include "core/MessageList.h"
 #include "plot/plotTraceCsv.h"
@@ -63,6 +64,8 @@ void TrendingBook::WriteAutoLogs()
     }
     // The book waits here, while it closes, for every log to be on the disk.
     const std::size_t written = writer.Finish();
+    for (const AutoLogWriter::FailedLog& failed : writer.Failures())
+        Output(WriteFailureText(wxString(failed.path.native()), failed.error), 1);
     if (written < pages)
         Output(wxString::Format(_("Error writing %i (out of %i) traces"), int(pages - written), int(pages)), 1);
 }

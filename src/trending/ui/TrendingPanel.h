@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 
 class ControllerMPC;
 class TraceDialogs;
@@ -109,8 +110,9 @@ public:
     void LoadXml(const wxXmlNode* trending);
 
     // Trace files: all traces (index -1) or one, with the separator and BOM
-    // of the settings; the import's result is 0 on success.
-    bool SaveTraceCsv(const wxString& path, int trace);
+    // of the settings; the import's result is 0 on success. A failed save
+    // gives the system's reason in `error` when one is passed.
+    bool SaveTraceCsv(const wxString& path, int trace, std::error_code* error = nullptr);
     // The bytes SaveTraceCsv writes; none when there is nothing to write.
     std::optional<std::string> TraceCsvBytes(int trace);
     int LoadTraceCsv(const wxString& path, bool append);

@@ -2,6 +2,7 @@
 #include "trending/ui/TrendingPanel.h"
 
 #include "core/AppContext.h"
+#include "core/AtomicFile.h"
 #include "core/ConfigManager.h"
 #include "core/SettingsKeys.h"
 #include "plot/plotDynamicWindow.h"
@@ -39,9 +40,9 @@ wxChar TrendingPanel::GetCsvSeparator()
     }
 }
 
-bool TrendingPanel::SaveTraceCsv(const wxString& path, int trace)
+bool TrendingPanel::SaveTraceCsv(const wxString& path, int trace, std::error_code* error)
 {
-    return trend_->ExportCsv(path, trace, GetCsvSeparator(), ReadSetting(Settings(), SettingsKey::UseBOM));
+    return trend_->ExportCsv(path, trace, GetCsvSeparator(), ReadSetting(Settings(), SettingsKey::UseBOM), error);
 }
 
 std::optional<std::string> TrendingPanel::TraceCsvBytes(int trace)
@@ -69,10 +70,12 @@ void TrendingPanel::ExportCsv()
                                                    _("CSV file (*.csv)|*.csv|All files (*.*)|*.*"));
     if (path.empty())
         return;
-    if (SaveTraceCsv(path, -1))
+    std::error_code error;
+    if (SaveTraceCsv(path, -1, &error))
         Settings().Write(SettingsKey::CSVPath.name, FolderOf(path));
     else
-        wxMessageBox(_("There was a problem exporting data"), _("Export error"), wxOK | wxICON_EXCLAMATION, this);
+        wxMessageBox(_("There was a problem exporting data") + "\n\n" + WriteFailureText(path, error), _("Export error"),
+                     wxOK | wxICON_EXCLAMATION, this);
 }
 
 void TrendingPanel::ImportData()
@@ -104,10 +107,12 @@ void TrendingPanel::SaveTraces(int trace, const wxString& title, const wxString&
                                                    _("Comma-separated values") + " (*.csv)|*.csv");
     if (path.empty())
         return;
-    if (SaveTraceCsv(path, trace))
+    std::error_code error;
+    if (SaveTraceCsv(path, trace, &error))
         Settings().Write(SettingsKey::TracePath.name, FolderOf(path));
     else
-        wxMessageBox(_("Saving failed"), _("Save error"), wxOK | wxICON_EXCLAMATION, this);
+        wxMessageBox(_("Saving failed") + "\n\n" + WriteFailureText(path, error), _("Save error"),
+                     wxOK | wxICON_EXCLAMATION, this);
 }
 
 void TrendingPanel::OnSaveTag(wxCommandEvent&)

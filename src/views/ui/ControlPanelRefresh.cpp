@@ -76,7 +76,7 @@ void ControlPanel::SetController(ControllerMPC* loop)
     ShowReadouts();
     ShowValues();
     SetLed(led.Next(loop->IsLearningRunning()));
-    ShowHold(LoopHoldText(loop->GetBadInput()));
+    ShowHold(LoopHoldText(loop->GetBadInput(), loop->IsCommunicationLost()));
     UpdatePlot();
 }
 

@@ -15,7 +15,7 @@ wxColour ToColour(const LabelColour& colour)
 void RefreshLoopItem(wxTreeCtrl& tree, const wxTreeItemId& item, LoopItemShown& shown, const ControllerMPC& loop)
 {
     const int mode = loop.GetControlMode();
-    const int status = ShownLoopStatus(loop.GetLoopStatus(), loop.GetBadInput());
+    const int status = ShownLoopStatus(loop.GetLoopStatus(), loop.GetBadInput(), loop.IsCommunicationLost());
     const LoopItemChange change = UpdateLoopItem(shown, mode, status);
     if (change.image)
         tree.SetItemImage(item, LoopItemImage(mode), wxTreeItemIcon_Normal);

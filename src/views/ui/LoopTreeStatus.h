@@ -9,9 +9,9 @@ class ControllerMPC;
 // The project tree's part of the status refresh, for the frame's pass over
 // every loop item: the item's image follows its loop's control mode and its
 // label colour the loop's status, each set only when it changed since the
-// item last showed it. A loop held by an input that reads bad shows as not
-// ready (ShownLoopStatus). GUI thread; the loop is polled without waiting for
-// its control step.
+// item last showed it. A loop that holds its output (communication lost, an
+// input that reads bad) shows as not ready (ShownLoopStatus). GUI thread; the
+// loop is polled without waiting for its control step.
 void RefreshLoopItem(wxTreeCtrl& tree, const wxTreeItemId& item, LoopItemShown& shown, const ControllerMPC& loop);
 // An item whose loop is gone: the dark lamp and a light grey label.
 void RefreshUnboundLoopItem(wxTreeCtrl& tree, const wxTreeItemId& item);
