@@ -1,6 +1,7 @@
 #include "controller/DamagedLoopFile.h"
 
 #include "core/AppContext.h"
+#include "core/AtomicFile.h"
 #include "core/Logger.h"
 #include "core/MessageList.h"
 
@@ -26,11 +27,8 @@ bool FirstFailureOf(const wxString& path)
 
 bool SetAsideDamagedLoopFile(const wxString& path, const wxString& kind, const wxString& why)
 {
-    const std::filesystem::path file(path.utf8_string());
-    std::filesystem::path aside = file;
-    aside += ".invalid";
     std::error_code error;
-    std::filesystem::rename(file, aside, error);
+    const std::filesystem::path aside = SetAsideAsInvalid(std::filesystem::path(path.utf8_string()), error);
     if (error && !FirstFailureOf(path))
         return false;
     const wxString asideName = wxString::FromUTF8(aside.filename().string());

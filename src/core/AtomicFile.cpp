@@ -146,6 +146,14 @@ bool SaveXmlAtomically(const wxXmlDocument& document, const std::filesystem::pat
     return SaveXmlAtomically(document, path, ignored, indent);
 }
 
+std::filesystem::path SetAsideAsInvalid(const std::filesystem::path& file, std::error_code& error)
+{
+    std::filesystem::path aside = file;
+    aside += ".invalid";
+    std::filesystem::rename(file, aside, error);
+    return aside;
+}
+
 wxString WriteFailureText(const wxString& path, const std::error_code& error, bool translated)
 {
     const auto text = [translated](const char* english)

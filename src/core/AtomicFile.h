@@ -36,6 +36,12 @@ bool SaveXmlAtomically(const wxXmlDocument& document, const std::filesystem::pat
 bool SaveXmlAtomically(const wxXmlDocument& document, const std::filesystem::path& path, std::error_code& error,
                        int indent = 2);
 
+// Moves a file that exists but cannot be used aside to "<file>.invalid"
+// (replacing an older one), so that the next save does not destroy what it
+// still holds; returns that name. On failure `error` holds the reason and the
+// file is where it was.
+std::filesystem::path SetAsideAsInvalid(const std::filesystem::path& file, std::error_code& error);
+
 // Why a write failed, naming the file: "The file '<path>' could not be
 // written: No space left on device."; without a reason, only that it could
 // not. Translated for the user; `translated` false for the program log.

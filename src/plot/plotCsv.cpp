@@ -7,15 +7,9 @@
 
 bool plotWriteCsvFile(const wxString& path, std::string_view utf8Text, bool withBom, std::error_code* error)
 {
-    std::string bytes;
-    if (withBom)
-    {
-        bytes.reserve(Utf8Bom.size() + utf8Text.size());
-        bytes.append(Utf8Bom).append(utf8Text);
-        utf8Text = bytes;
-    }
     std::error_code reason;
-    const bool written = WriteFileAtomically(path, utf8Text, reason);
+    const bool written = withBom ? WriteFileAtomically(path, plotCsvFileBytes(std::string(utf8Text), true), reason)
+                                 : WriteFileAtomically(path, utf8Text, reason);
     if (error != nullptr)
         *error = reason;
     return written;

@@ -1,6 +1,7 @@
 #include "simulator/Simulator.h"
 
 #include "core/AppContext.h"
+#include "core/AtomicFile.h"
 #include "core/FolderRegistry.h"
 #include "core/FormatC.h"
 #include "core/MessageList.h"
@@ -37,10 +38,8 @@ wxString SimulationFolder() { return AppContext::Get()->GetFolders()->GetPath("S
 // the user nothing. False when it could not be moved aside.
 bool SetAsideInvalidFile(const SimLoop& loop, const std::filesystem::path& file)
 {
-    std::filesystem::path aside = file;
-    aside += ".invalid";
     std::error_code error;
-    std::filesystem::rename(file, aside, error);
+    const std::filesystem::path aside = SetAsideAsInvalid(file, error);
     if (error)
     {
         SimLog(kSimError, "SIM-LoopID[%d]: Could not keep the unusable config file %s as %s", loop.number,

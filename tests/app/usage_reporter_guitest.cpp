@@ -5,41 +5,19 @@
 #include "Settle.h"
 #include "../dialogs/PreferencesFixture.h"
 #include "RandomSecret.h"
+#include "RecordedMessages.h"
 #include "core/MessageList.h"
 
 #include <gtest/gtest.h>
 
-#include <mutex>
 
 namespace
 {
-class RecordedOutput : public OutputListTarget
-{
-public:
-    explicit RecordedOutput(MessageList& list) : list_(list) { list_.SetOutputList(this); }
-    ~RecordedOutput() override { list_.DetachOutputList(this); }
-    void QueueRow(const OutputRow& row) override
-    {
-        std::lock_guard lock(mutex_);
-        rows_.push_back(row);
-    }
-    std::vector<OutputRow> Rows() const
-    {
-        std::lock_guard lock(mutex_);
-        return rows_;
-    }
-
-private:
-    MessageList& list_;
-    mutable std::mutex mutex_;
-    std::vector<OutputRow> rows_;
-};
-
 struct UsageReporterFixture : testing::Test
 {
     PreferencesStores stores;
     MessageList messages;
-    RecordedOutput output{messages};
+    RecordedOutputList output{messages};
     wxDateTime today{17, wxDateTime::Dec, 2026};
     UsageReporter reporter{stores.config, *stores.credentials, stores.mailer, &messages,
                            [](std::function<void()> call) { wxTheApp->CallAfter(std::move(call)); },

@@ -5,7 +5,7 @@
 // reason an OPC call throws, and receivers that let a test wait (bounded)
 // for the server's thread.
 #include "DaTestServer.h"
-#include "RecordedActionLog.h"
+#include "RecordedMessages.h"
 #include "connectivity/DataTypeNames.h"
 #include "connectivity/opcda/OPCException.h"
 #include "core/AppContext.h"

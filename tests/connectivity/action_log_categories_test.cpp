@@ -6,7 +6,7 @@
 #include "DaFixture.h"
 #include "GroupTestSupport.h"
 #include "ManualClock.h"
-#include "RecordedActionLog.h"
+#include "RecordedMessages.h"
 #include "SteppedCycles.h"
 #include "core/Filter.h"
 

@@ -1,5 +1,5 @@
 #include "CommaLocale.h"
-#include "RecordedActionLog.h"
+#include "RecordedMessages.h"
 #include "SignalTreeFixture.h"
 
 #include "connectivity/DataTypeNames.h"

@@ -3,7 +3,7 @@
 #include "OpcPanelFixture.h"
 #include "../controller/FakeLoopHost.h"
 #include "../controller/SteppedTicks.h"
-#include "RecordedActionLog.h"
+#include "RecordedMessages.h"
 
 #include "connectivity/ui/GroupProperties.h"
 #include "connectivity/ui/TagProperties.h"

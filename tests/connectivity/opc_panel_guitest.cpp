@@ -2,7 +2,7 @@
 // commands started from them, and connecting to the simulator.
 #include "BrowserTestSupport.h"
 #include "OpcPanelFixture.h"
-#include "RecordedActionLog.h"
+#include "RecordedMessages.h"
 #include "SignalTreeFixture.h"
 #include "TempDir.h"
 

@@ -4,7 +4,7 @@
 
 #include "GroupTestSupport.h"
 #include "ManualClock.h"
-#include "RecordedActionLog.h"
+#include "RecordedMessages.h"
 #include "SignalTreeFixture.h"
 #include "SteppedCycles.h"
 #include "connectivity/SignalTree.h"

@@ -3,38 +3,16 @@
 #include "ModelFiles.h"
 #include "controller/ProcessCasesFile.h"
 #include "controller/SavedModels.h"
+#include "RecordedMessages.h"
 #include "core/MessageList.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <mutex>
 #include <vector>
 
 namespace
 {
-// Stands in for the output-list window while it lives.
-class RecordedOutput : public OutputListTarget
-{
-public:
-    RecordedOutput() { AppContext::Get()->GetMessageList()->SetOutputList(this); }
-    ~RecordedOutput() override { AppContext::Get()->GetMessageList()->DetachOutputList(this); }
-    void QueueRow(const OutputRow& row) override
-    {
-        std::lock_guard lock(mutex_);
-        rows_.push_back(row);
-    }
-    std::vector<OutputRow> Rows()
-    {
-        std::lock_guard lock(mutex_);
-        return rows_;
-    }
-
-private:
-    std::mutex mutex_;
-    std::vector<OutputRow> rows_;
-};
-
 using DamagedLoopFiles = ModelFilesFixture;
 }
 
@@ -67,7 +45,7 @@ TEST_F(DamagedLoopFiles, AnUnreadableFileIsKeptAsideAndNamedAndTheNextSaveStarts
             wxFile file(c.path, wxFile::write);
             file.Write(c.body.data(), c.body.size());
         }
-        RecordedOutput output;
+        RecordedOutputList output;
         EXPECT_TRUE(c.readsEmpty());
         const std::string aside = (c.path + ".invalid").utf8_string();
         EXPECT_EQ(ReadFileBytes(aside), c.body) << "kept whole beside it";
@@ -96,7 +74,7 @@ TEST_F(DamagedLoopFiles, AFileThatCannotBeMovedAsideStaysAndIsReportedOnce)
     // A folder in the way of the kept copy: the move fails.
     const std::filesystem::path blocked = (FilePath() + ".invalid").utf8_string();
     std::filesystem::create_directories(blocked / "taken");
-    RecordedOutput output;
+    RecordedOutputList output;
     EXPECT_TRUE(ReadSavedModelsFile(FilePath()).empty());
     EXPECT_TRUE(ReadSavedModelsFile(FilePath()).empty());
     EXPECT_EQ(FileText(), "<Models><Model");

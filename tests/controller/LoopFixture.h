@@ -3,7 +3,7 @@
 #include "FakeLoopHost.h"
 #include "LoopProbe.h"
 #include "ProgramLog.h"
-#include "RecordedActionLog.h"
+#include "RecordedMessages.h"
 #include "SteppedTicks.h"
 #include "controller/ControllerMPC.h"
 #include "core/AppContext.h"

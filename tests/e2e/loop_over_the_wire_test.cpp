@@ -7,7 +7,7 @@
 #include "WiredLoop.h"
 #include "WiredPlant.h"
 
-#include "RecordedActionLog.h"
+#include "RecordedMessages.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RecordedActionLog.h"
+#include "RecordedMessages.h"
 #include "TempDir.h"
 #include "core/AppContext.h"
 #include "core/FolderRegistry.h"

@@ -18,19 +18,6 @@ namespace
 {
 using Args = std::vector<wxString>;
 
-template <class Window>
-Window* FindFirst(wxWindow* window)
-{
-    if (!window)
-        return nullptr;
-    if (auto* found = dynamic_cast<Window*>(window))
-        return found;
-    for (wxWindow* child : window->GetChildren())
-        if (auto* found = FindFirst<Window>(child))
-            return found;
-    return nullptr;
-}
-
 // A cell as the user reads it: a text, an icon's text, a number.
 wxString CellText(const wxDataViewModel& model, const wxDataViewItem& item, unsigned modelColumn)
 {
@@ -96,7 +83,7 @@ Target FindTarget(const Args& args, bool withItem)
         target.error = HookError("missing arguments");
     else if (wxWindow* window = FindHookWindow(args[0]); !window)
         target.error = HookError("no window " + args[0]);
-    else if (target.view = FindFirst<wxDataViewCtrl>(window); !target.view || !target.view->GetModel())
+    else if (target.view = FindDataView(window); !target.view || !target.view->GetModel())
         target.error = HookError("no data view");
     else if (withItem && !(target.item = FindItem(*target.view, args[1])).IsOk())
         target.error = HookError("no item " + args[1]);

@@ -122,6 +122,12 @@ wxDataViewListCtrl* FindRowList(wxWindow* window)
         FindBelow(window, [](wxWindow* w) { return dynamic_cast<wxDataViewListCtrl*>(w) != nullptr; }));
 }
 
+wxDataViewCtrl* FindDataView(wxWindow* window)
+{
+    return dynamic_cast<wxDataViewCtrl*>(
+        FindBelow(window, [](wxWindow* w) { return dynamic_cast<wxDataViewCtrl*>(w) != nullptr; }));
+}
+
 wxTreeCtrl* FindTree(wxWindow* window)
 {
     return dynamic_cast<wxTreeCtrl*>(

@@ -5,6 +5,7 @@
 #include <vector>
 
 class wxBookCtrlBase;
+class wxDataViewCtrl;
 class wxDataViewListCtrl;
 class wxToolBar;
 class wxTreeCtrl;
@@ -25,6 +26,7 @@ wxWindow* FindHookWindow(const wxString& reference);
 // inside panels); null when there is none. A notebook's page gives that
 // notebook.
 wxDataViewListCtrl* FindRowList(wxWindow* window);
+wxDataViewCtrl* FindDataView(wxWindow* window);
 wxTreeCtrl* FindTree(wxWindow* window);
 wxBookCtrlBase* FindBook(wxWindow* window);
 wxToolBar* FindToolBar(wxWindow* window);
