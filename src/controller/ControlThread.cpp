@@ -138,26 +138,19 @@ bool ControllerMPC::StoreHolds(const wxString& role) const
     return m_filter != nullptr && m_filter->FindTag(m_index, role) != nullptr;
 }
 
-bool ControllerMPC::ReadsBadQuality(SignalIndex index) const
-{
-    // A signal the store does not hold is not a bad reading: the loop reads
-    // it as 0 as it always has, and the heartbeat covers a group that stopped.
-    const wxString& name = SignalRoleName(index);
-    return StoreHolds(name) && IsBadQuality(m_filter->GetQuality(m_index, name));
-}
-
 bool ControllerMPC::CheckInputQuality()
 {
     for (int signal = 0; signal < signalCount; ++signal)
     {
         const auto index = static_cast<SignalIndex>(signal);
+        const wxString& name = SignalRoleName(index);
         const bool used = IsWatchedInput(index, MPC.extenabled);
         // A used signal that vanished from the store (its group was stopped)
-        // brings no news: a bad one does not read good by going away.
-        if (used && !StoreHolds(SignalRoleName(index)))
+        // brings no news: a bad one does not read good by going away. The
+        // heartbeat covers a group that stopped.
+        if (used && !StoreHolds(name))
             continue;
-        const bool bad = used && ReadsBadQuality(index);
-        const wxString& name = SignalRoleName(index);
+        const bool bad = used && IsBadQuality(m_filter->GetQuality(m_index, name));
         switch (m_badInputs.Check(index, used, bad, watchdogReloadCount))
         {
         case BadInputWatch::Change::none: break;

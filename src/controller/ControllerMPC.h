@@ -445,7 +445,6 @@ protected:
     // Whether the value store holds the signal: while the loop's groups are
     // stopped (disconnected) it holds none of them.
     bool StoreHolds(const wxString& role) const;
-    bool ReadsBadQuality(SignalIndex index) const;
     void WriteWatchdog();
     void ControlStep();
     void TurnQvlOn();
