@@ -144,7 +144,8 @@ void LoopScriptRunner::ReportFailure(const ScriptingBase& engine, const Controll
 void LoopScriptRunner::ReportStop(const ScriptingBase& engine, const ControllerMPC& loop, LoopScriptState& state)
 {
     AddOutputLine(AppContext::Get()->GetMessageList(),
-                  wxString::Format(_("Script of Loop%i failed: %s. It does not run again until it is changed."),
+                  wxString::Format(_("Script of Loop%i stopped at its time limit and does not run again until it is "
+                                     "changed: %s"),
                                    loop.GetIndex(), engine.GetLastError()),
                   1);
     state.stoppedByTimeLimit = true;

@@ -229,9 +229,10 @@ TEST_P(ScriptRunner, ScriptStoppedAtItsTimeLimitIsNotRunAgainUntilChanged)
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].text, "Loading updated script from Loop1");
     EXPECT_EQ(rows[1].level, 1);
-    EXPECT_TRUE(rows[1].text.StartsWith("Script of Loop1 failed: ")) << rows[1].text;
+    EXPECT_TRUE(rows[1].text.StartsWith(
+        "Script of Loop1 stopped at its time limit and does not run again until it is changed: "))
+        << rows[1].text;
     EXPECT_NE(rows[1].text.Find(ScriptBudget().StoppedText()), wxNOT_FOUND) << rows[1].text;
-    EXPECT_TRUE(rows[1].text.EndsWith("It does not run again until it is changed.")) << rows[1].text;
     Plant(loop, "PV_In", 10.0);
     EXPECT_EQ(loop.GetSignalValue(PV_In), 10.0) << "a stopped run writes nothing back";
 
