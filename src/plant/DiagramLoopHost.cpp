@@ -21,6 +21,8 @@ bool DiagramLoopHost::SetTagValue(const wxAny& value, int loop, const wxString& 
 
 void DiagramLoopHost::QueueScriptEvent(ControllerMPC* /*loop*/)
 {
+    if (scriptEventPending_.exchange(true))
+        return;
     auto* event = new wxThreadEvent(wxEVT_THREAD);
     event->SetPayload(LoopScriptEvent{serial_, number_.load(std::memory_order_relaxed)});
     wxQueueEvent(&diagram_, event);

@@ -29,7 +29,12 @@ public:
     Filter* GetFilter() override;
     bool SetTagValue(const wxAny& value, int loop, const wxString& role) override;
     // Queues a wxEVT_THREAD event carrying a LoopScriptEvent; never waits.
+    // While one is pending or its run goes on, further events are dropped, so
+    // a slow script never has a queue of its own events waiting behind it.
     void QueueScriptEvent(ControllerMPC* loop) override;
+    // The diagram has handled the pending event (run or dropped it); the
+    // next script period queues one again. GUI thread.
+    void ScriptEventHandled() { scriptEventPending_.store(false); }
     Prompter& GetPrompter() override;
     void ShowPropertyRow(const wxString& name, bool show) override;
 
@@ -43,4 +48,5 @@ private:
     wxEvtHandler& diagram_;
     const std::uint64_t serial_;
     std::atomic<int> number_;
+    std::atomic<bool> scriptEventPending_{false};
 };

@@ -82,6 +82,7 @@ void ReloadIfChanged(ScriptingBase& engine, ControllerMPC& loop, LoopScriptState
     loop.ClearScriptOverrides();
     state.failing = false;
     state.unreportedFailures = 0;
+    state.stoppedByTimeLimit = false;
 }
 
 // A command handed back as a number of another kind (Python may give a float
@@ -140,6 +141,18 @@ void LoopScriptRunner::ReportFailure(const ScriptingBase& engine, const Controll
     state.unreportedFailures = 0;
 }
 
+void LoopScriptRunner::ReportStop(const ScriptingBase& engine, const ControllerMPC& loop, LoopScriptState& state)
+{
+    AddOutputLine(AppContext::Get()->GetMessageList(),
+                  wxString::Format(_("Script of Loop%i stopped at its time limit and does not run again until it is "
+                                     "changed: %s"),
+                                   loop.GetIndex(), engine.GetLastError()),
+                  1);
+    state.stoppedByTimeLimit = true;
+    state.failing = false;
+    state.unreportedFailures = 0;
+}
+
 void LoopScriptRunner::Run(ScriptingBase* engine, ControllerMPC& loop, const ScriptLoops& loops,
                            LoopScriptState& state) const
 {
@@ -147,7 +160,7 @@ void LoopScriptRunner::Run(ScriptingBase* engine, ControllerMPC& loop, const Scr
         return;
     ReloadIfChanged(*engine, loop, state);
     ScriptingHandle* handle = loop.GetScriptHandle();
-    if (handle == nullptr)
+    if (handle == nullptr || state.stoppedByTimeLimit)
         return;
 
     const int highest = loops.HighestQvlNumber();
@@ -190,7 +203,10 @@ void LoopScriptRunner::Run(ScriptingBase* engine, ControllerMPC& loop, const Scr
     if (!ran)
     {
         ReleaseOverrides(loop, loops, state);
-        ReportFailure(*engine, loop, state);
+        if (engine->LastRunOverran())
+            ReportStop(*engine, loop, state);
+        else
+            ReportFailure(*engine, loop, state);
         return;
     }
     state.failing = false;

@@ -32,6 +32,10 @@ struct LoopScriptState
     bool failing = false;
     Clock::TimePoint lastFailureReported{};
     int unreportedFailures = 0;
+    // The engine stopped the last run for overrunning its time limit: the
+    // script is not run again until its text changes, since every run would
+    // hold the GUI thread for the whole limit again.
+    bool stoppedByTimeLimit = false;
 };
 
 // Runs one loop's script once, on the GUI thread: keeps the loop's compiled
@@ -43,7 +47,9 @@ struct LoopScriptState
 // plus one, so every loop finds its own values at its own number. A run that
 // fails clears the overrides the script had set: values frozen by a broken
 // script must not keep driving control. A script failing every period is
-// reported when it starts failing and then once a minute, not once a run.
+// reported when it starts failing and then once a minute, not once a run. A
+// script the engine stopped at its time limit is reported once and then left
+// alone until its text changes.
 class LoopScriptRunner
 {
 public:
@@ -57,6 +63,7 @@ public:
 
 private:
     void ReportFailure(const ScriptingBase& engine, const ControllerMPC& loop, LoopScriptState& state) const;
+    static void ReportStop(const ScriptingBase& engine, const ControllerMPC& loop, LoopScriptState& state);
 
     const Clock& clock_;
 };

@@ -61,6 +61,12 @@ void PythonWatchdog::Disarm()
     armedRun = 0;
 }
 
+bool PythonWatchdog::BudgetSpent()
+{
+    std::lock_guard lock(mutex);
+    return armedRun != 0 && budget.now() >= deadline;
+}
+
 bool PythonWatchdog::StopRequested() const
 {
     return stopped.wait_for(std::chrono::seconds(0)) == std::future_status::ready;

@@ -23,6 +23,8 @@ public:
     // Both on the thread that runs the scripts, with the interpreter lock held.
     void Arm();
     void Disarm();
+    // Whether the armed run's budget is spent; false when none is armed.
+    bool BudgetSpent();
 
 private:
     void Watch();

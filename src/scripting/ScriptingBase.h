@@ -54,6 +54,10 @@ public:
     // at its own pace turns it off; GetLastError holds the text either way.
     void SetRunFailuresReported(bool report) { reportRunFailures = report; }
 
+    // Whether the last Run failed because it overran its time budget (the
+    // engine stopped it), as opposed to an error of the script's own.
+    bool LastRunOverran() const { return lastRunOverran; }
+
 protected:
     explicit ScriptingBase(const wxString& engineName);
 
@@ -62,6 +66,7 @@ protected:
 
     bool ready = false;
     bool reportRunFailures = true;
+    bool lastRunOverran = false;
     wxString lastError;
 
 private:

@@ -149,6 +149,7 @@ ScriptingHandle* ScriptingLua::Load(const wxString& code)
 bool ScriptingLua::Run(ScriptingHandle* handle, ScriptVariables* variables)
 {
     auto* lua = dynamic_cast<LuaHandle*>(handle);
+    lastRunOverran = false;
     if (!lua || !lua->State() || lua_gettop(lua->State()) == 0)
         return false;
     return Call(*lua, variables);
@@ -175,6 +176,9 @@ bool ScriptingLua::Call(LuaHandle& handle, ScriptVariables* variables)
     handle.DisarmBudget();
     if (status != LUA_OK)
     {
+        // Once the budget is spent the hook fails every instruction, so any
+        // failure from then on is the budget's.
+        lastRunOverran = handle.BudgetSpent();
         lastError = FormatError(state, status);
         lua_settop(state, 1);
         if (reportRunFailures)

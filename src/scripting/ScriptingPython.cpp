@@ -42,6 +42,8 @@ class ArmedRun
 public:
     explicit ArmedRun(PythonWatchdog& watchdog) : watchdog(watchdog) { watchdog.Arm(); }
     ~ArmedRun() { watchdog.Disarm(); }
+    // Whether the run's budget is spent by now.
+    bool Overran() const { return watchdog.BudgetSpent(); }
     ArmedRun(const ArmedRun&) = delete;
     ArmedRun& operator=(const ArmedRun&) = delete;
 
@@ -134,6 +136,7 @@ ScriptingHandle* ScriptingPython::Load(const wxString& code)
 bool ScriptingPython::Run(ScriptingHandle* handle, ScriptVariables* variables)
 {
     auto* python = dynamic_cast<PythonHandle*>(handle);
+    lastRunOverran = false;
     if (!ready || !python || !python->Code())
         return false;
     PythonLock lock;
@@ -150,6 +153,8 @@ bool ScriptingPython::Run(ScriptingHandle* handle, ScriptVariables* variables)
     {
         ArmedRun armed(*watchdog);
         result = PyEval_EvalCode(python->Code(), globals, python->Locals());
+        // The watchdog's error strikes only once the budget is spent.
+        lastRunOverran = !result && armed.Overran();
     }
     if (!result)
     {

@@ -94,3 +94,20 @@ TEST_F(ScriptEvents, EachLoopsEventRunsItsScriptAndStaleEventsAreDropped)
     EXPECT_EQ(Loop(replacement).GetSignalValue(0), 0.0);
     EXPECT_EQ(Loop(two).GetSignalValue(0), 44.0);
 }
+
+// Periods that pass while the GUI thread is busy (in a slow script, say)
+// leave one event of the loop behind them, not one per period.
+TEST_F(ScriptEvents, ALoopsEventsDoNotPileUpWhileTheGuiThreadIsBusy)
+{
+    DraggablePanel* one = diagram->CreateLoop("QVL", 1, wxPoint(16, 16));
+    Loop(one).SetScript("runs = (runs or 0) + 1\nPV[Index+1] = runs");
+    Loop(one).Start();
+    host.ticks.WaitUntilParked(1);
+    host.ticks.AdvanceBy(std::chrono::milliseconds(5000));
+    RunQueued();
+    EXPECT_EQ(Loop(one).GetSignalValue(0), 1.0) << "one run for five periods";
+
+    host.ticks.AdvanceBy(std::chrono::milliseconds(1000));
+    RunQueued();
+    EXPECT_EQ(Loop(one).GetSignalValue(0), 2.0) << "the next period runs the script again";
+}

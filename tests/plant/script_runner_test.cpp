@@ -1,4 +1,5 @@
 #include "../controller/LoopFixture.h"
+#include "../scripting/EngineDialects.h"
 #include "../scripting/ScriptOutputRecorder.h"
 #include "plant/LoopScriptRunner.h"
 #include "scripting/ScriptingLua.h"
@@ -56,7 +57,7 @@ public:
 struct Dialect
 {
     const char* name;
-    std::function<std::unique_ptr<ScriptingBase>()> make;
+    std::function<std::unique_ptr<ScriptingBase>(ScriptBudget)> make;
     wxString seesEveryLoop;  // loop 3 writes what it saw into its SP, EXT1 and EXT2
     wxString nudgeCvMax;     // adds DELTA to its own CVMAX
     wxString readOnlyArrays; // writes CV_Out and QVL_Ctrl and asks for a Reset
@@ -64,18 +65,20 @@ struct Dialect
     wxString setsOwnPv;      // sets its own PV to 42
     wxString shortensArrays; // hands back empty arrays
     wxString doesNothing;
+    wxString endless;        // sets its own PV to 1, then never ends
 };
 
 const Dialect dialects[] = {
-    {"Lua", [] { return std::make_unique<ScriptingLua>(); },
+    {"Lua", [](ScriptBudget budget) { return std::make_unique<ScriptingLua>(std::move(budget)); },
      "SP[Index+1] = PV[Index+1] + 100*MPCCount + #PV\nEXT1[Index+1] = PV[3] + 5\nEXT2[Index+1] = PV[2]\n",
      "CVMAX[Index+1] = CVMAX[Index+1] + DELTA\n",
      "CV_Out[Index+1] = 55\nQVL_Ctrl[Index+1] = 1\nCommand = 1\n",
      "runs = (runs or 0) + 1\nif runs > 1 then error(\"broken\") end\nSP[2] = 70\nSP[3] = 71\n",
      "PV[Index+1] = 42\n",
      "PV = {}\nSP = {}\n",
-     "x = 1\n"},
-    {"Python", [] { return std::make_unique<ScriptingPython>(); },
+     "x = 1\n",
+     "PV[Index+1] = 1\nwhile true do end\n"},
+    {"Python", [](ScriptBudget budget) { return std::make_unique<ScriptingPython>(std::move(budget)); },
      "SP[Index] = PV[Index] + 100*MPCCount + len(PV)\nEXT1[Index] = PV[2] + 5\nEXT2[Index] = PV[1]\n",
      "CVMAX[Index] = CVMAX[Index] + DELTA\n",
      "CV_Out[Index] = 55\nQVL_Ctrl[Index] = 1\nCommand = 1\n",
@@ -83,7 +86,8 @@ const Dialect dialects[] = {
      "SP[1] = 70\nSP[2] = 71\n",
      "PV[Index] = 42\n",
      "PV = []\nSP = []\n",
-     "x = 1\n"},
+     "x = 1\n",
+     "PV[Index] = 1\nwhile True:\n    pass\n"},
 };
 
 void PrintTo(const Dialect& dialect, std::ostream* out)
@@ -96,7 +100,7 @@ void PrintTo(const Dialect& dialect, std::ostream* out)
 class ScriptRunner : public LoopFixture, public testing::WithParamInterface<Dialect>
 {
 protected:
-    ScriptRunner() : engine(GetParam().make()) {}
+    ScriptRunner() : engine(GetParam().make(budgetClock.Budget())) {}
 
     RunnerLoop& Add(int number)
     {
@@ -114,6 +118,8 @@ protected:
     void Run(RunnerLoop& loop) { runner.Run(engine.get(), loop, diagram, states[loop.GetIndex()]); }
 
     ScriptOutputRecorder output;
+    // The engine's time limit is spent only while this clock runs.
+    JumpingClock budgetClock;
     std::unique_ptr<ScriptingBase> engine;
     ListedLoops diagram;
     ManualClock clock;
@@ -207,6 +213,45 @@ TEST_P(ScriptRunner, FailingScriptReleasesEveryValueItSet)
     rows = output.Take();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_TRUE(rows[0].text.EndsWith(" (59 more failed runs since the last report)")) << rows[0].text;
+}
+
+// Run every period, a script stopped at its time limit would hold the GUI
+// thread for the whole limit each time: it waits for a new text instead.
+TEST_P(ScriptRunner, ScriptStoppedAtItsTimeLimitIsNotRunAgainUntilChanged)
+{
+    RunnerLoop& loop = Add(1);
+    loop.SetScript(GetParam().endless);
+    output.Take(); // the engine's banner
+    budgetClock.Start();
+    Run(loop);
+    EXPECT_TRUE(states[1].stoppedByTimeLimit);
+    auto rows = output.Take();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].text, "Loading updated script from Loop1");
+    EXPECT_EQ(rows[1].level, 1);
+    EXPECT_TRUE(rows[1].text.StartsWith(
+        "Script of Loop1 stopped at its time limit and does not run again until it is changed: "))
+        << rows[1].text;
+    EXPECT_NE(rows[1].text.Find(ScriptBudget().StoppedText()), wxNOT_FOUND) << rows[1].text;
+    Plant(loop, "PV_In", 10.0);
+    EXPECT_EQ(loop.GetSignalValue(PV_In), 10.0) << "a stopped run writes nothing back";
+
+    // Two minutes of periods with the limit still spent: a run would be
+    // stopped and reported again.
+    for (int period = 0; period < 120; ++period)
+    {
+        clock.Advance(std::chrono::seconds(1));
+        Run(loop);
+    }
+    EXPECT_TRUE(output.Take().empty());
+    budgetClock.Stop();
+
+    loop.SetScript(GetParam().setsOwnPv);
+    Run(loop);
+    EXPECT_FALSE(states[1].stoppedByTimeLimit);
+    EXPECT_EQ(output.TakeTexts(), (std::vector<wxString>{"Loading updated script from Loop1"}));
+    Plant(loop, "PV_In", 10.0);
+    EXPECT_EQ(loop.GetSignalValue(PV_In), 42.0) << "the changed script runs";
 }
 
 TEST_P(ScriptRunner, EmptiedScriptIsUnloadedAndItsValuesReleased)

@@ -69,7 +69,7 @@ inline EngineDialect PythonDialect()
 
 // A clock that stands still until started and then jumps an hour at every
 // reading: a run armed after the start is overdue at the engine's first look,
-// without the test waiting for anything.
+// without the test waiting for anything. Stopped, it stands still again.
 class JumpingClock
 {
 public:
@@ -85,6 +85,8 @@ public:
         return budget;
     }
     void Start() { started->store(true); }
+    // Stands still again: runs armed from now on are never overdue.
+    void Stop() { started->store(false); }
 
 private:
     std::shared_ptr<std::atomic<bool>> started = std::make_shared<std::atomic<bool>>(false);

@@ -113,6 +113,7 @@ TEST_P(EngineContract, RunFailuresCanBeLeftToTheCallerToReport)
     EXPECT_FALSE(engine->Run(handle.get(), &variables));
     EXPECT_TRUE(output.Take().empty());
     EXPECT_TRUE(engine->GetLastError().EndsWith(GetParam().undefinedNameMessage)) << engine->GetLastError();
+    EXPECT_FALSE(engine->LastRunOverran()) << "the script's own error";
     engine->SetRunFailuresReported(true);
     EXPECT_FALSE(engine->Run(handle.get(), &variables));
     EXPECT_EQ(output.Take().size(), 1u);
@@ -124,6 +125,7 @@ TEST_P(EngineContract, EndlessScriptIsStoppedWhenItsBudgetIsSpent)
     std::unique_ptr<ScriptingHandle> handle = Load(GetParam().endless);
     clock.Start();
     EXPECT_FALSE(engine->Run(handle.get(), nullptr));
+    EXPECT_TRUE(engine->LastRunOverran());
     const std::vector<OutputRow> rows = output.Take();
     ASSERT_GE(rows.size(), 1u);
     EXPECT_EQ(rows[0].level, 1);

@@ -123,7 +123,8 @@ wxString Set(wxWindow* window, const wxString& text)
             event.SetEventObject(spin);
             spin->HandleWindowEvent(event);
         });
-    if (auto* entry = dynamic_cast<wxTextEntry*>(window))
+    // wxTextEntryBase, not wxTextEntry: the script editor's text control is one too.
+    if (auto* entry = dynamic_cast<wxTextEntryBase*>(window))
         return Queue([target, entry, text] {
             if (!target)
                 return;

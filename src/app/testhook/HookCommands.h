@@ -33,8 +33,9 @@
 //   tool <window> <label or tip>  its toolbar's tool, as when clicked
 //   popup <window> <path> <entry> the entry of the signal tree's context menu
 //                                 on that item, as when chosen
-//   set <window> <text>           types into an entry or spin entry (commits
-//                                 it), chooses in a choice or radio box
+//   set <window> <text>           types into an entry, spin entry or text
+//                                 editor (commits it), chooses in a choice or
+//                                 radio box
 //   choose <window> <path>        selects that item of its tree as a click
 //                                 does (the selection may open a box)
 //   select <page>                 brings the notebook page to the front

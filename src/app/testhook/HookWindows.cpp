@@ -187,7 +187,7 @@ std::vector<wxString> TreePaths(wxTreeCtrl* tree)
 
 wxString ShownText(wxWindow* window)
 {
-    if (auto* entry = dynamic_cast<wxTextEntry*>(window))
+    if (auto* entry = dynamic_cast<wxTextEntryBase*>(window))
         return entry->GetValue();
     if (auto* check = dynamic_cast<wxCheckBox*>(window))
         return check->GetValue() ? "1" : "0";

@@ -38,7 +38,7 @@ std::vector<wxString> RowTexts(wxDataViewListCtrl* list, unsigned row);
 // (the hidden root left out).
 std::vector<wxString> TreePaths(wxTreeCtrl* tree);
 
-// The text a user reads in a control: an entry's value, a choice's or radio
+// The text a user reads in a control: an entry's or text editor's value, a choice's or radio
 // box's selection,
 // a check box's "1" or "0", otherwise its label.
 wxString ShownText(wxWindow* window);

@@ -206,6 +206,12 @@ std::uint64_t DraggablePanel::GetSerial() const
     return loopHost_ ? loopHost_->GetSerial() : 0;
 }
 
+void DraggablePanel::ScriptEventHandled()
+{
+    if (loopHost_)
+        loopHost_->ScriptEventHandled();
+}
+
 void DraggablePanel::Delete()
 {
     const int answer = wxMessageBox(_("Do you really want to delete this controller?"), _("Confirm deletion"),

@@ -59,6 +59,8 @@ public:
     // carry; 0 for a plain block (it has no events).
     std::uint64_t GetSerial() const;
     LoopScriptState& GetScriptState() { return scriptState_; }
+    // The diagram is done with the loop's pending script event.
+    void ScriptEventHandled();
     // A "QVL" loop read from a project that was not started (its number was
     // taken or below 1); it starts once it has a number of its own.
     bool IsHeldBack() const { return heldBack_; }

@@ -83,6 +83,9 @@ void PlantPanel::RunLoopScript(wxThreadEvent& event)
         auto* loop = dynamic_cast<ControllerMPC*>(block->GetController());
         if (loop != nullptr && loop->GetIndex() == target.number)
             scriptRunner_.Run(AppContext::Get()->GetScripting(), *loop, DiagramLoops(*this), block->GetScriptState());
+        // Only now may the loop queue its next event: the periods that passed
+        // during the run are dropped, not run one after another.
+        block->ScriptEventHandled();
         return;
     }
 }
