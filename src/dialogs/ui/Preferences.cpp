@@ -6,6 +6,7 @@
 #include "core/MailWorker.h"
 #include "core/SettingsKeys.h"
 #include "platform/CredentialStore.h"
+#include "widgets/WindowGeometry.h"
 
 #include <wx/app.h>
 #include <wx/button.h>
@@ -89,10 +90,12 @@ void Preferences::Build()
 void Preferences::Place()
 {
     long left = 0, top = 0;
+    // A place remembered on a larger screen is kept only as far as the
+    // dialog, with its OK and Cancel, still fits this one.
     if (services_.config->Read(leftKey, &left) && services_.config->Read(topKey, &top))
-        Move(static_cast<int>(left), static_cast<int>(top));
+        PlaceOnScreen(*this, wxRect(wxPoint(static_cast<int>(left), static_cast<int>(top)), GetSize()));
     else
-        Centre(wxBOTH);
+        CentreInsideScreen(*this);
 }
 
 Preferences::~Preferences()
