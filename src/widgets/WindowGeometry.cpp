@@ -77,7 +77,12 @@ wxRect WorkAreaAround(const wxRect& rect)
 
 void PlaceOnScreen(wxWindow& window, const wxRect& wanted)
 {
-    window.SetSize(FitIntoArea(wanted, WorkAreaAround(wanted)));
+    // The toolkit never makes a window smaller than its minimum: fit the
+    // size the window will really take.
+    wxSize size = wanted.GetSize();
+    size.IncTo(window.GetMinSize());
+    const wxRect taken(wanted.GetPosition(), size);
+    window.SetSize(FitIntoArea(taken, WorkAreaAround(wanted)));
 }
 
 void CentreInsideScreen(wxWindow& window)

@@ -24,6 +24,23 @@ namespace
 const wxString leftKey = wxString(SettingsKey::preferencesPrefix) + "Left";
 const wxString topKey = wxString(SettingsKey::preferencesPrefix) + "Top";
 
+// Lays out every page of every notebook below `window` at its own best
+// size. The toolkit allocates the pages not shown too, at the sizes their
+// controls were created with (a nested notebook two pixels wide), and
+// complains of each control it has to squeeze below its minimum.
+void LayOutEveryPage(wxWindow* window)
+{
+    if (auto* book = dynamic_cast<wxBookCtrlBase*>(window))
+        for (size_t i = 0; i < book->GetPageCount(); ++i)
+        {
+            wxWindow* page = book->GetPage(i);
+            page->SetSize(page->GetBestSize());
+            page->Layout();
+        }
+    for (wxWindow* child : window->GetChildren())
+        LayOutEveryPage(child);
+}
+
 wxArrayString CatalogCodes()
 {
     wxTranslations* translations = wxTranslations::Get();
@@ -71,6 +88,7 @@ void Preferences::Build()
     buttons->Realize();
     main->Add(buttons, 0, wxALL | wxEXPAND, 5);
     SetSizerAndFit(main);
+    LayOutEveryPage(book);
 
     languages_ = LanguageItems(CatalogCodes());
     for (const LanguageItem& item : languages_)
