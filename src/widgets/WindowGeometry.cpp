@@ -6,6 +6,7 @@
 #include <wx/display.h>
 #include <wx/window.h>
 
+#include <algorithm>
 #include <array>
 
 namespace
@@ -43,6 +44,14 @@ bool WriteWindowRect(const wxString& prefix, const wxRect& rect)
     return WriteWindowRect(*AppContext::Get()->GetConfig(), prefix, rect);
 }
 
+wxRect FitIntoArea(const wxRect& rect, const wxRect& area)
+{
+    wxRect fitted(rect.GetPosition(), wxSize(std::min(rect.width, area.width), std::min(rect.height, area.height)));
+    fitted.x = std::clamp(fitted.x, area.x, area.GetRight() + 1 - fitted.width);
+    fitted.y = std::clamp(fitted.y, area.y, area.GetBottom() + 1 - fitted.height);
+    return fitted;
+}
+
 bool LiesOnPresentDisplay(const wxRect& rect)
 {
     for (unsigned i = 0; i < wxDisplay::GetCount(); ++i)
@@ -51,16 +60,47 @@ bool LiesOnPresentDisplay(const wxRect& rect)
     return false;
 }
 
+wxRect WorkAreaAround(const wxRect& rect)
+{
+    unsigned best = 0;
+    long bestShare = 0;
+    for (unsigned i = 0; i < wxDisplay::GetCount(); ++i) {
+        const wxRect shared = wxDisplay(i).GetGeometry().Intersect(rect);
+        const long share = shared.IsEmpty() ? 0 : long(shared.width) * shared.height;
+        if (share > bestShare) {
+            best = i;
+            bestShare = share;
+        }
+    }
+    return wxDisplay(best).GetClientArea();
+}
+
+void PlaceOnScreen(wxWindow& window, const wxRect& wanted)
+{
+    // The toolkit never makes a window smaller than its minimum: fit the
+    // size the window will really take.
+    wxSize size = wanted.GetSize();
+    size.IncTo(window.GetMinSize());
+    const wxRect taken(wanted.GetPosition(), size);
+    window.SetSize(FitIntoArea(taken, WorkAreaAround(wanted)));
+}
+
+void CentreInsideScreen(wxWindow& window)
+{
+    window.Centre(wxBOTH);
+    PlaceOnScreen(window, window.GetRect());
+}
+
 bool RestoreWindowRect(wxWindow& window, const wxString& prefix)
 {
     wxRect rect;
     // A rectangle from a display that is gone (an unplugged monitor, a
     // smaller remote session) would open the window where nobody sees it.
     if (ReadWindowRect(prefix, rect) && LiesOnPresentDisplay(rect)) {
-        window.SetSize(rect);
+        PlaceOnScreen(window, rect);
         return true;
     }
-    window.Centre(wxBOTH);
+    CentreInsideScreen(window);
     return false;
 }
 

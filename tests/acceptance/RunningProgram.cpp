@@ -54,9 +54,28 @@ long RunningProgram::Pid() const
     return process_ ? process_->Pid() : 0;
 }
 
+void RunningProgram::ShowOn(const wxString& display)
+{
+    display_.reset(); // the variable as it was, before it is set again
+    display_ = std::make_unique<ScopedEnv>("DISPLAY", display.utf8_str());
+}
+
+std::string RunningProgram::ErrorOutput() const
+{
+    return ReadFileBytes(temp_ / "errors.txt");
+}
+
+std::filesystem::path RunningProgram::SettingsFile() const
+{
+    return temp_ / "config" / "Dravik-Works" / "Quorvel.conf";
+}
+
 bool RunningProgram::Start()
 {
     wxString command = wrapper_.empty() ? wxString("%s") : wrapper_;
+    // The temporary folders the tests make hold no quotes.
+    if (keepErrors_)
+        command = "sh -c \"exec " + command + " 2>>'" + (temp_ / "errors.txt").string() + "'\"";
     command.Replace("%s", program_.string());
     process_ = std::make_unique<Child>(command);
     if (!process_->Started())

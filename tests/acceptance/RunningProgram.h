@@ -36,6 +36,14 @@ public:
     // program's path (a wrapper that prepares its surroundings, then execs
     // it in the same process).
     void StartThrough(const wxString& command) { wrapper_ = command; }
+    // Later starts show the program on that X server (":<number>").
+    void ShowOn(const wxString& display);
+    // Later starts append the program's error output (where the toolkit
+    // writes its warnings) to a file of the test's; ErrorOutput() reads it.
+    void KeepErrorOutput() { keepErrors_ = true; }
+    std::string ErrorOutput() const;
+    // The user's settings file, which a test may fill before a start.
+    std::filesystem::path SettingsFile() const;
     // One request (fields joined by tabs); the program's one-line answer, or
     // "error\t..." when it did not answer.
     wxString Ask(const wxString& request);
@@ -70,7 +78,9 @@ private:
     std::filesystem::path program_;
     std::filesystem::path hookSocket_;
     wxString wrapper_;
+    bool keepErrors_ = false;
     std::unique_ptr<ScopedEnv> env_[5];
+    std::unique_ptr<ScopedEnv> display_;
     std::unique_ptr<Child> process_;
     std::unique_ptr<wxTCPClient> client_;
     std::unique_ptr<wxConnectionBase> connection_;

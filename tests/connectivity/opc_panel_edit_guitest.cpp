@@ -9,6 +9,7 @@
 #include "connectivity/ui/TagProperties.h"
 
 #include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/spinctrl.h>
 #include <wx/xml/xml.h>
 
@@ -74,6 +75,35 @@ TEST_F(OpcPanelEditTest, EditingATagWhileConnectedRestartsOnlyItsGroup)
     EXPECT_EQ(modified, 1);
     cycles.WaitUntilParked(2);
     panel->Disconnect();
+}
+
+TEST_F(OpcPanelEditTest, ATagWhoseRoleTheListDoesNotOfferIsEditedKeepingItsRole)
+{
+    // Roles the settings' list does not hold: one from an imported file, and
+    // the tag being edited. Removing the other from the offered roles, or
+    // offering no role for the edited tag, would fail here.
+    AddTag(Tree(), inputs, "Flow_Total");
+    TagData& edited = *AddTag(Tree(), inputs, "Level_Raw");
+    TreeNode* node = inputs->GetChildren().back().get();
+    std::vector<wxString> offered;
+    {
+        ScriptedDialogs dialogs;
+        dialogs.ThenAnswer<TagProperties>([&](TagProperties& dialog) {
+            auto* roles = Named<wxChoice>(dialog, "ID_CHOICE3");
+            for (unsigned i = 0; i < roles->GetCount(); ++i)
+                offered.push_back(roles->GetString(i));
+            EXPECT_EQ(roles->GetStringSelection(), "Level_Raw") << "the tag's own role is shown";
+            Named<wxTextCtrl>(dialog, "ID_TEXTCTRL3")->ChangeValue("m");
+            return dialog.Validate() ? int(wxID_OK) : int(wxID_CANCEL);
+        });
+        panel->EditTag(Item(node));
+    }
+    EXPECT_EQ(edited.GetConfiguration(), "Level_Raw");
+    EXPECT_EQ(edited.units, "m");
+    EXPECT_EQ(modified, 1);
+    EXPECT_EQ(std::count(offered.begin(), offered.end(), "Level_Raw"), 1);
+    EXPECT_EQ(std::count(offered.begin(), offered.end(), "Flow_Total"), 0);
+    EXPECT_EQ(std::count(offered.begin(), offered.end(), "PV_In"), 0) << "taken by another tag of the group";
 }
 
 TEST_F(OpcPanelEditTest, EditingAGroupRenamesItThroughTheTree)

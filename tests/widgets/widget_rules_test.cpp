@@ -132,3 +132,33 @@ TEST_F(GeometryFixture, AnIncompleteRectangleIsNeverPartlyApplied)
         EXPECT_EQ(rect, callers);
     }
 }
+
+TEST(FitIntoArea, ShrinksToTheWorkAreaThenMovesInsideAndLeavesAFittingRectangleAlone)
+{
+    const wxRect small(0, 0, 1024, 768);
+    const wxRect offset(100, 30, 1500, 970); // a work area below a panel, right of a dock
+    const struct
+    {
+        const char* what;
+        wxRect area;
+        wxRect stored;
+        wxRect fitted;
+    } cases[] = {
+        {"fits: kept as stored", small, {10, 20, 500, 400}, {10, 20, 500, 400}},
+        {"fills the area exactly", small, {0, 0, 1024, 768}, {0, 0, 1024, 768}},
+        {"main window from a 1600 x 1000 screen", small, {0, 0, 1600, 1000}, {0, 0, 1024, 768}},
+        {"too large and off to the right", small, {500, 300, 1067, 700}, {0, 68, 1024, 700}},
+        {"right and bottom edges out", small, {900, 650, 400, 300}, {624, 468, 400, 300}},
+        {"left and top edges out", small, {-50, -20, 400, 300}, {0, 0, 400, 300}},
+        {"wider only", small, {-300, 100, 2000, 300}, {0, 100, 1024, 300}},
+        {"inside an offset area", offset, {0, 0, 400, 300}, {100, 30, 400, 300}},
+        {"larger than an offset area", offset, {1400, 900, 1600, 1000}, {100, 30, 1500, 970}},
+        {"at the offset area's far corner", offset, {1500, 900, 200, 200}, {1400, 800, 200, 200}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const wxRect fitted = FitIntoArea(c.stored, c.area);
+        EXPECT_EQ(fitted, c.fitted);
+        EXPECT_TRUE(c.area.Contains(fitted));
+    }
+}

@@ -34,6 +34,19 @@ TEST_F(GeometryFixture, AStoredRectangleOnTheDisplayIsApplied)
     EXPECT_EQ(frame->GetRect(), wxRect(100, 120, 420, 260));
 }
 
+TEST_F(GeometryFixture, ARectangleFromALargerScreenIsCutDownToThisOnesWorkArea)
+{
+    const wxRect area = wxDisplay(0u).GetClientArea();
+    const wxRect larger(area.x + 200, area.y + 100, area.width + 600, area.height + 400);
+    ASSERT_TRUE(WriteWindowRect("Larger", larger));
+    EXPECT_TRUE(RestoreWindowRect(*frame, "Larger"));
+    EXPECT_EQ(frame->GetRect(), area);
+
+    // Only the position kept: the window's own size is moved inside.
+    PlaceOnScreen(*frame, wxRect(area.GetRight() - 50, area.GetBottom() - 40, 300, 200));
+    EXPECT_EQ(frame->GetRect(), wxRect(area.GetRight() + 1 - 300, area.GetBottom() + 1 - 200, 300, 200));
+}
+
 TEST_F(GeometryFixture, ARectangleOffEveryDisplayOrIncompleteCentresTheWindow)
 {
     ASSERT_TRUE(WriteWindowRect("Gone", wxRect(-5000, -4000, 300, 200)));

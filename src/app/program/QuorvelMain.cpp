@@ -11,6 +11,9 @@ extern "C" const char* __lsan_default_suppressions()
 
 int main(int argc, char** argv)
 {
+    // As the toolkit's own main does: no assertion box in an optimised build
+    // until the application has routed them to the program log.
+    wxDISABLE_ASSERTS_IN_RELEASE_BUILD();
     const int result = wxEntry(argc, argv);
     return StartHandedOver() ? 0 : result;
 }

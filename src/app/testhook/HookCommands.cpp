@@ -14,6 +14,7 @@
 #include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/radiobox.h>
+#include <wx/scrolwin.h>
 #include <wx/spinctrl.h>
 #include <wx/statusbr.h>
 #include <wx/textentry.h>
@@ -162,6 +163,31 @@ wxString Rect(wxWindow* window)
     return HookOk(wxString::Format("%d %d %d %d", rect.x, rect.y, rect.width, rect.height));
 }
 
+// Every shown button at or below the window that the window itself must keep
+// in view: its label and "x y width height" on the screen, tab-separated.
+// Buttons on a page that scrolls are left out: they are reached by scrolling.
+wxString Buttons(wxWindow* window)
+{
+    std::vector<wxString> fields;
+    std::function<void(wxWindow*)> visit = [&](wxWindow* w) {
+        if (!w->IsShown())
+            return;
+        if (dynamic_cast<wxAnyButton*>(w))
+        {
+            const wxRect rect = w->GetScreenRect();
+            fields.push_back(wxString::Format("%s %d %d %d %d", wxStripMenuCodes(w->GetLabel()), rect.x, rect.y,
+                                              rect.width, rect.height));
+        }
+        if (dynamic_cast<wxScrollHelperBase*>(w))
+            return;
+        for (wxWindow* child : w->GetChildren())
+            if (!child->IsTopLevel())
+                visit(child);
+    };
+    visit(window);
+    return HookOk(JoinHookFields(fields));
+}
+
 wxString Rows(wxWindow* window)
 {
     wxDataViewListCtrl* list = FindRowList(window);
@@ -275,6 +301,7 @@ const std::map<wxString, Handler>& Handlers()
         {"shown", [](const Args& a) { return WithWindow(a, 1, [](wxWindow* w) { return Flag(w->IsShownOnScreen()); }); }},
         {"enabled", [](const Args& a) { return WithWindow(a, 1, [](wxWindow* w) { return Flag(w->IsEnabled()); }); }},
         {"rect", [](const Args& a) { return WithWindow(a, 1, Rect); }},
+        {"buttons", [](const Args& a) { return WithWindow(a, 1, Buttons); }},
         {"rows", [](const Args& a) { return WithWindow(a, 1, Rows); }},
         {"row", [](const Args& a) { return WithWindow(a, 2, [&](wxWindow* w) { return Row(w, a[1]); }); }},
         {"tree", [](const Args& a) { return WithWindow(a, 1, Tree); }},

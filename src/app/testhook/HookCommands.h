@@ -13,6 +13,9 @@
 //   shown <window>                1 when it is on screen, else 0
 //   enabled <window>              1 or 0
 //   rect <window>                 "x y width height" on the screen
+//   buttons <window>              each shown button in it, outside pages that
+//                                 scroll: "<label> x y width height",
+//                                 tab-separated
 //   rows <window>                 the number of rows of its list
 //   row <window> <n>              row n's texts, tab-separated
 //   tree <window>                 every tree item's path, tab-separated

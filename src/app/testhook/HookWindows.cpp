@@ -113,6 +113,10 @@ wxWindow* FindHookWindow(const wxString& reference)
         return FindPage(rest);
     if (reference.StartsWith("pane:", &rest))
         return FindPane(rest);
+    if (reference.StartsWith("window:", &rest))
+        for (wxWindow* top : wxTopLevelWindows)
+            if (top->IsShown() && top->GetLabel() == rest)
+                return top;
     return wxWindow::FindWindowByName(reference);
 }
 

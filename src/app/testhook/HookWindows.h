@@ -15,6 +15,7 @@ class wxWindow;
 // - "main": the main window;
 // - "page:<caption>": the page of any notebook whose tab shows <caption>;
 // - "pane:<name>": the window of the main window's docked pane <name>;
+// - "window:<title>": the shown top-level window of that title;
 // - "<title> > <name>": the window of that name or label (mnemonic or not)
 //   inside the shown top-level window of that title;
 // - anything else: the window of that name, or failing that of that label,

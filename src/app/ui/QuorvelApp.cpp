@@ -8,6 +8,7 @@
 #include "core/ConfigManager.h"
 #include "core/Logger.h"
 #include "core/SettingsKeys.h"
+#include "core/ToolkitDiagnostics.h"
 #include "platform/DataHome.h"
 #include "simulator/Simulator.h"
 #include "widgets/ArtProvider.h"
@@ -27,6 +28,14 @@ wxIMPLEMENT_APP_NO_MAIN(QuorvelApp);
 namespace
 {
 bool handedOver = false;
+
+// An optimised build is the one operators run: no debug line on their
+// terminal, no assertion box in front of them.
+#ifdef NDEBUG
+constexpr bool optimisedBuild = true;
+#else
+constexpr bool optimisedBuild = false;
+#endif
 }
 
 bool StartHandedOver()
@@ -60,6 +69,7 @@ bool QuorvelApp::OnInit()
     const wxString executableFolder = wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath();
     RegisterDataFolders(*context->GetFolders(), ChooseDataHome(executableFolder));
     Logger::Instance().Log(_("Log started"), 0);
+    RouteToolkitDiagnostics(Logger::Instance(), optimisedBuild);
 
     InstallSimulatorFactory(*context);
     auto* frame = new QuorvelFrame(nullptr, wxID_ANY, ipcSocket_);

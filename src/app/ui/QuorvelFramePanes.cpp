@@ -127,12 +127,18 @@ void QuorvelFrame::RestoreGeometry()
 {
     ConfigManager& config = *AppContext::Get()->GetConfig();
     wxRect rect;
+    const bool stored = ReadWindowRect(config, SettingsKey::mainWindowPrefix, rect) && LiesOnPresentDisplay(rect);
+    // A minimum larger than the screen would hold the window partly out of reach.
+    wxSize minimum = GetMinSize();
+    minimum.DecTo(WorkAreaAround(stored ? rect : GetScreenRect()).GetSize());
+    SetMinSize(minimum);
     // A rectangle stored on a display that is gone now would open the window
-    // out of reach: such a one counts as none.
-    if (ReadWindowRect(config, SettingsKey::mainWindowPrefix, rect) && LiesOnPresentDisplay(rect))
+    // out of reach: such a one counts as none. One from a larger screen is
+    // cut down to this one.
+    if (stored)
     {
-        SetSize(rect);
-        normalRect_ = rect;
+        PlaceOnScreen(*this, rect);
+        normalRect_ = GetRect();
         if (ReadSetting(config, SettingsKey::MainMaximized))
             Maximize();
         return;
@@ -140,7 +146,7 @@ void QuorvelFrame::RestoreGeometry()
     wxSize size = GetBestSize();
     size.IncTo(GetMinSize());
     SetSize(size);
-    Centre();
+    CentreInsideScreen(*this);
     normalRect_ = GetRect();
 }
 

@@ -14,11 +14,11 @@ void RestoreDialogPosition(wxWindow& window, const wxString& name)
     if (config && config->Read(name + "Left", &left) && config->Read(name + "Top", &top)) {
         const wxRect place(wxPoint(int(left), int(top)), window.GetSize());
         if (LiesOnPresentDisplay(place)) {
-            window.Move(place.GetPosition());
+            PlaceOnScreen(window, place);
             return;
         }
     }
-    window.Centre();
+    CentreInsideScreen(window);
 }
 
 void StoreDialogPosition(const wxWindow& window, const wxString& name)

@@ -48,7 +48,13 @@ void NewTag::BuildControls()
     add_ = new wxButton(this, wxID_ANY, _("Add"));
     top->Add(add_, 0, wxALL, 5);
     BuildTagList(top);
-    top->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 5);
+    // "Delete" opens the row of OK and Cancel, to its left: the dialog then
+    // fits a 1024 x 768 screen below a title bar and a desktop panel.
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    buttons->Add(delete_, 0, wxALIGN_CENTER_VERTICAL);
+    buttons->AddStretchSpacer(1);
+    buttons->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxALIGN_CENTER_VERTICAL);
+    top->Add(buttons, 0, wxEXPAND | wxALL, 5);
     SetSizerAndFit(top);
     SetDefaultItem(FindWindow(wxID_OK));
 }
@@ -141,14 +147,13 @@ wxSizer* NewTag::BuildConfiguration()
 
 void NewTag::BuildTagList(wxSizer* top)
 {
-    list_ = new wxDataViewListCtrl(this, wxID_ANY, wxDefaultPosition, FromDIP(wxSize(-1, 120)), wxDV_ROW_LINES);
+    list_ = new wxDataViewListCtrl(this, wxID_ANY, wxDefaultPosition, FromDIP(wxSize(-1, 96)), wxDV_ROW_LINES);
     list_->SetName("ID_TAGLIST");
     for (const wxString& title : {_("Quorvel Tag"), _("OPC Address"), _("Description"), _("Data type"), _("Access")})
         list_->AppendTextColumn(title, wxDATAVIEW_CELL_INERT, wxCOL_WIDTH_AUTOSIZE, wxALIGN_LEFT,
                                 wxDATAVIEW_COL_RESIZABLE);
     top->Add(list_, 1, wxEXPAND | wxALL, 5);
     delete_ = new wxButton(this, wxID_ANY, _("Delete"));
-    top->Add(delete_, 0, wxALL, 5);
 }
 
 void NewTag::BindHandlers()

@@ -207,9 +207,15 @@ void OPCPanel::EditTag(const wxDataViewItem& item)
     TreeNode* group = node->GetParent();
     TagData& tag = *node->AsTag();
     wxArrayString offered = GetDefaultTagRoles(group->AsGroup()->input ? 0 : 1, TagRolesFromSettings);
+    // A role the list does not offer (one typed into the settings' list, or
+    // a role removed from it since) has nothing to take away.
     for (const auto& other : group->GetChildren())
         if (other.get() != node)
-            offered.Remove(other->GetLabel());
+            if (const int offeredAt = offered.Index(other->GetLabel()); offeredAt != wxNOT_FOUND)
+                offered.RemoveAt(static_cast<size_t>(offeredAt));
+    // The tag keeps its own role even when the list does not hold it.
+    if (offered.Index(node->GetLabel()) == wxNOT_FOUND)
+        offered.Add(node->GetLabel());
     TagProperties dialog(this, wxID_ANY, GetServerData(),
                          std::vector<wxString>(offered.begin(), offered.end()));
     dialog.SetData(tag);

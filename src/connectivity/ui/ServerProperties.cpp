@@ -77,11 +77,7 @@ ServerProperties::ServerProperties(wxWindow* parent, wxWindowID id)
 
     tree_->Bind(wxEVT_TREE_SEL_CHANGED, &ServerProperties::OnSelChanged, this);
 
-    wxRect stored;
-    if (ReadWindowRect(SettingsKey::serverPropertiesPrefix, stored))
-        SetSize(stored);
-    else
-        Centre(wxBOTH);
+    RestoreWindowRect(*this, SettingsKey::serverPropertiesPrefix);
 }
 
 ServerProperties::~ServerProperties()

@@ -6,6 +6,7 @@
 #include "core/MailWorker.h"
 #include "core/SettingsKeys.h"
 #include "platform/CredentialStore.h"
+#include "widgets/WindowGeometry.h"
 
 #include <wx/app.h>
 #include <wx/button.h>
@@ -22,6 +23,23 @@ namespace
 {
 const wxString leftKey = wxString(SettingsKey::preferencesPrefix) + "Left";
 const wxString topKey = wxString(SettingsKey::preferencesPrefix) + "Top";
+
+// Lays out every page of every notebook below `window` at its own best
+// size. The toolkit allocates the pages not shown too, at the sizes their
+// controls were created with (a nested notebook two pixels wide), and
+// complains of each control it has to squeeze below its minimum.
+void LayOutEveryPage(wxWindow* window)
+{
+    if (auto* book = dynamic_cast<wxBookCtrlBase*>(window))
+        for (size_t i = 0; i < book->GetPageCount(); ++i)
+        {
+            wxWindow* page = book->GetPage(i);
+            page->SetSize(page->GetBestSize());
+            page->Layout();
+        }
+    for (wxWindow* child : window->GetChildren())
+        LayOutEveryPage(child);
+}
 
 wxArrayString CatalogCodes()
 {
@@ -70,6 +88,7 @@ void Preferences::Build()
     buttons->Realize();
     main->Add(buttons, 0, wxALL | wxEXPAND, 5);
     SetSizerAndFit(main);
+    LayOutEveryPage(book);
 
     languages_ = LanguageItems(CatalogCodes());
     for (const LanguageItem& item : languages_)
@@ -89,10 +108,12 @@ void Preferences::Build()
 void Preferences::Place()
 {
     long left = 0, top = 0;
+    // A place remembered on a larger screen is kept only as far as the
+    // dialog, with its OK and Cancel, still fits this one.
     if (services_.config->Read(leftKey, &left) && services_.config->Read(topKey, &top))
-        Move(static_cast<int>(left), static_cast<int>(top));
+        PlaceOnScreen(*this, wxRect(wxPoint(static_cast<int>(left), static_cast<int>(top)), GetSize()));
     else
-        Centre(wxBOTH);
+        CentreInsideScreen(*this);
 }
 
 Preferences::~Preferences()

@@ -107,8 +107,8 @@ SignalSetup::SignalSetup(wxWindow* parent, wxWindowID id)
 
     if (!RestoreWindowRect(*this, "SignalSetup")) {
         // Wide enough for all twelve columns without scrolling.
-        SetSize(FromDIP(wxSize(1040, 420)));
-        CentreOnParent(wxBOTH);
+        SetSize(FromDIP(wxSize(1000, 420)));
+        CentreInsideScreen(*this);
     }
     const wxConfigBase& config = *AppContext::Get()->GetConfig();
     spFollowsPv_->SetValue(ReadSetting(config, SettingsKey::SPInPVIn));
@@ -138,7 +138,9 @@ void SignalSetup::BuildColumns()
     add(_("QVL Signal"), new wxDataViewTextRenderer("string", wxDATAVIEW_CELL_INERT), "string", 96, wxALIGN_LEFT,
         true);
     add(_("Unit"), new DataViewTextRenderer(10), "string", 50, wxALIGN_CENTER, true);
-    add(_("Description"), new DataViewTextRenderer(50), "string", 180, wxALIGN_CENTER, true);
+    // Narrower than a long description, so that every column to "Tau (s)"
+    // shows on a 1024 x 768 screen; the column can be widened.
+    add(_("Description"), new DataViewTextRenderer(50), "string", 120, wxALIGN_CENTER, true);
     auto* minimum = spin(-100000, 100000, -1);
     auto* maximum = spin(-100000, 100000, -1);
     minimum->SetRangeColumns(SetupMinimum, SetupMaximum);
@@ -150,7 +152,7 @@ void SignalSetup::BuildColumns()
     add(_("Filter Enable"), new wxDataViewToggleRenderer("bool", wxDATAVIEW_CELL_ACTIVATABLE, wxALIGN_CENTER),
         "bool", 0, wxALIGN_CENTER, true);
     add(_("Filter Type"),
-        new wxDataViewChoiceByIndexRenderer(wxArrayString(2, std::vector<wxString>{"MA", "FO"}.data())), "long", 96,
+        new wxDataViewChoiceByIndexRenderer(wxArrayString(2, std::vector<wxString>{"MA", "FO"}.data())), "long", 80,
         wxALIGN_CENTER, true);
     add(_("Window"), new wxDataViewSpinRenderer(3, 32, wxDATAVIEW_CELL_EDITABLE, wxALIGN_RIGHT), "long", 0,
         wxALIGN_RIGHT, true);

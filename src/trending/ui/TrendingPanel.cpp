@@ -68,8 +68,11 @@ TrendingPanel::TrendingPanel(wxWindow* parent, TrendingHost& host, const wxStrin
     goneNotice_->Hide();
     sizer->Add(goneNotice_, 0, wxEXPAND | wxALL, FromDIP(4));
     CreateTrend();
-    sizer->Add(trend_, 4, wxEXPAND);
+    sizer->Add(trend_, 3, wxEXPAND);
     CreateList();
+    // Room for the header and a few traces even where the page is low (a
+    // 1024 x 768 screen), and for the list's scroll bar.
+    list_->SetMinSize(wxSize(-1, FromDIP(120)));
     sizer->Add(list_, 1, wxEXPAND);
     SetSizer(sizer);
     Layout();

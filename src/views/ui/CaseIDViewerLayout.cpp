@@ -4,6 +4,7 @@
 #include "core/AppContext.h"
 #include "core/ConfigManager.h"
 #include "views/ui/ModelPanel.h"
+#include "widgets/WindowGeometry.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -186,9 +187,9 @@ void CaseIDViewer::RestorePosition()
     long left = 0;
     long top = 0;
     if (config != nullptr && config->Read(positionKey + "Left", &left) && config->Read(positionKey + "Top", &top))
-        Move(static_cast<int>(left), static_cast<int>(top));
+        PlaceOnScreen(*this, wxRect(wxPoint(static_cast<int>(left), static_cast<int>(top)), GetSize()));
     else
-        Centre();
+        CentreInsideScreen(*this);
 }
 
 void CaseIDViewer::StorePosition()

@@ -45,10 +45,12 @@ wxButton* TextButton(wxWindow* parent, const wxString& label, const wxString& ti
     return button;
 }
 
+// Fitted to its icon: the five zoom buttons then take less than half the
+// width of the toolkit's normal buttons.
 wxBitmapButton* ArtButton(wxWindow* parent, const wxArtID& art, const char* name)
 {
     return new wxBitmapButton(parent, wxID_ANY, wxArtProvider::GetBitmap(art, wxART_BUTTON), wxDefaultPosition,
-                              wxDefaultSize, 0, wxDefaultValidator, name);
+                              wxDefaultSize, wxBU_EXACTFIT, wxDefaultValidator, name);
 }
 
 wxTextCtrl* Readout(wxWindow* parent, const char* name)
@@ -68,7 +70,9 @@ ExtendedSpinCtrlDouble* Entry(wxWindow* parent, const char* name)
                                              wxSP_ARROW_KEYS, 0.0, 100.0, 0.0, 10.0, name);
     // At least 72 pixels; the toolkit's spin control needs more for its
     // buttons and would be squeezed below its own minimum.
-    entry->SetMinSize(wxSize(std::max(72, entry->GetBestSize().x), -1));
+    // Its present size too: until the page's first layout the toolkit
+    // allocates what the control was created at.
+    entry->SetInitialSize(wxSize(std::max(72, entry->GetBestSize().x), -1));
     return entry;
 }
 
@@ -150,8 +154,9 @@ void ControlPanel::CreateControls()
     column->AddStretchSpacer(0);
     SetSizer(column);
     // Below its controls' minimum the page scrolls instead of squeezing them
-    // onto each other.
+    // onto each other, from its first layout on.
     SetScrollRate(FromDIP(8), FromDIP(8));
+    FitInside();
 }
 
 wxSizer* ControlPanel::CreateEntryColumn()
@@ -173,10 +178,13 @@ wxSizer* ControlPanel::CreateEntryColumn()
     add(Label(this, _("Ext2:"), "ID_STATICTEXT3"), extEntries_[1] = Entry(this, "ID_SPINCTRLDOUBLE4"));
     add(Label(this, _("Ext3:"), "ID_STATICTEXT5"), extEntries_[2] = Entry(this, "ID_SPINCTRLDOUBLE5"));
 
-    auto* column = new wxBoxSizer(wxHORIZONTAL);
+    // Apply below the entries, right-aligned, rather than beside them: the
+    // page then keeps its "Display" block and plot in view on a 1024 x 768
+    // screen.
+    auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(grid, 0, wxALL, border);
     applyButton_ = TextButton(this, _("Apply"), _("Apply changes"), "ID_BUTTON8");
-    column->Add(applyButton_, 0, wxALL | wxALIGN_BOTTOM, border);
+    column->Add(applyButton_, 0, wxLEFT | wxRIGHT | wxALIGN_RIGHT, border);
     return column;
 }
 
@@ -189,7 +197,8 @@ wxSizer* ControlPanel::CreateModeBox()
     {
         modeButtons_[i] = new wxBitmapButton(box->GetStaticBox(), wxID_ANY, modeBitmaps[2 * i], wxDefaultPosition,
                                              wxDefaultSize, 0, wxDefaultValidator, names[i]);
-        modeButtons_[i]->SetMinSize(wxSize(48, -1));
+        // At least 48 pixels, and never below the toolkit's own minimum.
+        modeButtons_[i]->SetMinSize(wxSize(std::max(48, modeButtons_[i]->GetBestSize().x), -1));
         box->Add(modeButtons_[i], 0, wxALL | wxALIGN_CENTER_HORIZONTAL, border);
     }
     box->AddStretchSpacer(1);
@@ -256,12 +265,14 @@ wxSizer* ControlPanel::CreateSelectedModelBox()
     zoomReset_->SetToolTip(_("Reset both zooms"));
     zoomInX_ = ArtButton(displayArea, wxART_PLUS, "ID_BUTTONPLUSX");
     zoomOutY_ = ArtButton(displayArea, wxART_MINUS, "ID_BUTTONMINUSY");
-    display->Add(zoomInY_, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, border);
+    // The zoom buttons stand close together, as a cross.
+    const int gap = FromDIP(2);
+    display->Add(zoomInY_, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, gap);
     auto* horizontal = new wxBoxSizer(wxHORIZONTAL);
     for (wxBitmapButton* button : {zoomOutX_, zoomReset_, zoomInX_})
-        horizontal->Add(button, 0, wxALL, border);
+        horizontal->Add(button, 0, wxALL, gap);
     display->Add(horizontal, 0, wxALIGN_CENTER_HORIZONTAL);
-    display->Add(zoomOutY_, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, border);
+    display->Add(zoomOutY_, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, gap);
     display->AddStretchSpacer(1);
     editTraces_ = TextButton(displayArea, _("Edit traces"), _("Show the trace selection miniframe"), "ID_BUTTON5");
     display->Add(editTraces_, 0, wxALL | wxEXPAND, border);
@@ -271,7 +282,7 @@ wxSizer* ControlPanel::CreateSelectedModelBox()
     box->Add(display, 0, wxALL | wxEXPAND, border);
 
     plot_ = new plotStaticWindow(area, wxID_ANY);
-    plot_->SetMinSize(FromDIP(wxSize(200, 120)));
+    plot_->SetMinSize(FromDIP(wxSize(120, 120)));
     box->Add(plot_, 1, wxALL | wxEXPAND, border);
     return box;
 }

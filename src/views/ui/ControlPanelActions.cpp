@@ -13,6 +13,7 @@
 #include "views/ui/CaseIDViewer.h"
 #include "views/ui/ExtendedSpinCtrlDouble.h"
 #include "views/ui/TraceSetupFrame.h"
+#include "widgets/WindowGeometry.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
@@ -193,7 +194,7 @@ void ControlPanel::OnEditTraces(wxCommandEvent&)
         const wxPoint button = editTraces_->GetScreenPosition();
         const wxSize size = traceWindow->GetSize();
         const int gap = FromDIP(10);
-        traceWindow->Move(button.x - gap - size.x, button.y - gap - size.y);
+        PlaceOnScreen(*traceWindow, wxRect(wxPoint(button.x - gap - size.x, button.y - gap - size.y), size));
         tracesPlaced = true;
     }
     traceWindow->Show();

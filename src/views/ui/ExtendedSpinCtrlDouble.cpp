@@ -7,6 +7,10 @@ ExtendedSpinCtrlDouble::ExtendedSpinCtrlDouble(wxWindow* parent, wxWindowID id, 
     : wxSpinCtrlDouble(parent, id, value, pos, size, style, min, max, initial, inc, name)
 {
     SetDigits(3);
+    // The digits widen the entry: the size measured at creation is stale,
+    // and a control laid out at it would be squeezed below the toolkit's
+    // own minimum.
+    InvalidateBestSize();
     Bind(wxEVT_SPINCTRLDOUBLE, &ExtendedSpinCtrlDouble::OnValueChanged, this);
 }
 
