@@ -26,8 +26,8 @@ bool UsageReporter::CheckAndSend()
     return mailer_.Send(mail->recipients, mail->subject, mail->body, mail->account,
                         // The worker holds its own copy of how to post: the
                         // reporter may be gone by the time the send ends.
-                        [this, alive, post = post_](MailResult result) {
-                            post([this, alive, result] {
+                        [this, alive, post = post_](const MailOutcome& sent) {
+                            post([this, alive, result = sent.result] {
                                 if (!alive.lock())
                                     return;
                                 const UsageReportOutcome outcome =
