@@ -88,13 +88,15 @@ std::optional<UsageReportMail> DueUsageReport(wxConfigBase& config, CredentialSt
     return mail;
 }
 
-UsageReportOutcome RecordUsageReportResult(wxConfigBase& config, MailResult result, const wxDateTime& today)
+UsageReportOutcome RecordUsageReportResult(wxConfigBase& config, const MailOutcome& sent, const MailSettings& account,
+                                           const wxDateTime& today)
 {
-    if (result == MailSuccess)
+    if (sent.result == MailSuccess)
     {
         config.Write(LastEmailDate.name, today.Format(dateFormat));
         return {_("Telemetry sending was successful"), 0};
     }
-    return {wxString::Format(_("Telemetry sending failed (%s), will retry in about an hour"), MailResultText(result)),
+    return {wxString::Format(_("Telemetry sending failed (%s), will retry in about an hour"),
+                             MailFailureText(sent, account)),
             1};
 }

@@ -55,4 +55,6 @@ struct UsageReportOutcome
     wxString line;
     int level = 0;
 };
-UsageReportOutcome RecordUsageReportResult(wxConfigBase& config, MailResult result, const wxDateTime& today);
+// A failure names the account's server and port and how far the send came.
+UsageReportOutcome RecordUsageReportResult(wxConfigBase& config, const MailOutcome& sent, const MailSettings& account,
+                                           const wxDateTime& today);

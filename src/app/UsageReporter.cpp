@@ -26,12 +26,12 @@ bool UsageReporter::CheckAndSend()
     return mailer_.Send(mail->recipients, mail->subject, mail->body, mail->account,
                         // The worker holds its own copy of how to post: the
                         // reporter may be gone by the time the send ends.
-                        [this, alive, post = post_](MailResult result) {
-                            post([this, alive, result] {
+                        [this, alive, post = post_, account = mail->account](const MailOutcome& sent) {
+                            post([this, alive, sent, account] {
                                 if (!alive.lock())
                                     return;
                                 const UsageReportOutcome outcome =
-                                    RecordUsageReportResult(config_, result, today_());
+                                    RecordUsageReportResult(config_, sent, account, today_());
                                 AddOutputLine(messages_, outcome.line, outcome.level);
                             });
                         });

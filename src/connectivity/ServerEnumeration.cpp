@@ -7,6 +7,7 @@
 #include "core/MessageList.h"
 #include "core/SettingsKeys.h"
 #include "platform/com/ComInit.h"
+#include "platform/com/ComRegistry.h"
 
 #include <wx/config.h>
 #include <wx/intl.h>
@@ -116,9 +117,19 @@ bool EnumerateServers(int types, const std::vector<DiscoveryTransport>& transpor
 bool EnumerateRemoteServers(int types, const std::vector<wxString>& computers, std::vector<ServerData>& out)
 {
     out.clear();
-    if (types & SERVER_DA)
-        for (const wxString& computer : computers)
-            EnumerateDaServers(computer, out);
+    if (types & SERVER_DA) {
+        // Only computers our COM layer knows answer; for the others there is
+        // nothing to ask, and that is said once, as what it is.
+        bool unreachable = false;
+        for (const wxString& computer : computers) {
+            if (ComHostAnswers(computer.ToStdWstring()))
+                EnumerateDaServers(computer, out);
+            else
+                unreachable = true;
+        }
+        if (unreachable)
+            Post("OPC-Info", _("OPC DA enumeration of other computers is not available on this system"));
+    }
     if (types & SERVER_UA)
         for (const wxString& computer : computers)
             DiscoverUaServers(wxString::Format("opc.tcp://%s:4840/UADiscovery", computer), computer, out, "TCP");

@@ -7,6 +7,8 @@
 #include "core/TagRoles.h"
 #include "simulator/SimItems.h"
 
+#include <wx/intl.h>
+
 #include <algorithm>
 
 NodeKind KindOf(const TreeNode* node)
@@ -122,6 +124,15 @@ std::vector<std::unique_ptr<TagData>> MakeLoopTags(const wxArrayString& roles, c
         tags.push_back(std::make_unique<TagData>(role, address, wxString(), DefaultDataType(server, role), access));
     }
     return tags;
+}
+
+wxString ServerChoiceRefusal(bool connected, bool searching)
+{
+    if (searching)
+        return _("The servers are still being searched for. Choose one when the list appears.");
+    if (connected)
+        return _("The application is connected to its server. Disconnect it before choosing another server.");
+    return {};
 }
 
 wxChar CsvSeparatorChar(long setting)

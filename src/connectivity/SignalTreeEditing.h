@@ -60,6 +60,12 @@ std::vector<std::unique_ptr<TagData>> MakeLoopTags(const wxArrayString& roles, c
 // The role names of a group's tags, in tree order.
 wxArrayString RolesOf(const TreeNode& group);
 
+// Why the panel's server cannot be chosen now, empty when it can. One rule for
+// this computer and for network computers: not while a search is under way,
+// and not while connected, since a new server would cut every group of the
+// application off its plant.
+wxString ServerChoiceRefusal(bool connected, bool searching);
+
 // The field separator the setting "CSVSeparator" names: 0 comma, 2 tab, and
 // a semicolon for 1 and for any value the program does not define.
 wxChar CsvSeparatorChar(long setting);

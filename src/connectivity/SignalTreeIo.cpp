@@ -21,6 +21,15 @@ std::vector<TagData*> TagsOf(const TreeNode& groupNode)
 }
 }
 
+wxString SimulationModeNotice(bool simulationMode, const ServerData& server)
+{
+    if (!simulationMode || (server.type != SERVER_DA && server.type != SERVER_UA))
+        return {};
+    return wxString::Format(_("Simulation mode: %s is a real server, and the simulator is not its plant. To run "
+                              "against the plant, untick simulation mode in Preferences (General) and restart."),
+                            server.GetQualifiedName());
+}
+
 SignalTreeIo::SignalTreeIo(SignalTree& tree, GroupEventSink& sink, Filter* filter, PowerRequest* power,
                            WorkerTiming timing)
     : tree_(tree), power_(power), workers_(sink, filter, timing)
@@ -41,6 +50,9 @@ bool SignalTreeIo::Connect()
     connected_ = true;
     if (power_)
         power_->SetState(tree_.GetServer().type == SERVER_SIM ? 2 : 1);
+    const wxString notice = SimulationModeNotice(AppContext::Get()->IsSimulationMode(), tree_.GetServer());
+    if (!notice.empty())
+        AppContext::Get()->GetMessageList()->Post("Warning", notice);
     return true;
 }
 

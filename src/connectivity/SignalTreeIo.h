@@ -2,12 +2,20 @@
 
 #include "connectivity/GroupWorkers.h"
 
+#include <wx/string.h>
+
 class Filter;
+struct ServerData;
 class GroupData;
 class GroupEventSink;
 class PowerRequest;
 class SignalTree;
 class TreeNode;
+
+// The action-log line a connection to `server` gets while the program runs in
+// simulation mode: a real server (OPC DA or OPC UA) is then not the
+// simulator's plant. Empty when there is nothing to say.
+wxString SimulationModeNotice(bool simulationMode, const ServerData& server);
 
 // The I/O side of a signal tree, without any window: one worker per group
 // while connected, and what happens on the GUI thread when a worker reports.

@@ -17,14 +17,14 @@ bool MailWorker::Send(const wxString& recipients, const wxString& subject, const
         thread_.join();
     busy_ = true;
     thread_ = std::thread([this, recipients, subject, body, settings, done = std::move(done)] {
-        const MailResult result = SendMail(recipients, subject, body, settings);
+        const MailOutcome outcome = SendMailWithOutcome(recipients, subject, body, settings);
         {
             // Free before the result is told, so whoever hears it may send again.
             std::lock_guard lock(mutex_);
             busy_ = false;
         }
         if (done)
-            done(result);
+            done(outcome);
     });
     return true;
 }

@@ -14,7 +14,7 @@ class MailWorker
 public:
     // Called on the worker thread when the send has ended. A caller that
     // shows the result queues it to the GUI thread from here.
-    using Done = std::function<void(MailResult)>;
+    using Done = std::function<void(const MailOutcome&)>;
 
     MailWorker() = default;
     // Waits for a send still running (at the end of the process only).

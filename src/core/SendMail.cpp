@@ -11,6 +11,7 @@
 #include <wx/intl.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <memory>
@@ -52,9 +53,11 @@ MailResult CheckInputs(const std::vector<wxString>& recipients, const MailSettin
         return MailInvalidRecipient;
     if (settings.server.empty())
         return MailNoServer;
-    if (settings.user.empty())
+    // A relay that takes mail without a login needs neither user nor password.
+    const bool loginAsked = settings.authentication != 0 || (settings.security != 0 && !settings.user.empty());
+    if (loginAsked && settings.user.empty())
         return MailNoUser;
-    if (settings.password.empty() && settings.security != 0)
+    if (loginAsked && settings.password.empty() && settings.security != 0)
         return MailNoPassword;
     return MailSuccess;
 }
@@ -135,8 +138,10 @@ void SetTransferOptions(CURL* handle, const MailSettings& settings, const Transf
     if (!texts.caFile.empty())
         curl_easy_setopt(handle, CURLOPT_CAINFO, texts.caFile.c_str());
 
-    // Without TLS there is no login: the password would cross the network in the clear.
-    if (settings.security != 0)
+    // Without TLS there is no login: the password would cross the network in
+    // the clear. Without a user there is none either: the relay takes the mail
+    // as it is.
+    if (settings.security != 0 && !settings.user.empty())
     {
         curl_easy_setopt(handle, CURLOPT_USERNAME, texts.user.c_str());
         curl_easy_setopt(handle, CURLOPT_PASSWORD, texts.password.c_str());
@@ -185,14 +190,20 @@ wxString MailResultText(MailResult code)
 MailResult SendMail(const wxString& recipients, const wxString& subject, const wxString& body,
                     const MailSettings& settings)
 {
+    return SendMailWithOutcome(recipients, subject, body, settings).result;
+}
+
+MailOutcome SendMailWithOutcome(const wxString& recipients, const wxString& subject, const wxString& body,
+                                const MailSettings& settings)
+{
     const std::vector<wxString> recipientList = SplitRecipients(recipients);
     if (const MailResult fault = CheckInputs(recipientList, settings); fault != MailSuccess)
-        return fault;
+        return {fault};
 
     CurlGlobal global;
     std::unique_ptr<CURL, CurlDeleter> handle(curl_easy_init());
     if (!handle)
-        return MailNoHandle;
+        return {MailNoHandle};
 
     // The sender is not held to the address pattern, but a line break in it
     // must not reach the SMTP dialogue or the headers.
@@ -211,7 +222,7 @@ MailResult SendMail(const wxString& recipients, const wxString& subject, const w
     {
         curl_slist* extended = curl_slist_append(recipientSlist.get(), ("<" + recipient + ">").utf8_str());
         if (!extended)
-            return -static_cast<MailResult>(CURLE_OUT_OF_MEMORY);
+            return {-static_cast<MailResult>(CURLE_OUT_OF_MEMORY)};
         recipientSlist.release();
         recipientSlist.reset(extended);
     }
@@ -221,7 +232,45 @@ MailResult SendMail(const wxString& recipients, const wxString& subject, const w
                       0};
     SetTransferOptions(handle.get(), settings, texts, recipientSlist.get(), upload);
 
-    return -static_cast<MailResult>(curl_easy_perform(handle.get()));
+    MailOutcome outcome;
+    outcome.result = -static_cast<MailResult>(curl_easy_perform(handle.get()));
+    // Only these codes can end a transfer before a connection stood; a
+    // time-out may come before or after, which the connection's port tells.
+    const auto code = static_cast<CURLcode>(-outcome.result);
+    long localPort = 0;
+    long systemError = 0;
+    curl_easy_getinfo(handle.get(), CURLINFO_LOCAL_PORT, &localPort);
+    curl_easy_getinfo(handle.get(), CURLINFO_OS_ERRNO, &systemError);
+    if (code == CURLE_OPERATION_TIMEDOUT)
+        outcome.connected = localPort > 0;
+    else
+        outcome.connected = code != CURLE_COULDNT_CONNECT && code != CURLE_COULDNT_RESOLVE_HOST;
+    outcome.systemError = static_cast<int>(systemError);
+    return outcome;
+}
+
+wxString MailFailureText(const MailOutcome& outcome, const MailSettings& settings)
+{
+    if (outcome.result >= 0)
+        return MailResultText(outcome.result);
+    const wxString where = wxString::Format(_("Server %s, port %i: "), settings.server, settings.port);
+    const auto code = static_cast<CURLcode>(-outcome.result);
+    if (code == CURLE_COULDNT_RESOLVE_HOST)
+        return where + _("no computer of that name was found.");
+    if (!outcome.connected) {
+        if (code == CURLE_OPERATION_TIMEDOUT || outcome.systemError == ETIMEDOUT)
+            return where + _("the connection timed out.");
+        if (outcome.systemError == ECONNREFUSED)
+            return where + _("the connection was refused.");
+        if (code == CURLE_COULDNT_CONNECT)
+            return where + wxString::Format(_("the connection could not be made (%s)."),
+                                            outcome.systemError ? wxString(std::strerror(outcome.systemError))
+                                                                : MailResultText(outcome.result));
+    }
+    if (code == CURLE_OPERATION_TIMEDOUT)
+        return where + _("the connection was made, then the server stopped answering (timed out).");
+    return where + wxString::Format(_("the connection was made, then the mail failed: %s"),
+                                    MailResultText(outcome.result));
 }
 
 std::size_t MailReadCallback(char* buffer, std::size_t size, std::size_t count, void* data)

@@ -44,14 +44,32 @@ enum MailResultCode : MailResult
 // otherwise.
 wxString MailResultText(MailResult code);
 
+// How far a send came, for the text that tells the user why it failed.
+struct MailOutcome
+{
+    MailResult result = MailSuccess;
+    bool connected = false; // a connection to the server was made
+    int systemError = 0;    // the system's error of the last connection attempt (errno), 0 for none
+};
+
 // Sends one plain-text mail and blocks until the transfer ends. `recipients`
 // holds one bare address per line (LF separated). The inputs are checked in
-// the order of the result codes before anything goes to the network. The
-// server's certificate and host name are always verified, against
-// "mail_cert.pem" in the "Certificates" folder when that file exists, else
-// against the system's trusted authorities. Calls must not overlap.
+// the order of the result codes before anything goes to the network; a user
+// is needed only where a login is asked for (an identification other than
+// the server's choice, or a user named over TLS), since many relays take mail
+// without one. The server's certificate and host name are always verified,
+// against "mail_cert.pem" in the "Certificates" folder when that file exists,
+// else against the system's trusted authorities. Calls must not overlap.
 MailResult SendMail(const wxString& recipients, const wxString& subject, const wxString& body,
                     const MailSettings& settings);
+MailOutcome SendMailWithOutcome(const wxString& recipients, const wxString& subject, const wxString& body,
+                                const MailSettings& settings);
+
+// The text a user reads for an outcome: MailResultText for success and the
+// input checks; for a failed transfer the server and port, and whether the
+// connection was refused, timed out, could not be made, or was made and the
+// mail failed later (with the transfer library's reason).
+wxString MailFailureText(const MailOutcome& outcome, const MailSettings& settings);
 
 // The message while the transfer reads it.
 struct MailUpload

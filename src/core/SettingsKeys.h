@@ -64,7 +64,9 @@ wxString LocalDiscoveryUrl(const char* scheme, int port);
 wxString ConfigFolderPath();
 wxString DocumentsFolderPath();
 
-// Installation (read once at start-up, shown in no dialog).
+// Installation, read once at start-up. "SimulationMode" is switched in
+// Preferences (General) and takes effect at the next start; "MaxLoops" is in
+// no dialog.
 inline constexpr BooleanSetting SimulationMode{"SimulationMode", true};
 inline constexpr IntegerSetting MaxLoops{"MaxLoops", 64, 1, 64};
 

@@ -38,6 +38,19 @@ void Write(wxConfigBase& config, const TextSetting& key, const wxString& value)
 {
     config.Write(key.name, value);
 }
+
+// The output roles to store: those the list shows and, outside simulation
+// mode, where the list cannot show them, the stored request roles.
+wxArrayString WithHiddenRequestRoles(const wxArrayString& shown, const PreferencesServices& services)
+{
+    wxArrayString roles = shown;
+    if (services.simulationMode)
+        return roles;
+    for (const wxString& stored : SplitStringList(ReadSetting(*services.config, DefaultOutputTags)))
+        if (stored.EndsWith("_Req") && roles.Index(stored, true) == wxNOT_FOUND)
+            roles.Add(stored);
+    return roles;
+}
 }
 
 PreferencesValues ReadPreferences(const PreferencesServices& services)
@@ -53,6 +66,7 @@ PreferencesValues ReadPreferences(const PreferencesServices& services)
     values.initialProject = ReadInt(config, InitialProject);
     values.powerMode = services.power ? services.power->GetMode() : ReadInt(config, PowerMode);
     values.theme = ThemeChoice(ReadSetting(config, Theme));
+    values.simulationMode = ReadSetting(config, SimulationMode);
 
     values.autoConnect = ReadSetting(config, AutoConnect);
     values.daServerVersion = ReadInt(config, DAServerVersion);
@@ -116,6 +130,7 @@ void WritePreferences(const PreferencesValues& values, const PreferencesServices
     if (services.power)
         services.power->SetMode(values.powerMode);
 
+    Write(config, SimulationMode, values.simulationMode);
     Write(config, Theme, values.theme);
     Write(config, AutoConnect, values.autoConnect);
     Write(config, DAServerVersion, values.daServerVersion);
@@ -126,7 +141,7 @@ void WritePreferences(const PreferencesValues& values, const PreferencesServices
     Write(config, UseWeb, values.useWeb);
     Write(config, UseHttps, values.useHttps);
     Write(config, DefaultInputTags, JoinStringList(values.inputTags));
-    Write(config, DefaultOutputTags, JoinStringList(values.outputTags));
+    Write(config, DefaultOutputTags, JoinStringList(WithHiddenRequestRoles(values.outputTags, services)));
 
     Write(config, AutoSave, values.autoSave);
     // Loop threads and the simulator take these at their next tick; the

@@ -29,6 +29,9 @@ struct PreferencesValues
     int initialProject = 2;
     int powerMode = 0; // the running keep-awake mode, not the stored key
     int theme = 0;     // 0 light, 1 dark, 2 the system's
+    // The stored "SimulationMode", which the next start runs in (the running
+    // mode is the services' and does not change before a restart).
+    bool simulationMode = true;
 
     // Page "OPC".
     bool autoConnect = true;
@@ -67,7 +70,7 @@ struct PreferencesServices
     MpcRates* rates = nullptr;
     PowerRequest* power = nullptr;
     MailWorker* mailer = nullptr; // sends the test mail
-    bool simulationMode = true;
+    bool simulationMode = true;   // the mode the program runs in now
 };
 
 // The values as the dialog opens: the settings with their defaults, the
@@ -78,6 +81,8 @@ PreferencesValues ReadPreferences(const PreferencesServices& services);
 // Writes every value: settings keys, the password into the credential store
 // (an empty one removes it), the rates into the running rates and the mode
 // into the keep-awake request. A failed write does not stop the others.
+// Outside simulation mode the output list shows no request roles ("_Req");
+// the stored ones are kept, so a return to simulation mode finds them.
 void WritePreferences(const PreferencesValues& values, const PreferencesServices& services);
 
 // The capacities the dialog offers, and the one it shows for a stored value:

@@ -95,7 +95,12 @@ wxString SignalTreePath(RunningProgram& program, const wxString& end)
 
 bool PointAtUaServer(RunningProgram& program, const UaLogon& logon)
 {
-    if (!ShowOpcPage(program) || !Ok(program, wxString("pick\t") + opcPage + "\t" + SignalTreePath(program, ""))
+    // Another server is chosen only while disconnected: the demo connects at
+    // once, so the user disconnects first (the tool is refused when it is not).
+    if (!ShowOpcPage(program))
+        return false;
+    program.Ask(wxString("tool\t") + opcPage + "\tDisconnect from server");
+    if (!Ok(program, wxString("pick\t") + opcPage + "\t" + SignalTreePath(program, ""))
         || !Ok(program, wxString("tool\t") + opcPage + "\tBrowse this computer") || !DialogsAre(program, serverChooser))
         return false;
     program.Shot("server-chooser", serverChooser);

@@ -22,7 +22,8 @@ struct UaLogon
 // `end` gives the server node.
 wxString SignalTreePath(RunningProgram& program, const wxString& end);
 
-// The server node's "Browse this computer", the user-defined OPC UA server,
+// "Disconnect from server" (the demo connects at once), the server node's
+// "Browse this computer", the user-defined OPC UA server,
 // its URL discovered, the server's certificate trusted, the Sign and encrypt
 // endpoint with user name and password, the connection tested and the server
 // kept: the server node then carries the server's name.

@@ -134,6 +134,8 @@ TYPED_TEST(OpcUaNewUser, PointsTheDemoLoopAtThePlantServerAndControlsItsProcess)
     ASSERT_TRUE(AddGroupWithTags(program, true, "In", inputRoles));
     ASSERT_TRUE(AddGroupWithTags(program, false, "Out", outputRoles));
     ASSERT_TRUE(ConnectSignalTree(program));
+    EXPECT_TRUE(program.WaitForRow("page:Action Log", "is a real server, and the simulator is not its plant"))
+        << "the program still runs in simulation mode, and says the simulator is not this plant";
 
     ASSERT_TRUE(LoopBecomesReady(program));
     ASSERT_TRUE(SwitchToQvl(program));

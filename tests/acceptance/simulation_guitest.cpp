@@ -32,3 +32,35 @@ TEST(Simulation, TheDemoLoopIsDrivenToANewSetpointSavedAndBackAfterARestart)
     program.Shot("restarted");
     EXPECT_EQ(program.Close(), 0);
 }
+
+// Simulation mode is left in Preferences (General) and the next start runs
+// without the simulator: the demo's simulated server is not there any more,
+// and the preferences show the mode the program now runs in.
+TEST(Simulation, LeavingSimulationModeInThePreferencesTakesEffectAtTheNextStart)
+{
+    RunningProgram program("leave-simulation");
+    ASSERT_TRUE(program.Start());
+    ASSERT_TRUE(program.WaitFor("tree\tpane:Tree", [](const wxString& items) { return !items.empty(); }));
+    const wxString dialog = "Edit preferences";
+    const wxString simulation = dialog + " > ID_CHECKBOX15";
+    ASSERT_EQ(program.Ask("menu\tEdit\tPreferences..."), "ok");
+    ASSERT_TRUE(program.WaitForValue("dialogs", dialog));
+    EXPECT_EQ(program.Value("value\t" + simulation), "1") << "a fresh installation simulates";
+    ASSERT_EQ(program.Ask("press\t" + simulation), "ok"); // a click on the check box
+    ASSERT_TRUE(program.WaitForValue("value\t" + simulation, "0"));
+    program.Shot("preferences-plant", dialog);
+    ASSERT_EQ(program.Ask("press\t" + dialog + " > OK"), "ok");
+    ASSERT_TRUE(program.WaitForValue("dialogs", ""));
+    ASSERT_EQ(program.Close(), 0);
+
+    ASSERT_TRUE(program.Start());
+    EXPECT_TRUE(program.WaitForRow("page:Action Log", "the simulator is not running (simulation mode is off)"))
+        << "the demo's simulated server has no simulator behind it";
+    ASSERT_EQ(program.Ask("menu\tEdit\tPreferences..."), "ok");
+    ASSERT_TRUE(program.WaitForValue("dialogs", dialog));
+    EXPECT_EQ(program.Value("value\t" + simulation), "0");
+    ASSERT_EQ(program.Ask("press\t" + dialog + " > Cancel"), "ok");
+    ASSERT_TRUE(program.WaitForValue("dialogs", ""));
+    program.Shot("plant-mode");
+    EXPECT_EQ(program.Close(), 0);
+}

@@ -2,7 +2,10 @@
 
 #include "../dialogs/PreferencesFixture.h"
 
+#include <curl/curl.h>
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 namespace
 {
@@ -74,7 +77,7 @@ TEST(UsageReport, IsDueOnlyWhenEnabledAndThePeriodHasPassed)
     EXPECT_EQ(mail->account.port, 25);
     EXPECT_EQ(mail->account.password, "pw");
 
-    const UsageReportOutcome sent = RecordUsageReportResult(stores.config, MailSuccess, today);
+    const UsageReportOutcome sent = RecordUsageReportResult(stores.config, {MailSuccess, true}, mail->account, today);
     EXPECT_EQ(sent.line, "Telemetry sending was successful");
     EXPECT_EQ(sent.level, 0);
     EXPECT_EQ(stores.config.Read("LastEmailDate", ""), "20261217");
@@ -86,9 +89,13 @@ TEST(UsageReport, IsDueOnlyWhenEnabledAndThePeriodHasPassed)
     EXPECT_FALSE(DueUsageReport(stores.config, *stores.credentials, today - wxDateSpan::Days(30)));
 
     const UsageReportOutcome failed =
-        RecordUsageReportResult(stores.config, MailNoSender, today + wxDateSpan::Days(7));
+        RecordUsageReportResult(stores.config, {MailNoSender}, mail->account, today + wxDateSpan::Days(7));
     EXPECT_EQ(failed.line, "Telemetry sending failed (The sender email cannot be empty), will retry in about an hour");
     EXPECT_EQ(failed.level, 1);
+    const MailOutcome refused{-static_cast<MailResult>(CURLE_COULDNT_CONNECT), false, ECONNREFUSED};
+    EXPECT_EQ(RecordUsageReportResult(stores.config, refused, mail->account, today + wxDateSpan::Days(7)).line,
+              "Telemetry sending failed (Server mail.plant.example, port 25: the connection was refused.), will retry "
+              "in about an hour");
     EXPECT_EQ(stores.config.Read("LastEmailDate", ""), "20261217") << "a failed send stays due";
 
     stores.config.Write("LastEmailDate", "garbage");

@@ -11,6 +11,7 @@
 #include "core/AppContext.h"
 #include "core/ConfigManager.h"
 #include "core/SettingsKeys.h"
+#include "core/TagRoles.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -168,4 +169,69 @@ TEST(NewTagGui, AnOpcDaServerNobodyRegisteredSaysWhyItIsEmpty)
     ShownBrowser browser(ServerData(SERVER_DA, "Not.Registered", ""));
     EXPECT_TRUE(browser.Leaves().empty());
     EXPECT_TRUE(browser.dialog->GetNote()->GetLabel().StartsWith("No items")) << browser.dialog->GetNote()->GetLabel();
+}
+
+TEST(NewTagGui, OffersTheGroupsRolesPreselectsByNameAndRefusesAnOutputOnAReadOnlyNode)
+{
+    InstalledArt art;
+    ClientHome home;
+    UaTestServer server;
+    const UA_Double output = 40.0;
+    server.AddVariableNode("Plant.TIC101_CV_Out", &UA_TYPES[UA_TYPES_DOUBLE], &output);
+    ServerData record(SERVER_UA, "Plant server", server.Url());
+    record.servercertificate = wxString::FromUTF8(ToBase64(server.Certificate().der));
+    ShownBrowser browser(record);
+    NewTag& dialog = *browser.dialog;
+    const auto offered = [&] {
+        std::vector<wxString> roles;
+        for (const wxString& role : dialog.GetRoleChoice()->GetStrings())
+            roles.push_back(role);
+        return roles;
+    };
+
+    dialog.OfferRolesOfGroup(true);
+    const wxArrayString inputs = GetDefaultTagRoles(TagRoleInputs, TagRolesFromSettings);
+    EXPECT_EQ(offered(), std::vector<wxString>(inputs.begin(), inputs.end())) << "an input group reads only";
+    dialog.OfferRolesOfGroup(false);
+    dialog.RemoveUsedRoles(wxArrayString(1, std::vector<wxString>{"wd_out"}.data()));
+    wxArrayString outputs = GetDefaultTagRoles(TagRoleOutputs, TagRolesFromSettings);
+    outputs.Remove("WD_Out");
+    EXPECT_EQ(offered(), std::vector<wxString>(outputs.begin(), outputs.end()))
+        << "an output group writes only, and a role it holds is not offered";
+
+    const wxTreeItemId plant = ShownBrowser::Child(*dialog.GetBranchTree(), dialog.GetBranchRoot(), "Plant");
+    browser.SelectBranch(plant);
+    browser.SelectLeaf("TIC101_CV_Out");
+    EXPECT_EQ(dialog.GetRoleChoice()->GetStringSelection(), "CV_Out") << "the role the node's name ends with";
+    EXPECT_TRUE(browser.Button("Add")->IsEnabled());
+    browser.Click(browser.Button("Add"));
+    ASSERT_EQ(dialog.GetTagList()->GetItemCount(), 1);
+
+    ScriptedDialogs boxes;
+    boxes.Press(wxID_OK).Press(wxID_OK);
+    // The server reports this node as readable only: nothing may be written to it.
+    browser.SelectBranch(ShownBrowser::Child(*dialog.GetBranchTree(), dialog.GetBranchRoot(), "Other"));
+    browser.SelectLeaf("ReadOnly");
+    EXPECT_EQ(dialog.GetAccessText()->GetLabel(), "Read Only");
+    EXPECT_EQ(dialog.GetRoleChoice()->GetSelection(), wxNOT_FOUND) << "no role's name ends the node's";
+    browser.AddAs("SP_Req", "Setpoint request");
+    // A role listed for one node is not bound to a second one.
+    browser.SelectBranch(plant);
+    browser.SelectLeaf("Temperature1");
+    browser.AddAs("CV_Out", "Valve");
+
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    const wxString readOnly = wxString::Format("ns=%u;s=Other.ReadOnly", unsigned(server.Namespace()));
+    EXPECT_EQ(boxes.shown[0], "SP_Req is written to the plant, but the server reports " + readOnly +
+                                  " as not writable.");
+    EXPECT_EQ(boxes.titles[0], "Cannot add tag");
+    EXPECT_TRUE(boxes.shown[1].StartsWith("CV_Out is already bound to ")) << boxes.shown[1];
+    EXPECT_EQ(dialog.GetTagList()->GetItemCount(), 1) << "nothing refused was listed";
+    Settle();
+    CaptureClient(&dialog).SaveFile(ShotPath("new_tag_output_group.png").string(), wxBITMAP_TYPE_PNG);
+    NewTagRow row;
+    ASSERT_TRUE(dialog.TakeNextTag(row));
+    EXPECT_EQ(row.configuration, "CV_Out");
+    EXPECT_EQ(row.address, wxString::Format("ns=%u;s=Plant.TIC101_CV_Out", unsigned(server.Namespace())));
+    EXPECT_EQ(row.access, 3);
 }

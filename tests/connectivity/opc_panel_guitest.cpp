@@ -293,18 +293,21 @@ TEST_F(OpcPanelTest, TagsChosenInTheBrowserJoinTheSelectedGroup)
     AddTag(Tree(), inputs, "SP_In");
     panel->SelectItem(Item(inputs));
     bool offeredSp = true;
+    bool offeredOutput = true;
+    wxString preselected;
     {
         ScriptedDialogs dialogs;
-        dialogs.ThenAnswer<NewTag>([&offeredSp](NewTag& browser) {
+        dialogs.ThenAnswer<NewTag>([&offeredSp, &offeredOutput, &preselected](NewTag& browser) {
             AwaitAnswers(browser);
             offeredSp = browser.GetRoleChoice()->FindString("SP_In") != wxNOT_FOUND;
+            offeredOutput = browser.GetRoleChoice()->FindString("CV_Out") != wxNOT_FOUND;
             wxTreeCtrl& branches = *browser.GetBranchTree();
             branches.SelectItem(ShownBrowser::Child(branches, browser.GetBranchRoot(), "Loop1"));
             AwaitAnswers(browser);
             wxTreeCtrl& leaves = *browser.GetLeafTree();
             leaves.SelectItem(ShownBrowser::Child(leaves, browser.GetLeafRoot(), "Loop1.PV"));
             AwaitAnswers(browser);
-            browser.GetRoleChoice()->SetStringSelection("PV_In");
+            preselected = browser.GetRoleChoice()->GetStringSelection();
             wxCommandEvent add(wxEVT_BUTTON);
             for (wxWindow* child : browser.GetChildren())
                 if (auto* button = dynamic_cast<wxButton*>(child); button && button->GetLabel() == "Add")
@@ -315,6 +318,8 @@ TEST_F(OpcPanelTest, TagsChosenInTheBrowserJoinTheSelectedGroup)
         panel->GetEventHandler()->ProcessEvent(tool);
     }
     EXPECT_FALSE(offeredSp) << "a role the group holds is not offered again";
+    EXPECT_FALSE(offeredOutput) << "an input group is offered input roles only";
+    EXPECT_EQ(preselected, "PV_In") << "the simulator's item names its role";
     EXPECT_EQ(Labels(inputs), (std::vector<wxString>{"SP_In", "PV_In"}));
     EXPECT_EQ(inputs->GetChildren()[1]->AsTag()->address, "Loop1.PV");
     EXPECT_EQ(modified, 1);

@@ -72,7 +72,8 @@ TEST_F(OpcDaHostTest, ServersAreListedInPairsByCategoryOnEachComputer)
 
     RecordedActionLog log;
     EXPECT_FALSE(CRemoteHost(L"nowhere").listServers(CATID_OPCDAServer20, progIds, classIds));
-    EXPECT_EQ(OnlyErrorRow(log), "'CoCreateInstanceEx' failed - Unknown error.");
+    EXPECT_EQ(OnlyErrorRow(log), "OPC DA: nowhere does not answer; OPC DA servers of other computers are not "
+                                 "available on this system.");
 }
 
 TEST_F(OpcDaHostTest, OpeningAServerByClassIdOrProgId)
@@ -111,12 +112,13 @@ TEST_F(OpcDaHostTest, CreationFailuresPostTheirReasonToTheActionLog)
     {
         RecordedActionLog log;
         EXPECT_EQ(CRemoteHost(L"plant-pc").openServer(unknown), nullptr);
-        EXPECT_EQ(OnlyErrorRow(log), "'CoCreateInstanceEx' failed - Class is not registered.");
+        EXPECT_EQ(OnlyErrorRow(log), "OPC DA: the server is not registered on plant-pc.");
     }
     {
         RecordedActionLog log;
         EXPECT_EQ(CRemoteHost(L"LOCALHOST").openServer(unknown), nullptr);
-        EXPECT_EQ(OnlyErrorRow(log), "'CoCreateInstanceEx' failed - Unknown error.");
+        EXPECT_EQ(OnlyErrorRow(log), "OPC DA: LOCALHOST does not answer; OPC DA servers of other computers are not "
+                                     "available on this system.");
     }
     {
         RecordedActionLog log;

@@ -14,6 +14,7 @@
 
 #include <wx/button.h>
 #include <wx/checklst.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
@@ -116,6 +117,10 @@ TEST(BrowseNetworkGui, OffersThisComputerAndTheNamedOnesAndReturnsTypedNamesFirs
     EXPECT_NE(computers->FindString(wxGetHostName(), true), wxNOT_FOUND);
     EXPECT_TRUE(Named<wxButton>(*browser, "ID_BUTTON3")->IsEnabled());
     browser->OnSetAll();
+    EXPECT_EQ(Named<wxStaticText>(*browser, "ID_STATICTEXT3")->GetLabel(),
+              "OPC UA servers of these computers are found through their discovery server (port 4840).\n"
+              "OPC DA enumeration of other computers is not available on this system.")
+        << "what is true here, said once, as a fact";
     SaveShot(browser, "browse_network.png");
     std::vector<wxString> chosen;
     browser->GetWorkstations(chosen);
@@ -185,4 +190,24 @@ TEST_F(EditServerTest, ANetworkComputersServerKeepsItsComputer)
     dialogs.Press(wxID_OK);
     EditServer(2, dialogs);
     EXPECT_EQ(modified, 1);
+}
+
+TEST_F(OpcPanelTest, WhileConnectedBothBrowseToolsAreRefusedWithAMessage)
+{
+    AddGroup(Tree(), "LP1_In", true);
+    panel->Connect();
+    ASSERT_TRUE(panel->IsConnected());
+    ScriptedDialogs dialogs;
+    dialogs.Press(wxID_OK).Press(wxID_OK);
+    for (int tool : {OPCPanel::ToolBrowseLocal, OPCPanel::ToolBrowseNetwork}) {
+        wxCommandEvent click(wxEVT_TOOL, tool);
+        panel->GetEventHandler()->ProcessEvent(click);
+    }
+    ASSERT_EQ(dialogs.shown.size(), 2u) << "no server chooser and no network browser opened";
+    for (const wxString& text : dialogs.shown)
+        EXPECT_EQ(text, "The application is connected to its server. Disconnect it before choosing another server.");
+    EXPECT_FALSE(panel->IsSearchingServers());
+    EXPECT_TRUE(panel->IsConnected()) << "the plant connection stays";
+    EXPECT_EQ(panel->GetServerData().type, SERVER_SIM);
+    panel->Disconnect();
 }

@@ -18,6 +18,15 @@ std::vector<wxString> Texts(const std::vector<ActionLogRow>& rows)
     return texts;
 }
 
+// Every line, the COM layer's included.
+std::vector<wxString> AllTexts(const std::vector<ActionLogRow>& rows)
+{
+    std::vector<wxString> texts;
+    for (const ActionLogRow& row : rows)
+        texts.push_back(row.category + ": " + row.text);
+    return texts;
+}
+
 std::vector<wxString> Names(const std::vector<ServerData>& servers)
 {
     std::vector<wxString> names;
@@ -68,16 +77,18 @@ TEST(ServerEnumeration, ATransportWithoutDiscoveryServerIsWarnedAboutAndTheUserD
               std::vector<wxString>{"OPC-Warning: The OPC-UA TCP Local Discovery Server " + dead + " was not found"});
 }
 
-TEST(ServerEnumeration, NamedComputersGiveQualifiedDaServersAndAWarningForEachFailure)
+TEST(ServerEnumeration, NamedComputersGiveQualifiedDaServersAndSayOnceWhatCannotBeAsked)
 {
     RecordedActionLog log;
     DaTestServer remote(TestServerOptions(L"Test.Remote.1", false, L"PC7"));
     std::vector<ServerData> found;
-    ASSERT_TRUE(EnumerateRemoteServers(SERVER_DA, {"PC7", "NOSUCHPC"}, found));
+    ASSERT_TRUE(EnumerateRemoteServers(SERVER_DA, {"PC7", "NOSUCHPC", "NOSUCHPC2"}, found));
     EXPECT_EQ(Names(found), std::vector<wxString>{"\\\\PC7\\Test.Remote.1"});
     EXPECT_EQ(found[0].networkname, "PC7");
-    EXPECT_EQ(Texts(log.Rows()), (std::vector<wxString>{"OPC-Info: Found 1 OPC-DA server(s)",
-                                                        "OPC-Warning: The OPC-DA enumeration server was not found"}));
+    EXPECT_EQ(AllTexts(log.Rows()),
+              (std::vector<wxString>{"OPC-Info: Found 1 OPC-DA server(s)",
+                                     "OPC-Info: OPC DA enumeration of other computers is not available on this system"}))
+        << "no error, and no call names, for computers nobody can ask";
 }
 
 TEST(ServerEnumeration, TwoFailingComputersFindNothingAndSayWhyForEachKind)
@@ -87,12 +98,11 @@ TEST(ServerEnumeration, TwoFailingComputersFindNothingAndSayWhyForEachKind)
     const ServerSearch search = SearchServers(SERVER_DA | SERVER_UA, 2, {}, {"NOSUCHPC1", "NOSUCHPC2"});
     EXPECT_FALSE(search.Found());
     EXPECT_TRUE(search.remote.empty());
-    const std::vector<wxString> texts = Texts(log.Rows());
-    ASSERT_EQ(texts.size(), 4u);
-    EXPECT_EQ(texts[0], "OPC-Warning: The OPC-DA enumeration server was not found");
-    EXPECT_EQ(texts[1], texts[0]);
-    EXPECT_EQ(texts[2], "OPC-Warning: The OPC-UA TCP Local Discovery Server opc.tcp://NOSUCHPC1:4840/UADiscovery was not found");
-    EXPECT_EQ(texts[3], "OPC-Warning: The OPC-UA TCP Local Discovery Server opc.tcp://NOSUCHPC2:4840/UADiscovery was not found");
+    const std::vector<wxString> texts = AllTexts(log.Rows());
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[0], "OPC-Info: OPC DA enumeration of other computers is not available on this system");
+    EXPECT_EQ(texts[1], "OPC-Warning: The OPC-UA TCP Local Discovery Server opc.tcp://NOSUCHPC1:4840/UADiscovery was not found");
+    EXPECT_EQ(texts[2], "OPC-Warning: The OPC-UA TCP Local Discovery Server opc.tcp://NOSUCHPC2:4840/UADiscovery was not found");
 }
 
 TEST(ServerEnumeration, BranchesFollowTheFirstServerOfEachKindAndSkipOtherKinds)

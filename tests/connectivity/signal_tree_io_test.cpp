@@ -2,13 +2,17 @@
 // and the workers' reports handled for groups that may have gone meanwhile.
 #include "connectivity/SignalTreeIo.h"
 
+#include "ClientHome.h"
 #include "GroupTestSupport.h"
 #include "ManualClock.h"
 #include "RecordedMessages.h"
 #include "SignalTreeFixture.h"
 #include "SteppedCycles.h"
+#include "TestCertificates.h"
+#include "UaTestServer.h"
 #include "connectivity/SignalTree.h"
 #include "connectivity/TagCellText.h"
+#include "core/AppContext.h"
 #include "core/Filter.h"
 #include "core/PowerRequest.h"
 #include "platform/SleepInhibitor.h"
@@ -160,4 +164,28 @@ TEST_F(SignalTreeIoTest, AGroupThatNamesNoLoopIsNotConnected)
     EXPECT_EQ(log.Rows()[2].category, "Warning");
     EXPECT_EQ(log.Rows()[2].text, "Group Inputs names no loop and is not connected");
     io_.Disconnect();
+}
+
+TEST_F(SignalTreeIoTest, InSimulationModeARealServerIsSaidNotToBeTheSimulatorsPlant)
+{
+    ASSERT_TRUE(AppContext::Get()->IsSimulationMode()) << "the tests run as a fresh installation does";
+    ClientHome home;
+    UaTestServer plant;
+    ServerData record(SERVER_UA, "Plant server", plant.Url());
+    record.servercertificate = wxString::FromUTF8(ToBase64(plant.Certificate().der));
+    tree_.SetServer(record);
+    RecordedActionLog log;
+    ASSERT_TRUE(io_.Connect());
+    std::vector<wxString> warnings;
+    for (const ActionLogRow& row : log.Rows())
+        if (row.category == "Warning")
+            warnings.push_back(row.text);
+    EXPECT_EQ(warnings, std::vector<wxString>{
+                            "Simulation mode: Plant server is a real server, and the simulator is not its plant. To "
+                            "run against the plant, untick simulation mode in Preferences (General) and restart."});
+    io_.Disconnect();
+
+    EXPECT_TRUE(SimulationModeNotice(false, record).empty()) << "outside simulation mode there is nothing to say";
+    EXPECT_TRUE(SimulationModeNotice(true, ServerData(SERVER_SIM, "Simulator", "")).empty());
+    EXPECT_FALSE(SimulationModeNotice(true, ServerData(SERVER_DA, "Plant.DA.1", "")).empty());
 }

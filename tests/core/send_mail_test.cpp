@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <wx/filename.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -123,7 +125,12 @@ TEST(SendMail, ChecksItsInputsInOrderBeforeConnecting)
         {"display name", "Chief <a@b.example>", valid, MailInvalidRecipient},
         {"brackets", "<a@b.example>", valid, MailInvalidRecipient},
         {"no server", "a@b.example", with([](MailSettings& s) { s.server.clear(); }), MailNoServer},
-        {"no user", "a@b.example", with([](MailSettings& s) { s.user.clear(); }), MailNoUser},
+        {"no user for the identification asked", "a@b.example",
+         with([](MailSettings& s) {
+             s.user.clear();
+             s.authentication = 1;
+         }),
+         MailNoUser},
         {"no password with TLS", "a@b.example", with([](MailSettings& s) { s.password.clear(); }), MailNoPassword},
         {"no password with STARTTLS", "a@b.example",
          with([](MailSettings& s) {
@@ -139,9 +146,53 @@ TEST(SendMail, ChecksItsInputsInOrderBeforeConnecting)
              s.security = 0;
          }),
          CurlFailure(CURLE_COULDNT_CONNECT)},
+        {"no login at all: a relay needs none", "a@b.example",
+         with([](MailSettings& s) {
+             s.user.clear();
+             s.password.clear();
+             s.security = 0;
+         }),
+         CurlFailure(CURLE_COULDNT_CONNECT)},
+        {"no login over TLS either", "a@b.example",
+         with([](MailSettings& s) {
+             s.user.clear();
+             s.password.clear();
+         }),
+         CurlFailure(CURLE_COULDNT_CONNECT)},
     };
     for (const auto& c : cases)
         EXPECT_EQ(SendMail(c.recipients, "Subject", "Body", c.settings), c.result) << c.name;
+}
+
+TEST(SendMail, AFailureNamesTheServerAndPortAndHowFarTheConnectionCame)
+{
+    const int port = FreeLoopbackPort();
+    const MailSettings account{"op@plant.example", "127.0.0.1", port, "", "", 0, 0};
+    const MailOutcome refused = SendMailWithOutcome("chief@plant.example", "Test", "Body", account);
+    EXPECT_EQ(refused.result, CurlFailure(CURLE_COULDNT_CONNECT));
+    EXPECT_FALSE(refused.connected);
+    EXPECT_EQ(MailFailureText(refused, account),
+              wxString::Format("Server 127.0.0.1, port %i: the connection was refused.", port));
+
+    const MailSettings remote{"op@plant.example", "mail.plant.example", 587, "", "", 1, 0};
+    const struct
+    {
+        MailOutcome outcome;
+        wxString text;
+    } cases[] = {
+        {{CurlFailure(CURLE_OPERATION_TIMEDOUT), false, 0}, "the connection timed out."},
+        {{CurlFailure(CURLE_COULDNT_CONNECT), false, ETIMEDOUT}, "the connection timed out."},
+        {{CurlFailure(CURLE_COULDNT_CONNECT), false, ENETUNREACH},
+         wxString::Format("the connection could not be made (%s).", std::strerror(ENETUNREACH))},
+        {{CurlFailure(CURLE_COULDNT_RESOLVE_HOST), false, 0}, "no computer of that name was found."},
+        {{CurlFailure(CURLE_OPERATION_TIMEDOUT), true, 0},
+         "the connection was made, then the server stopped answering (timed out)."},
+        {{CurlFailure(CURLE_LOGIN_DENIED), true, 0},
+         wxString("the connection was made, then the mail failed: ") + curl_easy_strerror(CURLE_LOGIN_DENIED)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MailFailureText(c.outcome, remote), "Server mail.plant.example, port 587: " + c.text);
+    EXPECT_EQ(MailFailureText({MailNoSender}, remote), "The sender email cannot be empty") << "no server involved";
 }
 
 TEST(SendMail, ReadCallbackHandsOutTheMessageInPieces)
@@ -214,6 +265,20 @@ TEST_F(SendMailToPeer, WithoutTlsSendsTheMailButNoCredentials)
     EXPECT_EQ(headers[8], "Content-Type: text/plain; charset=utf-8; format=flowed");
     // The transfer escaped the lone dot and the server took it back out.
     EXPECT_EQ(Body(mail.data), "Loop 1: 99.2 % in QVL\r\n.\r\nend\r\n");
+}
+
+TEST_F(SendMailToPeer, ARelayTakesTheMailWithoutAnyLogin)
+{
+    SmtpPeer peer(SmtpPeer::Mode::Plain, certificate_, "operator", password_);
+    const MailSettings relay{"reports@plant.example", "127.0.0.1", peer.Port(), "", "", 0, 0};
+    const MailOutcome outcome = SendMailWithOutcome("chief@plant.example", "Test email", "Test email body", relay);
+    const SmtpRecord record = peer.Finish();
+    ASSERT_EQ(outcome.result, MailSuccess) << MailFailureText(outcome, relay);
+    EXPECT_TRUE(outcome.connected);
+    EXPECT_TRUE(record.logins.empty());
+    ASSERT_EQ(record.mails.size(), 1u);
+    EXPECT_EQ(record.mails[0].loggedInUser, "");
+    EXPECT_EQ(record.mails[0].sender, "reports@plant.example");
 }
 
 TEST_F(SendMailToPeer, StartTlsLogsInUnderTlsWithTheChosenMechanism)
@@ -292,10 +357,16 @@ TEST_F(SendMailToPeer, NoLoginWhereTheConnectionIsNotSafe)
         if (c.trusted)
             Trust(*c.trusted);
         SmtpPeer peer(c.mode, *c.served, "operator", password_);
-        const MailResult result =
-            SendMail("chief@plant.example", "Test email", "Test email body", Account(peer, c.security, 1));
+        const MailSettings account = Account(peer, c.security, 1);
+        const MailOutcome outcome = SendMailWithOutcome("chief@plant.example", "Test email", "Test email body", account);
         const SmtpRecord record = peer.Finish();
-        EXPECT_EQ(result, CurlFailure(c.failure)) << MailResultText(result);
+        EXPECT_EQ(outcome.result, CurlFailure(c.failure)) << MailResultText(outcome.result);
+        EXPECT_TRUE(outcome.connected);
+        EXPECT_TRUE(MailFailureText(outcome, account)
+                        .StartsWith(wxString::Format("Server 127.0.0.1, port %i: the connection was made, then the "
+                                                     "mail failed: ",
+                                                     peer.Port())))
+            << MailFailureText(outcome, account);
         EXPECT_TRUE(record.logins.empty());
         EXPECT_TRUE(record.mails.empty());
     }

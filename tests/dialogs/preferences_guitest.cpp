@@ -4,6 +4,7 @@
 #include "ScriptedDialogs.h"
 #include "Settle.h"
 #include "PreferencesFixture.h"
+#include "FreePort.h"
 #include "RandomSecret.h"
 #include "../core/SmtpPeer.h"
 #include "core/AppContext.h"
@@ -86,6 +87,10 @@ TEST_F(PreferencesDialog, EveryPageIsLaidOutReadably)
         }
     }
     EXPECT_EQ(dialog->GetTitle(), "Edit preferences");
+    EXPECT_LE(dialog->GetSize().x, 1024);
+    EXPECT_LE(dialog->GetSize().y, 768 - 40) << "fits a 1024 x 768 screen with its panel";
+    EXPECT_TRUE(dialog->Controls().simulationMode->GetValue()) << "a fresh installation simulates";
+    EXPECT_EQ(dialog->Controls().simulationMode->GetParent()->GetLabel(), "Plant connection (needs restart)");
     EXPECT_NE(wxWindow::FindWindowByName("ID_EDITABLELISTBOX2", dialog), nullptr);
 }
 
@@ -196,14 +201,17 @@ TEST_F(PreferencesDialog, TestMailGoesOutOnAWorkerAndItsOutcomeIsShown)
     c.port->SetValue(peer.Port());
 
     ScriptedDialogs boxes;
-    boxes.Press(wxID_OK).Press(wxID_OK);
+    boxes.Press(wxID_OK).Press(wxID_OK).Press(wxID_OK);
     Click(c.sendTestMail); // no sender: refused before any connection
     ASSERT_TRUE(PumpUntil([&] { return boxes.shown.size() == 1; }));
     EXPECT_EQ(boxes.titles[0], "Test result");
     EXPECT_EQ(boxes.shown[0], "Email sending failed\n\nThe sender email cannot be empty");
 
+    // Security "None", identification "None" and no user: a relay that
+    // takes mail without a login.
     c.sender->ChangeValue("reports@plant.example");
-    c.user->ChangeValue("operator");
+    ASSERT_EQ(c.security->GetSelection(), 0);
+    ASSERT_EQ(c.identification->GetSelection(), 0);
     Click(c.sendTestMail);
     EXPECT_FALSE(c.sendTestMail->IsEnabled()) << "one test mail at a time";
     ASSERT_TRUE(PumpUntil([&] { return boxes.shown.size() == 2; }));
@@ -212,8 +220,17 @@ TEST_F(PreferencesDialog, TestMailGoesOutOnAWorkerAndItsOutcomeIsShown)
 
     const SmtpRecord record = peer.Finish();
     ASSERT_EQ(record.mails.size(), 1u);
+    EXPECT_TRUE(record.logins.empty());
     EXPECT_EQ(record.mails[0].recipients, std::vector<std::string>{"chief@plant.example"});
     EXPECT_NE(record.mails[0].data.find("Subject: Test email"), std::string::npos);
+
+    const int closed = FreeLoopbackPort();
+    c.port->SetValue(closed);
+    Click(c.sendTestMail);
+    ASSERT_TRUE(PumpUntil([&] { return boxes.shown.size() == 3; }));
+    EXPECT_EQ(boxes.shown[2], wxString::Format("Email sending failed\n\nServer 127.0.0.1, port %i: the connection "
+                                               "was refused.",
+                                               closed));
     EXPECT_TRUE(stores.StoredKeys().empty()) << "the test mail saves nothing";
 }
 }

@@ -41,7 +41,8 @@ TEST(PreferencesValues, AnEmptyStoreConfirmedWritesTheDefaultsAndTheCapacityTheD
              {"EmailIdentification", 0},
          })
         EXPECT_EQ(config.ReadLong(row.key, -1), row.value) << row.key;
-    for (const char* on : {"UseBOM", "AutoConnect", "AutoSave", "SaveOnExit", "LoadOnStartup", "StDev"})
+    for (const char* on : {"UseBOM", "AutoConnect", "AutoSave", "SaveOnExit", "LoadOnStartup", "StDev",
+                            "SimulationMode"})
         EXPECT_TRUE(config.ReadBool(on, false)) << on;
     for (const char* off : {"UseTcp", "UseWeb", "UseHttps", "EnableEmailing"})
         EXPECT_FALSE(config.ReadBool(off, true)) << off;
@@ -98,19 +99,34 @@ TEST(PreferencesValues, StoredValuesComeBackAsTheControlsShowThem)
     EXPECT_EQ(stores.config.ReadLong("Scripting", -1), 1);
 }
 
-TEST(PreferencesValues, OutsideSimulationModeTheRequestRolesAreNeitherShownNorWritten)
+TEST(PreferencesValues, OutsideSimulationModeTheRequestRolesAreNotShownButKeptForTheReturn)
 {
     PreferencesStores stores(false);
+    stores.config.Write("DefaultOutputTags", "CV_Out|WD_Out|SP_Req|QVL_Req");
     PreferencesValues values = ReadPreferences(stores.services);
     EXPECT_EQ(values.outputTags, wxSplit("CV_Out|WD_Out", '|'));
+    values.outputTags.Add("Valve_Out");
     WritePreferences(values, stores.services);
-    EXPECT_EQ(stores.config.Read("DefaultOutputTags", ""), "CV_Out|WD_Out");
+    EXPECT_EQ(stores.config.Read("DefaultOutputTags", ""), "CV_Out|WD_Out|Valve_Out|SP_Req|QVL_Req")
+        << "a return to simulation mode finds the request roles again";
 
     SetBuiltInTagRoles(values, stores.services);
     EXPECT_EQ(values.outputTags, wxSplit("CV_Out|WD_Out", '|'));
     PreferencesStores simulated(true);
     SetBuiltInTagRoles(values, simulated.services);
     EXPECT_EQ(values.outputTags.size(), 6u);
+}
+
+TEST(PreferencesValues, SimulationModeIsTheStoredSettingForTheNextStart)
+{
+    PreferencesStores running(true);
+    PreferencesValues values = ReadPreferences(running.services);
+    EXPECT_TRUE(values.simulationMode) << "a fresh installation simulates";
+    values.simulationMode = false;
+    WritePreferences(values, running.services);
+    EXPECT_FALSE(running.config.ReadBool("SimulationMode", true));
+    EXPECT_FALSE(ReadPreferences(running.services).simulationMode)
+        << "shown as stored, though the program still runs simulated until it restarts";
 }
 
 TEST(PreferencesValues, CapacityShownIsTheStoredOneWhenOfferedElseTheLargest)

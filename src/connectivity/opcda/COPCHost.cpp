@@ -12,21 +12,23 @@
 
 namespace {
 
-wxString CreationFailureText(HRESULT result)
+// What a user reads when a class could not be made on a computer: what
+// happened in the program's terms, never the names of the calls beneath.
+wxString CreationFailureText(const std::wstring& hostName, HRESULT result)
 {
+    const wxString computer = IsThisComputer(hostName) ? _("this computer") : wxString(hostName);
     switch (result) {
+    case RPC_E_SERVER_UNAVAILABLE:
+        return wxString::Format(
+            _("OPC DA: %s does not answer; OPC DA servers of other computers are not available on this system."),
+            computer);
     case REGDB_E_CLASSNOTREG:
-        return _("'CoCreateInstanceEx' failed - Class is not registered.");
+        return wxString::Format(_("OPC DA: the server is not registered on %s."), computer);
     case E_OUTOFMEMORY:
-        return _("'CoCreateInstanceEx' failed - Out of memory.");
-    case E_INVALIDARG:
-        return _("'CoCreateInstanceEx' failed - Invalid arguments.");
-    case CLASS_E_NOAGGREGATION:
-        return _("'CoCreateInstanceEx' failed - Class cannot be created as part of an aggregate.");
-    case E_UNEXPECTED:
-        return _("'CoCreateInstanceEx' failed - An unexpected error occurred.");
+        return _("OPC DA: out of memory while creating the server object.");
     default:
-        return _("'CoCreateInstanceEx' failed - Unknown error.");
+        return wxString::Format(_("OPC DA: the server object could not be created on %s (error 0x%08X)."), computer,
+                                static_cast<unsigned>(result));
     }
 }
 
@@ -50,7 +52,7 @@ bool CreateOnHost(const std::wstring& hostName, DWORD classContext, const CLSID&
     const HRESULT created = CoCreateInstanceEx(classId, nullptr, classContext, &serverInfo, results);
     if (FAILED(created) || FAILED(results[0].hr)) {
         const HRESULT reason = FAILED(created) ? created : results[0].hr;
-        AppContext::Get()->GetMessageList()->Post("OPC-ERROR", CreationFailureText(reason));
+        AppContext::Get()->GetMessageList()->Post("OPC-ERROR", CreationFailureText(hostName, reason));
         return false;
     }
     out = ComPtr<I>::Adopt(static_cast<I*>(results[0].pItf));

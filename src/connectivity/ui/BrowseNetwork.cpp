@@ -21,6 +21,13 @@ BrowseNetwork::BrowseNetwork(wxWindow* parent, wxWindowID id, const wxPoint& pos
                                     "You can also explore the network and check the desired workstations."),
                                   wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL | wxBORDER_SUNKEN);
     top->Add(help, 0, wxALL | wxEXPAND, 5);
+    // What a search of other computers can find here, said before it runs.
+    auto* reach = new wxStaticText(this, wxID_ANY,
+                                   _("OPC UA servers of these computers are found through their discovery server "
+                                     "(port 4840).\nOPC DA enumeration of other computers is not available on this "
+                                     "system."),
+                                   wxDefaultPosition, wxDefaultSize, 0, "ID_STATICTEXT3");
+    top->Add(reach, 0, wxLEFT | wxRIGHT | wxEXPAND, 5);
     names_ = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, FromDIP(wxSize(-1, 90)),
                             wxTE_MULTILINE, wxDefaultValidator, "ID_TEXTCTRL1");
     names_->ForceUpper();

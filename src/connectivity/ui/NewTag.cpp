@@ -15,6 +15,7 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/dataview.h>
+#include <wx/msgdlg.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
@@ -22,7 +23,9 @@ NewTag::NewTag(wxWindow* parent, wxWindowID id, const ServerData& server, bool s
     : wxDialog(parent, id, _("New tag"), wxDefaultPosition, wxDefaultSize,
                wxCAPTION | wxCLOSE_BOX | wxSYSTEM_MENU | wxRESIZE_BORDER),
       server_(server),
-      several_(several)
+      several_(several),
+      offer_(GetDefaultTagRoles(TagRoleInputs, TagRolesFromSettings),
+             GetDefaultTagRoles(TagRoleOutputs, TagRolesFromSettings))
 {
     BuildControls();
     BindHandlers();
@@ -38,8 +41,7 @@ NewTag::NewTag(wxWindow* parent, wxWindowID id, const ServerData& server, bool s
     const BrowseEntry root = TagBrowsing::Root(server_.name);
     branchRoot_ = branches_->AddRoot(root.label, 0, -1, new TreeItemStringData(root.nodeId));
     leafRoot_ = leaves_->AddRoot("Hidden");
-    for (const wxString& role : GetDefaultTagRoles(2, TagRolesFromSettings))
-        role_->Append(role);
+    FillRoles();
     ClearTagConfiguration();
     delete_->Enable(false);
 
@@ -53,12 +55,23 @@ NewTag::~NewTag()
     StoreWindowRect(*this, "NewTag");
 }
 
+void NewTag::OfferRolesOfGroup(bool input)
+{
+    offer_ = TagRoleOffer::ForGroup(input);
+    FillRoles();
+}
+
 void NewTag::RemoveUsedRoles(const wxArrayString& roles)
 {
-    for (const wxString& used : roles)
-        for (unsigned i = role_->GetCount(); i-- > 0;)
-            if (role_->GetString(i).IsSameAs(used, false))
-                role_->Delete(i);
+    offer_.RemoveUsed(roles);
+    FillRoles();
+}
+
+void NewTag::FillRoles()
+{
+    const wxString chosen = role_->GetStringSelection();
+    role_->Set(offer_.Roles());
+    role_->SetStringSelection(chosen);
 }
 
 bool NewTag::TakeNextTag(NewTagRow& row)
@@ -96,6 +109,17 @@ void NewTag::OnAdd()
 {
     const wxString role = role_->GetSelection() == wxNOT_FOUND ? wxString() : role_->GetStringSelection();
     const wxString description = description_->GetValue();
+    std::vector<ListedRole> listed;
+    if (several_)
+        for (const auto& row : rows_)
+            listed.push_back({row->configuration, row->address});
+    wxString refusal = offer_.Refusal(role, currentAddress_, currentAccess_);
+    if (refusal.empty())
+        refusal = BoundRoleRefusal(role, currentAddress_, listed);
+    if (!refusal.empty()) {
+        wxMessageBox(refusal, _("Cannot add tag"), wxOK | wxICON_WARNING, this);
+        return;
+    }
     int found = wxNOT_FOUND;
     if (several_) {
         for (std::size_t i = 0; i < rows_.size() && found == wxNOT_FOUND; ++i)

@@ -2,6 +2,7 @@
 
 #include "connectivity/ServerData.h"
 #include "connectivity/TagBrowsing.h"
+#include "connectivity/TagRoleOffer.h"
 
 #include <wx/dialog.h>
 #include <wx/treectrl.h>
@@ -54,6 +55,8 @@ public:
     // Stores "Hide _* branches" and the dialog's geometry; drops the connection.
     ~NewTag() override;
 
+    // Offers only the roles of the group's direction (both until called).
+    void OfferRolesOfGroup(bool input);
     // Takes out of the role choice every role already used (any letter case).
     void RemoveUsedRoles(const wxArrayString& roles);
     // The first row, removed from the list; false when the list is empty.
@@ -96,6 +99,7 @@ private:
     BrowseEntry EntryOf(const wxTreeCtrl& tree, const wxTreeItemId& item) const;
 
     // The tag configuration and the list (NewTag.cpp).
+    void FillRoles();
     void ClearTagConfiguration();
     void ShowCurrentLeaf();
     void OnAdd();
@@ -113,7 +117,9 @@ private:
     unsigned leafGeneration_ = 0;
     unsigned configureGeneration_ = 0;
 
+    TagRoleOffer offer_;
     wxString currentAddress_;
+    wxString currentNodeName_; // the leaf's label: what the preselected role is read from
     int currentDatatype_ = -1;
     int currentAccess_ = -1;
     int rememberedRow_ = -1;

@@ -6,6 +6,7 @@
 #include "connectivity/DataTypeNames.h"
 
 #include <wx/app.h>
+#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/stattext.h>
@@ -159,6 +160,7 @@ void NewTag::ConfigureLeaf(const wxTreeItemId& leaf)
     currentDatatype_ = -1;
     currentAccess_ = -1;
     const BrowseEntry entry = EntryOf(*leaves_, leaf);
+    currentNodeName_ = entry.label;
     Ask<LeafConfiguration>([entry](TagBrowsing& browsing) { return browsing.Configure(entry); },
                            [this, generation](const LeafConfiguration& found) {
                                if (generation == configureGeneration_)
@@ -174,4 +176,10 @@ void NewTag::ShowConfiguration(const LeafConfiguration& leaf)
     if (!leaf.IsUsable())
         return;
     ShowCurrentLeaf();
+    // The role the node's name ends with is the likely one; the user may
+    // still choose another.
+    if (const wxString role = offer_.RoleForNode(server_.type, currentNodeName_); !role.empty()) {
+        role_->SetStringSelection(role);
+        add_->Enable(true);
+    }
 }

@@ -60,8 +60,10 @@ private:
 
 void OPCPanel::EditServer(int where)
 {
-    if (serverSearch_.IsRunning())
-        return; // one search at a time
+    if (const wxString refusal = ServerChoiceRefusal(IsConnected(), serverSearch_.IsRunning()); !refusal.empty()) {
+        wxMessageBox(refusal, _("Choose a server"), wxOK | wxICON_INFORMATION, this);
+        return;
+    }
     std::vector<wxString> computers;
     if (where & 2) {
         BrowseNetwork browser(this);
@@ -136,6 +138,7 @@ void OPCPanel::AddTags(const wxDataViewItem& item)
     if (KindOf(group) != NodeKind::Group)
         return;
     NewTag browser(this, wxID_ANY, GetServerData(), true);
+    browser.OfferRolesOfGroup(group->AsGroup()->input);
     browser.RemoveUsedRoles(RolesOf(*group));
     if (browser.ShowModal() != wxID_OK)
         return;

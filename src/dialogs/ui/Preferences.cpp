@@ -179,12 +179,13 @@ void Preferences::OnSendTestEmail(wxCommandEvent&)
     // and the answer comes back as a queued call, dropped if the dialog went.
     const PreferencesValues values = GetValues();
     std::weak_ptr<int> alive = alive_;
+    const MailSettings account = MailSettingsOf(values);
     const bool started = services_.mailer->Send(
-        values.recipients, _("Test email"), _("Test email body"), MailSettingsOf(values),
-        [this, alive](MailResult result) {
-            wxTheApp->CallAfter([this, alive, result] {
+        values.recipients, _("Test email"), _("Test email body"), account,
+        [this, alive, account](const MailOutcome& outcome) {
+            wxTheApp->CallAfter([this, alive, outcome, account] {
                 if (alive.lock())
-                    ShowTestResult(result);
+                    ShowTestResult(outcome, account);
             });
         });
     if (!started)
@@ -196,13 +197,13 @@ void Preferences::OnSendTestEmail(wxCommandEvent&)
     controls_.sendTestMail->Disable();
 }
 
-void Preferences::ShowTestResult(MailResult result)
+void Preferences::ShowTestResult(const MailOutcome& outcome, const MailSettings& account)
 {
     controls_.sendTestMail->Enable();
-    if (result == MailSuccess)
+    if (outcome.result == MailSuccess)
         wxMessageBox(_("Email sending was successful"), _("Test result"), wxOK | wxICON_INFORMATION, this);
     else
-        wxMessageBox(_("Email sending failed") + "\n\n" + MailResultText(result), _("Test result"),
+        wxMessageBox(_("Email sending failed") + "\n\n" + MailFailureText(outcome, account), _("Test result"),
                      wxOK | wxICON_WARNING, this);
 }
 

@@ -40,7 +40,7 @@ private:
     void OnDefaultColours(wxCommandEvent& event);
     void OnEnableEmailing(wxCommandEvent& event);
     void OnSendTestEmail(wxCommandEvent& event);
-    void ShowTestResult(MailResult result);
+    void ShowTestResult(const MailOutcome& outcome, const MailSettings& account);
     void ApplyEmailRule();
 
     std::unique_ptr<CredentialStore> ownCredentials_;

@@ -74,6 +74,14 @@ void BuildGeneralPage(wxBookCtrlBase* book, PreferencesControls& controls)
     scripting->Add(Row(Label(box, "ID_STATICTEXT16", _("Python location")), controls.pythonPath), 0, wxEXPAND);
     column->Add(scripting, 0, wxALL | wxEXPAND, border);
 
+    auto* plant = new wxStaticBoxSizer(wxVERTICAL, page, _("Plant connection (needs restart)"));
+    box = plant->GetStaticBox();
+    controls.simulationMode =
+        Check(box, "ID_CHECKBOX15", _("Simulation mode: the built-in simulator stands in for the plant"));
+    controls.simulationMode->SetToolTip(_("Untick to run against a real plant's OPC UA or OPC DA servers"));
+    plant->Add(controls.simulationMode, 0, wxALL, border);
+    column->Add(plant, 0, wxALL | wxEXPAND, border);
+
     auto* csv = new wxStaticBoxSizer(wxVERTICAL, page, _("Export to CSV"));
     box = csv->GetStaticBox();
     controls.useBom = Check(box, "ID_CHECKBOX1", _("Use Byte Order Mark"));

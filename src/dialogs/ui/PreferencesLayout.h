@@ -32,6 +32,7 @@ struct PreferencesControls
     wxRadioBox* initialProject = nullptr;
     wxRadioBox* sleepingMode = nullptr;
     wxChoice* theme = nullptr;
+    wxCheckBox* simulationMode = nullptr;
 
     // "OPC"
     wxCheckBox* autoConnect = nullptr;

@@ -60,6 +60,7 @@ void Preferences::SetValues(const PreferencesValues& values)
     SelectRadio(c.initialProject, values.initialProject);
     SelectRadio(c.sleepingMode, values.powerMode);
     Select(c.theme, values.theme);
+    c.simulationMode->SetValue(values.simulationMode);
 
     c.autoConnect->SetValue(values.autoConnect);
     Select(c.daServerVersion, values.daServerVersion);
@@ -117,6 +118,7 @@ PreferencesValues Preferences::GetValues() const
     values.initialProject = Index(c.initialProject);
     values.powerMode = Index(c.sleepingMode);
     values.theme = Index(c.theme);
+    values.simulationMode = c.simulationMode->GetValue();
 
     values.autoConnect = c.autoConnect->GetValue();
     values.daServerVersion = Index(c.daServerVersion);
