@@ -110,6 +110,13 @@ wxString ProjectArchivePath(const wxString& projectPath)
     return archive.GetFullPath();
 }
 
+wxString ProjectPathWithExtension(const wxString& chosen)
+{
+    if (chosen.empty() || wxFileName(chosen).GetExt().Lower() == "xml")
+        return chosen;
+    return chosen + (chosen.EndsWith(".") ? "xml" : ".xml");
+}
+
 bool WriteProjectFiles(const wxString& path, const wxXmlDocument& project,
                        const std::map<int, std::string>& pictures, wxString& reason)
 {

@@ -25,6 +25,12 @@ wxXmlNode* AppendApplicationElement(wxXmlDocument& project, const wxString& name
 // The archive of a project file: the same path with the extension "zip".
 wxString ProjectArchivePath(const wxString& projectPath);
 
+// The file a name chosen in the save dialog stands for: the name as it is
+// when it ends in ".xml" (in any case), else with ".xml" added, so that the
+// project shows under the open dialog's "*.xml" and its archive's name
+// ("plant.v2" becomes "plant.v2.xml", beside "plant.v2.zip") is its own.
+wxString ProjectPathWithExtension(const wxString& chosen);
+
 // Writes the project without ever losing the previous one: the XML and the
 // archive each go to a new file beside the old one and replace it in one
 // step. The XML goes first; the archive follows with one entry per picture

@@ -248,12 +248,26 @@ void ControllerMPC::ExecuteDeleteSavedModel(int kind)
     std::error_code error;
     const bool deleted = UpdateSavedModelsFile(
         path, m_index, m_description, [kind](SavedModelMap& models) { return models.erase(kind) != 0; }, &error);
+    // The operator asked for it on the control panel: the action log tells
+    // what became of it, the program log keeps the details.
     if (deleted)
+    {
         Log(wxString::Format("QVL-Loop ID[%d] %s Model Deleted!", m_index, ModelKindName(kind)), infoLevel);
+        Post("QVL-Info", wxString::Format(_("LoopID[%d] - The saved %s model was deleted."), m_index,
+                                          ModelKindName(kind)));
+    }
     else if (error) // the model was there, but the file without it could not be written
+    {
         Log(wxString::Format("QVL-Loop ID[%d] Attempt to delete Saved Model File-FAILED! %s", m_index,
                              WriteFailureText(path, error, false)),
             infoLevel);
+        Post("QVL-ERROR", wxString::Format(_("LoopID[%d] - The saved %s model was NOT deleted! %s"), m_index,
+                                           ModelKindName(kind), WriteFailureText(path, error)));
+    }
     else
+    {
         Log(wxString::Format("QVL-Loop ID[%d] Attempt to delete Saved Model File-FAILED!", m_index), infoLevel);
+        Post("QVL-WARNING", wxString::Format(_("LoopID[%d] - There is no saved %s model to delete."), m_index,
+                                             ModelKindName(kind)));
+    }
 }

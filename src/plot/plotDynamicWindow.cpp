@@ -180,6 +180,14 @@ plotAxis* plotDynamicWindow::GetAxis(unsigned char index)
     return Axes()[index == 0 ? 0 : 1];
 }
 
+std::uint64_t plotDynamicWindow::GetRecordedCount() const
+{
+    std::uint64_t recorded = 0;
+    for (const auto& trace : traces_)
+        recorded = std::max(recorded, trace->GetSize());
+    return recorded;
+}
+
 plotVisiblePositions plotDynamicWindow::GetVisiblePositions() const
 {
     const plotAxis* timeAxis = Axes()[0];

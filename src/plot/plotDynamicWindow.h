@@ -93,6 +93,9 @@ public:
     void GetValuesAt(double position, std::vector<double>& values, std::vector<double>& times) const;
     // The part of the time axis on view.
     plotVisiblePositions GetVisiblePositions() const;
+    // How many positions hold samples: the sample count of the longest trace
+    // (samples queued while paused are not drawn yet and do not count).
+    std::uint64_t GetRecordedCount() const;
 
     // Trace files. A live window is paused while the file is written or the
     // traces are filled, so no sample moves meanwhile.

@@ -74,6 +74,24 @@ std::int64_t plotOldestPosition(std::uint64_t capacity, std::uint64_t size)
     return std::int64_t(capacity) - std::int64_t(size) + 1;
 }
 
+plotTimeWindow plotRecordedWindow(std::uint64_t capacity, std::uint64_t recorded, std::uint64_t minimum)
+{
+    if (capacity == 0)
+        return {};
+    const std::uint64_t shown = std::min(capacity, std::max(recorded, minimum));
+    return {double(capacity - shown) / double(capacity), 1.0};
+}
+
+double plotFirstRecordedStart(std::uint64_t capacity, std::uint64_t recorded, double span)
+{
+    if (capacity == 0)
+        return 0.0;
+    // The oldest sample sits at position capacity - recorded + 1: a window
+    // from the position before it shows it at its left edge.
+    const double oldest = double(capacity - std::min(capacity, recorded)) / double(capacity);
+    return std::clamp(oldest, 0.0, std::max(0.0, 1.0 - span));
+}
+
 std::optional<std::uint64_t> plotSampleIndexAt(std::uint64_t capacity, std::uint64_t size, std::int64_t position)
 {
     const std::int64_t index = position - plotOldestPosition(capacity, size);

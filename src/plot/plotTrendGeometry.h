@@ -20,6 +20,21 @@ std::optional<std::uint64_t> plotSampleIndexAt(std::uint64_t capacity, std::uint
 // time where there is none.
 plotDynamicPoint plotSampleNear(const DynamicTrace& trace, std::uint64_t capacity, double position);
 
+// The time-axis zoom window, as fractions of 0..capacity, that shows the
+// `recorded` newest positions (the samples of the longest trace), and never
+// fewer than `minimum` positions, so that a trend of a few samples is not
+// blown up to its last pixels.
+struct plotTimeWindow
+{
+    double start = 0.0;
+    double end = 1.0;
+};
+plotTimeWindow plotRecordedWindow(std::uint64_t capacity, std::uint64_t recorded, std::uint64_t minimum);
+// Where a time-axis window `span` wide starts when it shows the oldest
+// recorded sample first: at that sample, or earlier where the window is
+// wider than what was recorded, so that it still ends inside the axis.
+double plotFirstRecordedStart(std::uint64_t capacity, std::uint64_t recorded, double span);
+
 // The part of the time axis on view: F'..G' under the zoom window, and the
 // first and last whole position drawn, max(floor(F'), 1) .. min(ceil(G'), capacity).
 struct plotVisiblePositions

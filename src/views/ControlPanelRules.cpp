@@ -28,12 +28,17 @@ std::array<ModeRequestWrite, 3> ModeRequestWrites(int mode)
 EntryStates EntriesForMode(int mode, bool simulation)
 {
     EntryStates states;
-    if (!simulation)
+    if (!simulation || mode == noMode)
         return states;
     states.cv = mode == MAN;
     states.sp = mode == PID || mode == QVL;
     states.ext = true;
     return states;
+}
+
+bool ModeButtonsEnabled(int mode, bool simulation)
+{
+    return simulation && mode != noMode;
 }
 
 double EntryIncrement(double minimum, double maximum)

@@ -26,7 +26,8 @@ struct ModeRequestWrite
 std::array<ModeRequestWrite, 3> ModeRequestWrites(int mode);
 
 // Which entries are open to the operator after a change to `mode`; outside
-// simulation mode none is (the panel only shows the live values).
+// simulation mode none is (the panel only shows the live values), and
+// without a loop (noMode) none is either: there is nothing to write to.
 struct EntryStates
 {
     bool sp = false;
@@ -34,6 +35,9 @@ struct EntryStates
     bool ext = false; // Ext1..Ext3 and Apply
 };
 EntryStates EntriesForMode(int mode, bool simulation);
+// The mode buttons request a mode of the loop shown: only in simulation
+// mode, and only while a loop is shown.
+bool ModeButtonsEnabled(int mode, bool simulation);
 
 // The increment of an entry over a signal range: a tenth of the span,
 // rounded to the nearest integer (0 to 250 gives 25, 0 to 3 gives 0).

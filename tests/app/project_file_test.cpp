@@ -162,3 +162,19 @@ TEST(ProjectFile, ADamagedArchiveIsToldAndAMissingOneIsNot)
     EXPECT_TRUE(ReadProjectPictures(PathText(xml), 3, corrupted).empty());
     EXPECT_TRUE(corrupted);
 }
+
+TEST(ProjectFile, ANameChosenWithoutTheProjectExtensionGetsIt)
+{
+    struct Case
+    {
+        const char* chosen;
+        const char* path;
+    };
+    for (const Case& c : std::vector<Case>{{"/p/plant", "/p/plant.xml"},
+                                           {"/p/plant.xml", "/p/plant.xml"},
+                                           {"/p/Plant.XML", "/p/Plant.XML"},
+                                           {"/p/plant.v2", "/p/plant.v2.xml"},
+                                           {"/p/plant.", "/p/plant.xml"},
+                                           {"", ""}})
+        EXPECT_EQ(ProjectPathWithExtension(c.chosen), c.path) << c.chosen;
+}

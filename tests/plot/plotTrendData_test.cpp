@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -179,6 +180,39 @@ TEST(plotTrendGeometry, VisiblePositionsFollowTheZoomWindow)
 
     // The left end of the axis holds no sample position.
     EXPECT_TRUE(plotComputeVisiblePositions(0, 1000, true, 0.0, 0.0005, 1000).IsEmpty());
+}
+
+TEST(plotTrendGeometry, WindowsOnTheRecordedSamplesLeaveTheEmptyCapacityOut)
+{
+    struct Case
+    {
+        std::uint64_t recorded;
+        double start; // of the window showing all of them, at least 250 positions
+    };
+    for (const Case& c : std::vector<Case>{{360, 1.0 - 360.0 / 65536.0},
+                                           {3, 1.0 - 250.0 / 65536.0},
+                                           {0, 1.0 - 250.0 / 65536.0},
+                                           {65536, 0.0},
+                                           {70000, 0.0}})
+    {
+        const plotTimeWindow all = plotRecordedWindow(65536, c.recorded, 250);
+        EXPECT_DOUBLE_EQ(all.start, c.start) << c.recorded;
+        EXPECT_EQ(all.end, 1.0) << c.recorded;
+        // That window's first drawn position is the oldest sample.
+        if (c.recorded >= 250 && c.recorded < 65536) {
+            EXPECT_EQ(plotComputeVisiblePositions(0, 65536, true, all.start, all.end, 65536).first + 1,
+                      plotOldestPosition(65536, c.recorded))
+                << c.recorded;
+        }
+    }
+
+    // "Go to first": a narrow window starts at the oldest sample; one wider
+    // than the samples ends at the newest.
+    EXPECT_DOUBLE_EQ(plotFirstRecordedStart(1000, 100, 0.05), 0.9);
+    EXPECT_DOUBLE_EQ(plotFirstRecordedStart(1000, 100, 0.5), 0.5);
+    EXPECT_DOUBLE_EQ(plotFirstRecordedStart(1000, 0, 0.05), 0.95);
+    EXPECT_DOUBLE_EQ(plotFirstRecordedStart(1000, 1000, 0.05), 0.0);
+    EXPECT_EQ(plotFirstRecordedStart(0, 10, 0.5), 0.0);
 }
 
 TEST(plotTraceCurve, OnePointPerSampleWhenThereIsRoom)

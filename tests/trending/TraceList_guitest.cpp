@@ -81,6 +81,30 @@ TEST_F(TraceListTest, NewTagAddsTheNextNumberOnCvInInTheNextPaletteColour)
     EXPECT_EQ(Rgb(page->GetRowColour(3)), Rgb(first));
     EXPECT_EQ(page->GetTrendWindow()->GetTraceCount(), 4u);
     EXPECT_EQ(modified, 1);
+    EXPECT_EQ(page->GetTraceList()->GetSelectedRow(), 3) << "the new row is the one to edit";
+    EXPECT_EQ(page->GetTrendWindow()->GetValueAxisTrace(), 3);
+}
+
+// Rows beyond the list's height: each new one is selected and scrolled into
+// view, not left below the visible rows.
+TEST_F(TraceListTest, ANewTagBelowTheVisibleRowsIsScrolledIntoView)
+{
+    wxDataViewListCtrl* list = page->GetTraceList();
+    for (int added = 0; added < 16; ++added) {
+        dialogs.choose = "New tag";
+        OpenContextMenu(page, -1);
+    }
+    Settle();
+    const int last = list->GetItemCount() - 1;
+    ASSERT_EQ(last, 18);
+    EXPECT_EQ(Cell(page, unsigned(last), TrendingPanel::columnName), "Tag 19");
+    EXPECT_EQ(list->GetSelectedRow(), last);
+    const wxRect row = list->GetItemRect(list->RowToItem(last));
+    ASSERT_FALSE(row.IsEmpty());
+    const wxRect shown(wxPoint(0, 0), list->GetClientSize());
+    EXPECT_TRUE(shown.Contains(row.GetTopLeft()) && shown.Contains(row.GetBottomLeft()))
+        << "row at y " << row.y << ".." << row.GetBottom() << ", list shows 0.." << shown.GetBottom();
+    SaveShot(frame, "trace_list_new_tag.png");
 }
 
 TEST_F(TraceListTest, DeletingTheSelectedLastRowSelectsTheOneAbove)
@@ -203,6 +227,7 @@ TEST_F(TraceListTest, ExportAndImportFollowTheSeparatorTheAppendChoiceAndTheExte
     ASSERT_TRUE(wxCopyFile(Path("export.csv"), Path("data.CSV")));
     ASSERT_TRUE(wxCopyFile(Path("export.csv"), Path("data.txt")));
     ASSERT_TRUE(wxCopyFile(Path("export.csv"), Path("data.json")));
+    ASSERT_TRUE(wxCopyFile(Path("export.csv"), Path("data.XML")));
     const DynamicTrace* pv = page->GetTrendWindow()->GetTrace(0);
     ASSERT_EQ(pv->GetSize(), 2u);
     wxCommandEvent importTool(wxEVT_TOOL, TrendingPanel::toolImport);
@@ -213,16 +238,21 @@ TEST_F(TraceListTest, ExportAndImportFollowTheSeparatorTheAppendChoiceAndTheExte
     dialogs.files = {Path("data.CSV")};
     page->GetTools()->GetEventHandler()->ProcessEvent(importTool); // replaces
     EXPECT_EQ(pv->GetSize(), 2u);
-    dialogs.files = {Path("data.txt"), Path("data.json")};
-    page->GetTools()->GetEventHandler()->ProcessEvent(importTool);
-    page->GetTools()->GetEventHandler()->ProcessEvent(importTool);
-    // Each box names the file and says why.
-    EXPECT_EQ(boxes.shown,
-              (std::vector<wxString>{"Error 1 while importing data\n\n'" + Path("data.txt") +
-                                         "': it is not a CSV trace file.",
-                                     "Error 2 while importing data\n\n'" + Path("data.json") +
-                                         "': it cannot be read as trace data."}));
-    EXPECT_EQ(pv->GetSize(), 2u);
+    dialogs.files = {Path("data.txt"), Path("data.json"), Path("data.XML")};
+    for (int i = 0; i < 3; ++i)
+        page->GetTools()->GetEventHandler()->ProcessEvent(importTool);
+    // Each box names the file and says why: a JSON or XML file is refused
+    // for its format, not taken for a damaged file.
+    const auto refused = [this](const char* format, const char* name) {
+        return wxString(format) + " files cannot be imported.\n\n'" + Path(name)
+               + "' was not read. Trace data can be imported from CSV files only, as \"Export CSV file\" writes "
+                 "them.";
+    };
+    EXPECT_EQ(boxes.shown, (std::vector<wxString>{"Error 1 while importing data\n\n'" + Path("data.txt") +
+                                                      "': it is not a CSV trace file.",
+                                                  refused("JSON", "data.json"), refused("XML", "data.XML")}));
+    EXPECT_EQ(pv->GetSize(), 2u) << "a refused file leaves the traces as they were";
+    SaveShot(frame, "trace_import_refused.png");
     config.Write("CSVSeparator", 1L);
     config.Write("UseBOM", true);
 }

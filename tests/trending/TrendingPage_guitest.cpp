@@ -246,3 +246,46 @@ TEST_F(TrendingBookFixture, APageWithLiveTracesLooksRight)
     const wxPoint inside = frame->ScreenToClient(plot.GetPosition()) + wxPoint(plot.width / 3, plot.height / 2);
     EXPECT_TRUE(Near(PixelAt(shot, inside.x, inside.y), wxColour(37, 37, 37), 40)) << Rgb(PixelAt(shot, inside.x, inside.y));
 }
+
+// Six minutes of samples in a buffer of 65,536: "View all" shows those six
+// minutes across the plot, "Go to first" the oldest of them, not the empty
+// rest of the capacity.
+TEST_F(TrendingBookFixture, ViewAllAndGoToFirstWorkOnTheRecordedSamples)
+{
+    TrendingProbe& loop = host.AddLoop(1);
+    TrendingPanel* page = AddPage(1);
+    book->SelectPage(page);
+    WaitForPacers(1);
+    constexpr int seconds = 360;
+    for (int second = 1; second <= seconds; ++second) {
+        host.Feed(1, "PV_In", wxAny(50.0 + 20.0 * std::sin(second / 30.0)), 0.0, 100.0, "%");
+        host.Feed(1, "SP_In", wxAny(second < 180 ? 50.0 : 60.0), 0.0, 100.0, "%");
+        host.Feed(1, "CV_In", wxAny(30.0 + second / 20.0), 0.0, 100.0, "%");
+        loop.SetOutput(30.0 + second / 20.0);
+        host.pacing.AdvanceTo(host.pacing.NowMs() + 1000);
+        wxTheApp->ProcessPendingEvents();
+    }
+    Settle();
+    plotDynamicWindow* trend = page->GetTrendWindow();
+    ASSERT_EQ(trend->GetCapacity(), 65536u);
+    ASSERT_EQ(trend->GetRecordedCount(), std::uint64_t(seconds));
+    plotZoomWindow& zoom = trend->GetAxis(0)->ZoomWindow();
+
+    PressTool(page, TrendingPanel::toolViewAll);
+    EXPECT_DOUBLE_EQ(zoom.GetStart(), 1.0 - seconds / 65536.0);
+    EXPECT_EQ(zoom.GetEnd(), 1.0);
+    const plotVisiblePositions all = trend->GetVisiblePositions();
+    EXPECT_EQ(all.first + 1, 65536 - seconds + 1) << "the oldest sample at the left edge";
+    EXPECT_EQ(all.last, 65536);
+    SaveShot(frame, "trend_view_all.png");
+
+    // Zoomed in to a quarter of them, "Go to first" shows the first quarter.
+    zoom.Set(1.0 - 90.0 / 65536.0, 1.0);
+    PressTool(page, TrendingPanel::toolFirst);
+    EXPECT_DOUBLE_EQ(zoom.GetStart(), 1.0 - seconds / 65536.0);
+    EXPECT_DOUBLE_EQ(zoom.GetEnd(), 1.0 - (seconds - 90) / 65536.0);
+    SaveShot(frame, "trend_go_to_first.png");
+    // "Go to last" comes back to the newest ones.
+    PressTool(page, TrendingPanel::toolLast);
+    EXPECT_EQ(zoom.GetEnd(), 1.0);
+}

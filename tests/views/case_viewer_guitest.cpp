@@ -129,12 +129,48 @@ TEST_F(CaseViewerFixture, SaveReplaceEditAndDeleteACase)
     EXPECT_EQ(Tabs(), (std::vector<std::string>{"Main", "Ext2"}));
     EXPECT_EQ(Find<wxTextCtrl>("ID_TEXTCTRL1")->GetValue(), "Feed high");
 
-    // Delete 5: gone from list and file, still on screen.
-    Press("ID_BUTTON4");
+    // Delete 5 asks first: No keeps it.
+    {
+        ScriptedDialogs boxes;
+        boxes.Press(wxID_NO);
+        Press("ID_BUTTON4");
+        EXPECT_EQ(boxes.shown, std::vector<wxString>{"Do you really want to delete case ID 5 of loop 7 from the disk?"});
+    }
+    EXPECT_EQ(SavedEntries(), (std::vector<std::string>{"2", "5"}));
+    EXPECT_EQ(loop.GetCaseIds(), (std::vector<int>{2, 5}));
+    // Yes: gone from list and file, and said so; the values stay on screen,
+    // no longer as case 5.
+    {
+        ScriptedDialogs boxes;
+        boxes.Press(wxID_YES).Press(wxID_OK);
+        Press("ID_BUTTON4");
+        ASSERT_EQ(boxes.shown.size(), 2u);
+        EXPECT_EQ(boxes.shown[1], "Case ID 5 was deleted.");
+    }
     EXPECT_EQ(SavedEntries(), std::vector<std::string>{"2"});
     EXPECT_EQ(loop.GetCaseIds(), std::vector<int>{2});
-    EXPECT_EQ(CaseNumber(), "5");
+    EXPECT_EQ(CaseNumber(), "-");
     EXPECT_EQ(Find<wxTextCtrl>("ID_TEXTCTRL1")->GetValue(), "Feed high");
+    SaveShot(&dialog, "case_viewer_after_delete.png");
+
+    // Deleting another case than the one shown leaves its number alone.
+    Press("ID_BUTTON3");
+    ASSERT_EQ(CaseNumber(), "2");
+    Find<wxChoice>("ID_CHOICE1")->SetSelection(8);
+    {
+        ScriptedDialogs boxes;
+        boxes.Press(wxID_OK);
+        Press("ID_BUTTON2");
+    }
+    ASSERT_EQ(CaseNumber(), "9");
+    Find<wxChoice>("ID_CHOICE2")->SetStringSelection("2");
+    {
+        ScriptedDialogs boxes;
+        boxes.Press(wxID_YES).Press(wxID_OK);
+        Press("ID_BUTTON4");
+    }
+    EXPECT_EQ(loop.GetCaseIds(), std::vector<int>{9});
+    EXPECT_EQ(CaseNumber(), "9") << "the shown case is still saved";
 }
 
 // A cases file that can be read but not replaced: a temporary file beside a
@@ -173,10 +209,10 @@ TEST_F(CaseViewerFixture, ADeleteThatCannotWriteKeepsTheCaseListed)
 
     {
         ScriptedDialogs boxes;
-        boxes.Press(wxID_OK);
+        boxes.Press(wxID_YES).Press(wxID_OK);
         Press("ID_BUTTON4");
-        ASSERT_EQ(boxes.shown.size(), 1u);
-        EXPECT_NE(boxes.shown[0].Find("could not be deleted"), wxNOT_FOUND) << boxes.shown[0];
+        ASSERT_EQ(boxes.shown.size(), 2u);
+        EXPECT_NE(boxes.shown[1].Find("could not be deleted"), wxNOT_FOUND) << boxes.shown[1];
     }
     EXPECT_EQ(SavedEntries(), std::vector<std::string>{"1"});
     EXPECT_EQ(loop.GetCaseIds(), std::vector<int>{1});

@@ -2,6 +2,7 @@
 // simulated ticks and talks to the program's simulator through a real signal
 // tree and its group workers.
 #include "PanelFixture.h"
+#include "RecordedMessages.h"
 #include "ViewsGuiSupport.h"
 
 #include "plot/plotLayerXY.h"
@@ -180,13 +181,22 @@ TEST_F(ControlPanelOnTheSimulator, WritesThatCannotBeMadeAreReportedAndKeepTheTy
     EXPECT_TRUE(Cv()->IsModified()) << "the value did not reach the plant: it stays marked";
     EXPECT_EQ(Cv()->GetValue(), 55.0);
 
+    // Without a loop there is nothing to write to: the entries, Apply and
+    // the mode buttons are disabled rather than answering with a box.
     TakeWrites();
     panel->SetController(nullptr);
     EXPECT_EQ(panel->GetMode(), noMode);
-    Click(Apply());
-    ASSERT_EQ(dialogs.shown.size(), 3u);
-    EXPECT_TRUE(Cv()->IsModified());
+    for (const char* name : {"ID_BBMAN", "ID_BBPID", "ID_BBMPC", "ID_BUTTON8", "ID_SPINCTRLDOUBLE1",
+                             "ID_SPINCTRLDOUBLE2", "ID_SPINCTRLDOUBLE3", "ID_SPINCTRLDOUBLE4", "ID_SPINCTRLDOUBLE5"})
+        EXPECT_FALSE(Named(panel, name)->IsEnabled()) << name;
+    EXPECT_EQ(dialogs.shown.size(), 2u);
     EXPECT_TRUE(TakeWrites().empty());
+    SaveShot(frame, "control_panel_no_loop.png");
+    // A loop shown again opens them by its mode.
+    selected = loop_.get();
+    panel->RefreshFromLoop();
+    EXPECT_TRUE(Named(panel, "ID_BBPID")->IsEnabled());
+    EXPECT_TRUE(Apply()->IsEnabled());
     boxes.shown.clear();
 }
 
@@ -245,11 +255,33 @@ TEST_F(ControlPanelOnTheSimulator, ModelActionsAndChoiceFollowTheLoopsTuning)
     EXPECT_TRUE(load->IsEnabled());
     Click(load);
     EXPECT_EQ(modified, 1) << "a loaded model is a change of the project";
-    Click(erase);
+    // Erase asks first: No keeps the saved model; Yes deletes it at the
+    // loop's next command tick, which the action log reports.
+    {
+        ScriptedDialogs ask;
+        ask.Press(wxID_NO);
+        Click(erase);
+        ASSERT_EQ(ask.shown.size(), 1u);
+        EXPECT_EQ(ask.shown[0], "Do you really want to delete the saved Main model of loop 1 from the disk?");
+        EXPECT_EQ(ask.styles[0] & (wxYES_NO | wxNO_DEFAULT), wxYES_NO | wxNO_DEFAULT);
+    }
+    EXPECT_TRUE(erase->IsEnabled());
+    Run(3.0);
+    EXPECT_TRUE(loop_->SavedModelExists(MainModel)) << "No keeps the saved model";
+    RecordedActionLog actions;
+    {
+        ScriptedDialogs ask;
+        ask.Press(wxID_YES);
+        Click(erase);
+    }
     EXPECT_FALSE(load->IsEnabled());
     EXPECT_FALSE(erase->IsEnabled());
     Run(3.0);
     EXPECT_FALSE(loop_->SavedModelExists(MainModel));
+    ASSERT_FALSE(actions.Rows().empty());
+    EXPECT_EQ(actions.Rows().back().text, "LoopID[1] - The saved CV model was deleted.");
+    panel->RefreshFromLoop();
+    SaveShot(frame, "control_panel_after_erase.png");
 
     // The Ext2 model: its own figures; not learning, nothing saved.
     choice->SetSelection(1);

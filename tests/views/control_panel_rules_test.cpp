@@ -42,7 +42,7 @@ TEST(ControlPanelRules, EntriesOpenByModeOnlyInSimulation)
     for (const Case& c : std::vector<Case>{{MAN, true, false, true, true},
                                            {PID, true, true, false, true},
                                            {QVL, true, true, false, true},
-                                           {noMode, true, false, false, true},
+                                           {noMode, true, false, false, false},
                                            {MAN, false, false, false, false},
                                            {QVL, false, false, false, false}})
     {
@@ -51,6 +51,10 @@ TEST(ControlPanelRules, EntriesOpenByModeOnlyInSimulation)
         EXPECT_EQ(states.cv, c.cv) << c.mode << " " << c.simulation;
         EXPECT_EQ(states.ext, c.ext) << c.mode << " " << c.simulation;
     }
+    EXPECT_TRUE(ModeButtonsEnabled(MAN, true));
+    EXPECT_TRUE(ModeButtonsEnabled(QVL, true));
+    EXPECT_FALSE(ModeButtonsEnabled(noMode, true)) << "no loop: nothing to request a mode of";
+    EXPECT_FALSE(ModeButtonsEnabled(PID, false));
     EXPECT_EQ(EntryIncrement(0.0, 250.0), 25.0);
     EXPECT_EQ(EntryIncrement(0.0, 3.0), 0.0);
     EXPECT_EQ(EntryIncrement(-50.0, 50.0), 10.0);

@@ -68,10 +68,11 @@ TEST_F(PropertyPanelTest, PagesButtonsAndIdsAreBuiltForTheMode)
         const char* tooltip;
     } buttons[] = {
         {PropertyPanel::ID_DEPLOY, "Deploy", false, true, "Deploy changes to the controller"},
-        {PropertyPanel::ID_RESET, "Reset", true, true, "Reset controller"},
-        {PropertyPanel::ID_HOLD, "Hold", true, true,
+        // The loop actions wait for a selected loop.
+        {PropertyPanel::ID_RESET, "Reset", false, true, "Reset controller"},
+        {PropertyPanel::ID_HOLD, "Hold", false, true,
          "This action will suspend controller's calculations. Make sure to enable it again"},
-        {PropertyPanel::ID_ANALYSIS, "QVL Analysis", true, true, "Analyze QVL"},
+        {PropertyPanel::ID_ANALYSIS, "QVL Analysis", false, true, "Analyze QVL"},
         {PropertyPanel::ID_TRENDING_APPLY, "Apply", false, false, ""},
         {PropertyPanel::ID_SIM_APPLY, "Apply", false, true, ""},
         {PropertyPanel::ID_SIM_RESET, "Reset", true, true, ""},
@@ -86,6 +87,10 @@ TEST_F(PropertyPanelTest, PagesButtonsAndIdsAreBuiltForTheMode)
         EXPECT_EQ(button->IsShown(), b.shown) << b.label;
         EXPECT_EQ(button->GetToolTipText(), b.tooltip) << b.label;
     }
+
+    panel->EnableLoopActions(true);
+    for (wxWindowID id : {PropertyPanel::ID_RESET, PropertyPanel::ID_HOLD, PropertyPanel::ID_ANALYSIS})
+        EXPECT_TRUE(Button(panel, id)->IsEnabled());
 
     // Every page's button row has the same height, the trending one's
     // hidden button included; the analysis button stands at the right end.

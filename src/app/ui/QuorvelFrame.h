@@ -93,6 +93,8 @@ public:
     ControllerMPC* GetSelectedController() const;
     bool UpdateLoopItemText(Controller* loop);
     void DeleteApplication(const wxTreeItemId& item);
+    // The tree menu's "Delete": asks first, then deletes and says so.
+    void ConfirmDeleteApplication(const wxTreeItemId& item);
     Application* GetActiveApplication() const { return activeApplication_; }
     wxTreeItemId GetActiveApplicationItem() const { return activeItem_; }
     wxTreeItemId GetSelectedLoopItem() const { return selectedLoopItem_; }

@@ -193,7 +193,15 @@ int QuorvelFrame::SaveProject(const wxFileName& path)
                                             ProjectWildcard(), wxFD_SAVE | wxFD_OVERWRITE_PROMPT});
         if (chosen.empty())
             return static_cast<int>(SaveResult::DialogCancelled);
-        target = wxFileName(chosen);
+        // The dialog asked about replacing the name as typed; a file under
+        // the completed name is another one, asked about here.
+        const wxString completed = ProjectPathWithExtension(chosen);
+        if (completed != chosen && wxFileName::FileExists(completed)
+            && wxMessageBox(wxString::Format(_("The file '%s' already exists. Do you want to replace it?"), completed),
+                            _("Save project"), wxYES_NO | wxNO_DEFAULT | wxICON_EXCLAMATION, this)
+                   != wxYES)
+            return static_cast<int>(SaveResult::DialogCancelled);
+        target = wxFileName(completed);
         config.Write(SettingsKey::PRJPath.name, target.GetPath());
     }
     wxString reason;

@@ -159,6 +159,7 @@ void QuorvelFrame::ShowLoopProperties(ControllerMPC& loop)
     grid->Clear();
     FillPropertyGrid(loop, grid);
     propertyPanel_->SelectPage(0);
+    propertyPanel_->EnableLoopActions(true);
     // The simulated process of the same loop, on the "Simulator" page.
     if (simulationMode_ && propertyPanel_->HasSimulatorPage())
         FillLoopProperties(propertyPanel_->GetGrid(2), AppContext::Get()->GetSimulator(false), loop.GetIndex() - 1);

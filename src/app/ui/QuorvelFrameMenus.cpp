@@ -66,6 +66,9 @@ void QuorvelFrame::BuildMenuBar()
     bar->Append(view, _("&View"));
     bar->Append(help, _("Help"));
     SetMenuBar(bar);
+    // Every entry as its full path: by default the toolkit shows the newest
+    // as a bare name and the others with their folders.
+    recentFiles_.SetMenuPathStyle(wxFH_PATH_SHOW_ALWAYS);
     recentFiles_.UseMenu(recentMenu_);
 }
 

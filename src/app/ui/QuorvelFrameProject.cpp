@@ -91,8 +91,12 @@ bool QuorvelFrame::CloseProject(bool noCancel)
 
 void QuorvelFrame::SetModified(bool modified)
 {
-    if (project_.SetModified(modified))
-        statusBar_->SetStatusText(project_.ModifiedText(), STATUS_MODIFIED);
+    project_.SetModified(modified);
+    // The field follows the flag, also where the flag was cleared without it
+    // (closing the project clears it with the rest of the project's state).
+    const wxString text = project_.ModifiedText();
+    if (statusBar_->GetStatusText(STATUS_MODIFIED) != text)
+        statusBar_->SetStatusText(text, STATUS_MODIFIED);
 }
 
 void QuorvelFrame::LoadRecentFiles()

@@ -10,11 +10,13 @@
 #include "connectivity/ui/OPCPanel.h"
 #include "core/AppContext.h"
 #include "core/ConfigManager.h"
+#include "core/MessageList.h"
 #include "core/SettingsKeys.h"
 
 #include <wx/artprov.h>
 #include <wx/imaglist.h>
 #include <wx/menu.h>
+#include <wx/msgdlg.h>
 #include <wx/textdlg.h>
 #include <wx/treectrl.h>
 
@@ -60,7 +62,8 @@ wxTreeCtrl* QuorvelFrame::BuildProjectTree(wxWindow* parent)
          ID_ADD_LOOP);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { RenameApplication(); }, ID_RENAME_APPLICATION);
     // After the menu's own event: the application's windows go with it.
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { CallAfter([this, item = contextItem_] { DeleteApplication(item); }); },
+    Bind(wxEVT_MENU,
+         [this](wxCommandEvent&) { CallAfter([this, item = contextItem_] { ConfirmDeleteApplication(item); }); },
          ID_DELETE_APPLICATION);
     Bind(wxEVT_MENU, &QuorvelFrame::OnAddApplication, this, ID_ADD_APPLICATION);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { ImportLoopConfig(); }, ID_IMPORT_LOOP);
@@ -176,6 +179,28 @@ void QuorvelFrame::DeleteApplication(const wxTreeItemId& item)
     SetModified(true);
 }
 
+void QuorvelFrame::ConfirmDeleteApplication(const wxTreeItemId& item)
+{
+    if (!ApplicationOf(*projectTree_, item))
+        return;
+    // Asked as the deletion of one loop is: this takes every loop of the
+    // application with it, and nothing brings them back but an old project file.
+    const wxString name = projectTree_->GetItemText(item);
+    const size_t loops = projectTree_->GetChildrenCount(item, false);
+    const wxString question = wxString::Format(_("Do you really want to delete the application '%s'?"), name) + "\n\n"
+                              + wxString::Format(wxPLURAL("Its %zu loop, its signals, trending pages, diagram and "
+                                                          "notes are deleted with it.",
+                                                          "Its %zu loops, its signals, trending pages, diagram and "
+                                                          "notes are deleted with it.",
+                                                          loops),
+                                                 loops);
+    if (wxMessageBox(question, _("Confirm deletion"), wxYES_NO | wxNO_DEFAULT | wxICON_EXCLAMATION | wxCENTRE, this)
+        != wxYES)
+        return;
+    DeleteApplication(item);
+    AddOutputLine(AppContext::Get()->GetMessageList(), wxString::Format(_("Application '%s' deleted"), name), 0);
+}
+
 void QuorvelFrame::RenameApplication()
 {
     if (!ApplicationOf(*projectTree_, contextItem_))
@@ -227,9 +252,14 @@ void QuorvelFrame::OnTreeItemMenu(wxTreeEvent& event)
         PresentTreeMenu(menu);
 }
 
-void QuorvelFrame::OnTreeContextMenu(wxContextMenuEvent&)
+void QuorvelFrame::OnTreeContextMenu(wxContextMenuEvent& event)
 {
     if (!project_.IsOpen())
+        return;
+    // A right click on an item has had its item menu: the toolkit sends this
+    // event after it as well, which is not a click outside the items.
+    const wxPoint at = event.GetPosition();
+    if (at != wxDefaultPosition && projectTree_->HitTest(projectTree_->ScreenToClient(at)).IsOk())
         return;
     wxMenu menu;
     AddMenuItem(menu, ID_ADD_APPLICATION, _("Add application"), wxART_NEW);

@@ -51,6 +51,7 @@ void QuorvelFrame::ForgetShownLoop()
         controlPanel_->SetController(nullptr);
     if (modelsPanel_)
         modelsPanel_->SetController(nullptr);
+    propertyPanel_->EnableLoopActions(false);
 }
 
 wxString QuorvelFrame::RefreshLoopViews()
@@ -58,6 +59,7 @@ wxString QuorvelFrame::RefreshLoopViews()
     ControllerMPC* loop = GetSelectedController();
     controlPanel_->SetController(loop);
     modelsPanel_->SetController(loop);
+    propertyPanel_->EnableLoopActions(loop != nullptr);
     if (loop)
         RefreshPropertyGrid(*loop, propertyPanel_->GetGrid(0));
 

@@ -7,6 +7,7 @@
 #include <wx/dataview.h>
 #include <wx/panel.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -63,6 +64,8 @@ public:
         toolLive,
         toolHistorical
     };
+    // Samples on view after "Reset view", and at least on view after "View all".
+    static constexpr std::uint64_t resetViewSamples = 250;
 
     // With a controller the page is bound to the loop its label names and
     // shows the three default traces with that loop's ranges.
@@ -153,6 +156,8 @@ private:
     void TogglePauseTools(wxCommandEvent& event);
     void SetLiveTools(bool live);
     void ZoomTime(bool in);
+    void ViewAllRecorded();
+    void GoToFirstRecorded();
 
     // Trace list editing.
     void OnValueChange(wxDataViewEvent& event);

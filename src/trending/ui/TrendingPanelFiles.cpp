@@ -85,13 +85,20 @@ void TrendingPanel::ImportData()
     if (path.empty())
         return;
     const wxString extension = wxFileName(path).GetExt().Lower();
+    // The dialog offers JSON and XML files, but no reader for them exists:
+    // the traces stay as they are, and the box says the format is the cause,
+    // not the file.
+    if (extension == "json" || extension == "xml") {
+        wxMessageBox(wxString::Format(_("%s files cannot be imported."), extension.Upper()) + "\n\n"
+                         + wxString::Format(_("'%s' was not read. Trace data can be imported from CSV files only, "
+                                              "as \"Export CSV file\" writes them."),
+                                            path),
+                     _("Import error"), wxOK | wxICON_EXCLAMATION, this);
+        return;
+    }
     int result = 1;
     if (extension == "csv")
         result = trend_->ImportCsv(path, GetCsvSeparator(), append);
-    else if (extension == "json")
-        result = trend_->ImportJson(path, append);
-    else if (extension == "xml")
-        result = trend_->ImportXml(path, append);
     // The number alone does not tell the user which file failed or why.
     if (result != 0)
         wxMessageBox(wxString::Format(_("Error %i while importing data"), result) + "\n\n"

@@ -196,6 +196,12 @@ void TrendingPanel::OnSelectionChanged(wxDataViewEvent& event)
 void TrendingPanel::OnNewTag(wxCommandEvent&)
 {
     AddSeries(true, trend_->NextPaletteColour(), wxString::Format(_("Tag %i"), nextTagNumber_++), "CV_In");
+    // The new row is the one the user edits next: selected, on view, and the
+    // value axis follows it as it does a row the user clicks.
+    const int row = list_->GetItemCount() - 1;
+    SelectRow(row);
+    list_->EnsureVisible(list_->RowToItem(row));
+    trend_->SetValueAxisTrace(row);
     NotifyModified();
 }
 

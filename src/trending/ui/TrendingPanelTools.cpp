@@ -3,6 +3,7 @@
 
 #include "plot/plotAxis.h"
 #include "plot/plotDynamicWindow.h"
+#include "plot/plotTrendGeometry.h"
 
 #include <wx/artprov.h>
 #include <wx/toolbar.h>
@@ -55,6 +56,26 @@ void TrendingPanel::ZoomTime(bool in)
         Refresh();
 }
 
+// The time axis spans the ring buffers' whole capacity, of which the samples
+// recorded so far may fill only the right-hand end: "View all" and "Go to
+// first" work on those samples, not on the empty rest.
+void TrendingPanel::ViewAllRecorded()
+{
+    const plotTimeWindow all =
+        plotRecordedWindow(trend_->GetCapacity(), trend_->GetRecordedCount(), resetViewSamples);
+    if (trend_->GetAxis(0)->ZoomWindow().Set(all.start, all.end))
+        trend_->Refresh();
+}
+
+void TrendingPanel::GoToFirstRecorded()
+{
+    plotZoomWindow& zoom = trend_->GetAxis(0)->ZoomWindow();
+    const double span = zoom.GetSpan();
+    const double start = plotFirstRecordedStart(trend_->GetCapacity(), trend_->GetRecordedCount(), span);
+    if (zoom.Set(start, start + span))
+        trend_->Refresh();
+}
+
 void TrendingPanel::OnTool(wxCommandEvent& event)
 {
     const int orientation = wxGetKeyState(WXK_SHIFT) ? wxVERTICAL : wxHORIZONTAL;
@@ -67,12 +88,15 @@ void TrendingPanel::OnTool(wxCommandEvent& event)
         ExportCsv();
         break;
     case toolResetView:
-        trend_->GetAxis(0)->ZoomWindow().Set(1.0 - 250.0 / double(trend_->GetCapacity()), 1.0);
+        trend_->GetAxis(0)->ZoomWindow().Set(1.0 - double(resetViewSamples) / double(trend_->GetCapacity()), 1.0);
         trend_->ZoomStep(0, 0.0, wxVERTICAL);
         Refresh();
         break;
     case toolViewAll:
-        trend_->ZoomStep(0, 0.0, orientation);
+        if (vertical)
+            trend_->ZoomStep(0, 0.0, orientation);
+        else
+            ViewAllRecorded();
         break;
     case toolZoomIn:
     case toolZoomOut:
@@ -83,6 +107,11 @@ void TrendingPanel::OnTool(wxCommandEvent& event)
             ZoomTime(event.GetId() == toolZoomIn);
         break;
     case toolFirst:
+        if (vertical)
+            trend_->ScrollZoom(0, orientation);
+        else
+            GoToFirstRecorded();
+        break;
     case toolOlder:
     case toolNewer:
     case toolLast:

@@ -217,6 +217,12 @@ void CaseIDViewer::OnDeleteId(wxCommandEvent&)
     const int id = GetSelectedId();
     if (id < 0)
         return;
+    // A stored case goes for good: asked first, as deleting a loop is.
+    if (wxMessageBox(wxString::Format(_("Do you really want to delete case ID %d of loop %d from the disk?"), id,
+                                      loop_.GetIndex()),
+                     _("Delete Case ID"), wxYES_NO | wxNO_DEFAULT | wxICON_EXCLAMATION | wxCENTRE, this)
+        != wxYES)
+        return;
     // The list follows the file: a case stays listed until it is gone from
     // it. A case already gone is simply dropped from the list.
     const bool deleted = loop_.Command(CommandDeleteCase, id);
@@ -230,6 +236,14 @@ void CaseIDViewer::OnDeleteId(wxCommandEvent&)
     }
     savedIds_.Remove(id);
     RefreshSavedIds();
+    // What is on screen stays, but it is no saved case any more.
+    if (caseNumber_->GetLabel() == CaseNumberText(id))
+    {
+        shownCase_ = 0;
+        caseNumber_->SetLabel(CaseNumberText(0));
+    }
+    wxMessageBox(wxString::Format(_("Case ID %d was deleted."), id), _("Delete Case ID"), wxOK | wxICON_INFORMATION,
+                 this);
 }
 
 void CaseIDViewer::ShowWarning(const wxString& text, const wxString& caption)

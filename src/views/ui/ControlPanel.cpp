@@ -94,9 +94,6 @@ ControlPanel::ControlPanel(wxWindow* parent, wxWindowID id, ControlPanelHost& ho
     SetLed("ART_LED_OFF");
     for (wxButton* button : {saveButton_, loadButton_, eraseButton_, caseButton_})
         button->Disable();
-    if (!simulation)
-        for (wxBitmapButton* button : modeButtons_)
-            button->Disable();
     UpdateModeButtons();
     ResetEntries();
     ActivateEntries();

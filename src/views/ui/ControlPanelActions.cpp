@@ -18,6 +18,7 @@
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/msgdlg.h>
 
 bool ControlPanel::WriteSignal(const wxAny& value, const wxString& role)
@@ -126,7 +127,20 @@ void ControlPanel::OnSave(wxCommandEvent&)
 
 void ControlPanel::OnErase(wxCommandEvent&)
 {
-    if (controller != nullptr && controller->Command(CommandDeleteSavedModel, modelKind))
+    if (controller == nullptr)
+        return;
+    // Saved data goes for good: asked first, as deleting a loop is. The loop
+    // deletes at its next command tick and says so in the action log.
+    const ControllerMPC* asked = controller;
+    const int kind = modelKind;
+    const wxString question =
+        wxString::Format(_("Do you really want to delete the saved %s model of loop %d from the disk?"),
+                         modelChoice_->GetStringSelection(), controller->GetIndex());
+    if (wxMessageBox(question, _("Confirm deletion"), wxYES_NO | wxNO_DEFAULT | wxICON_EXCLAMATION | wxCENTRE, this)
+        != wxYES)
+        return;
+    // The refresh runs while the question is open: only the model asked about goes.
+    if (controller == asked && modelKind == kind && controller->Command(CommandDeleteSavedModel, kind))
     {
         loadButton_->Disable();
         eraseButton_->Disable();

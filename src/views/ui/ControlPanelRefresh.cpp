@@ -82,7 +82,15 @@ void ControlPanel::SetController(ControllerMPC* loop)
 
 void ControlPanel::ClearLoop()
 {
-    mode = noMode;
+    // Without a loop the entries, Apply and the mode buttons have nothing to
+    // act on: they are disabled until a loop is shown again.
+    if (mode != noMode)
+    {
+        mode = noMode;
+        UpdateModeButtons();
+        ResetEntries();
+        ActivateEntries();
+    }
     for (wxTextCtrl* readout :
          {learnGain_, controlGain_, learnUpdates_, controlUpdates_, learnAccuracy_, controlAccuracy_})
         SetTextIfChanged(readout, wxString());
@@ -153,6 +161,7 @@ void ControlPanel::UpdateModeButtons()
         // A disabled button draws its disabled bitmap, which would hide the
         // mode outside simulation mode.
         modeButtons_[i]->SetBitmapDisabled(bitmap);
+        modeButtons_[i]->Enable(ModeButtonsEnabled(mode, simulation));
     }
 }
 
@@ -261,8 +270,9 @@ void ControlPanel::ActivateEntries()
     if (states.sp)
         handOver(spEntry_, "SP_Req", true);
     const char* extRoles[3] = {"Ext1_In", "Ext2_In", "Ext3_In"};
-    for (std::size_t i = 0; i < extEntries_.size(); ++i)
-        handOver(extEntries_[i], extRoles[i], false);
+    if (states.ext)
+        for (std::size_t i = 0; i < extEntries_.size(); ++i)
+            handOver(extEntries_[i], extRoles[i], false);
     applyButton_->Enable(states.ext);
 }
 

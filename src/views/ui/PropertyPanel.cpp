@@ -86,6 +86,9 @@ PropertyPage* PropertyPanel::BuildControllerPage()
     hold_ = MakeButton(page, ID_HOLD, _("Hold"),
                        _("This action will suspend controller's calculations. Make sure to enable it again"));
     analysis_ = MakeButton(page, ID_ANALYSIS, _("QVL Analysis"), _("Analyze QVL"));
+    // Until a loop is selected.
+    for (wxButton* button : {reset_, hold_, analysis_})
+        button->Disable();
     page->AddButton(deploy_, 0);
     page->AddButton(reset_, 0);
     page->AddButton(hold_, 0);
@@ -121,6 +124,13 @@ PropertyPage* PropertyPanel::BuildSimulatorPage()
     page->AddButton(simulatorAnalysis_, 0);
     page->CreateGrid(ID_SIMULATOR_GRID);
     return page;
+}
+
+void PropertyPanel::EnableLoopActions(bool enable)
+{
+    for (wxButton* button : {reset_, hold_, analysis_})
+        if (button->IsEnabled() != enable)
+            button->Enable(enable);
 }
 
 wxPropertyGrid* PropertyPanel::GetGrid(int page) const

@@ -47,6 +47,10 @@ public:
     // Clears the page's modified marks and disables its apply button.
     void ClearModified(int page);
 
+    // Reset, Hold and "QVL Analysis" act on the selected loop: enabled only
+    // while there is one.
+    void EnableLoopActions(bool enable);
+
     bool HasSimulatorPage() const { return simulatorApply_ != nullptr; }
     wxButton* GetApplyButton(int page) const;
 
