@@ -27,6 +27,7 @@ public:
     bool SelectController(Controller*) override { return false; }
     bool RemoveLoopItem(Controller*) override { return false; }
     bool UpdateLoopItemText(Controller*) override { return false; }
+    void AddLoopPage(const wxString&, ControllerMPC*) override {}
     void DeleteLoopPage(const wxString&) override {}
     void RenameLoopPage(const wxString&, const wxString&) override {}
 

@@ -2,6 +2,8 @@
 
 #include <wx/string.h>
 
+#include <chrono>
+
 // The local command channel by which one running instance is told to come to
 // the front or to close. It is a Unix-domain socket in a folder that only this
 // user can enter, so no other user and no other computer can reach it (a
@@ -11,6 +13,8 @@
 inline constexpr const char* IpcTopic = "QUORVEL";
 inline constexpr const char* IpcMaximize = "MAXIMIZE";
 inline constexpr const char* IpcClose = "CLOSE";
+// How long a second start waits for the running instance to take its command.
+inline constexpr std::chrono::milliseconds IpcAnswerLimit{5000};
 
 enum class IpcCommand
 {

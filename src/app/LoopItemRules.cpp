@@ -2,16 +2,25 @@
 
 #include "app/NaturalOrder.h"
 
+#include <wx/intl.h>
+
 namespace
 {
 const wxString checkMark = wxString::FromUTF8("\xE2\x9C\x93 ");
 }
 
-std::optional<size_t> LoopItemInsertPosition(const std::vector<wxString>& siblingShortTitles, const wxString& key)
+std::optional<size_t> LoopItemInsertPosition(const std::vector<wxString>& siblingShortTitles, const wxString& key,
+                                             bool heldBack)
 {
     for (size_t position = 0; position < siblingShortTitles.size(); ++position)
     {
         const int order = NaturalCompare(key, siblingShortTitles[position]);
+        if (heldBack)
+        {
+            if (order < 0)
+                return position;
+            continue;
+        }
         if (order == 0)
             return std::nullopt;
         if (order < 0)
@@ -29,6 +38,11 @@ std::optional<size_t> LoopItemInsertPosition(const std::vector<wxString>& siblin
 wxString SelectedLoopLabel(const wxString& title)
 {
     return checkMark + title;
+}
+
+wxString NotStartedLoopLabel(const wxString& title)
+{
+    return title + " " + _("(not started)");
 }
 
 wxString LoopParameterFileName(int loop)

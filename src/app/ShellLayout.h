@@ -28,7 +28,3 @@ enum StatusField : int
 };
 // Their widths in pixels; the path takes what is left.
 inline constexpr int StatusFieldWidths[STATUS_FIELD_COUNT] = {200, 60, -20, 20, 120};
-
-// The lamp shown in the status bar before any refresh: one no refresh ever
-// picks, so that the first refresh always sets the real one.
-inline constexpr const char* InitialStatusLamp = "wxART_WX_LOGO";

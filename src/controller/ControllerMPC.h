@@ -268,9 +268,9 @@ public:
     // Writes the edited tuning to a parameter export file.
     bool ExportParameters(const wxString& path, std::error_code* error = nullptr) const;
     // Reads a parameter export file into the edited set and makes it active,
-    // also when its values fail the validation (the result is then false); a
-    // file that is no export file changes nothing and gives false.
-    bool ImportParameters(const wxString& path);
+    // also when its values fail the validation (Invalid); a file that is no
+    // export file changes nothing (Refused).
+    MPCParameters::ImportResult ImportParameters(const wxString& path);
 
     // Binds the engineering and identification ranges of one signal role
     // ("PV_In" .. "Ext5_In"; any other name is ignored). The loop takes them

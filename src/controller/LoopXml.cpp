@@ -53,7 +53,7 @@ bool ControllerMPC::ExportParameters(const wxString& path, std::error_code* erro
     return edited.ExportToFile(path, error);
 }
 
-bool ControllerMPC::ImportParameters(const wxString& path)
+MPCParameters::ImportResult ControllerMPC::ImportParameters(const wxString& path)
 {
     MPCParameters read(m_index);
     {
@@ -62,12 +62,12 @@ bool ControllerMPC::ImportParameters(const wxString& path)
     }
     const MPCParameters::ImportResult result = read.ReadExportFile(path);
     if (result == MPCParameters::ImportResult::Refused)
-        return false;
+        return result;
     {
         std::lock_guard<std::mutex> tick(m_tickMutex);
         MPC_Temp = read;
         Set_Changes_and_Copy_MPC_Temp_to_MPC();
         PublishPolledState();
     }
-    return result == MPCParameters::ImportResult::Valid;
+    return result;
 }

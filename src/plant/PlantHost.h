@@ -46,6 +46,8 @@ public:
     virtual bool UpdateLoopItemText(Controller* controller) = 0;
 
     // ---- The application's trending pages ("QVL" followed by the loop number) ----
+    // A loop that starts after it was held back for a taken number gets its page.
+    virtual void AddLoopPage(const wxString& label, ControllerMPC* loop) = 0;
     virtual void DeleteLoopPage(const wxString& label) = 0;
     virtual void RenameLoopPage(const wxString& oldLabel, const wxString& newLabel) = 0;
 };

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -47,6 +48,11 @@ public:
     void Connect() {}
     void Disconnect() {}
     std::size_t LoopCount() const { return loops_.size(); }
+    // The index of the simulated loop with this number, for the index-based
+    // operations below; none when no loop has it (its file failed to load, or
+    // the number is beyond the simulator's loops). Loops behind a failed file
+    // sit one place lower, so number - 1 is no index.
+    std::optional<std::size_t> IndexOfLoop(int number) const;
     bool GetLoopValues(std::size_t index, SimLoopValues& values) const;
 
     // Signal items (SimulatorItems.cpp).

@@ -243,6 +243,14 @@ bool Simulator::BrowseLeaves(std::string_view branch, std::vector<std::string>& 
     return true;
 }
 
+std::optional<std::size_t> Simulator::IndexOfLoop(int number) const
+{
+    for (std::size_t index = 0; index < loops_.size(); ++index)
+        if (loops_[index]->number == number)
+            return index;
+    return std::nullopt;
+}
+
 SimLoop* Simulator::LoopAt(std::size_t index) const
 {
     return index < loops_.size() ? loops_[index].get() : nullptr;

@@ -63,14 +63,10 @@ ReportLines SimulatorSummaryLines(const SimLoopSettings& settings)
 
 std::optional<SimLoopSettings> SimulatedLoopSettings(const Simulator& simulator, int loopNumber)
 {
-    if (loopNumber < 1)
-        return std::nullopt;
+    // Found by its number: a summary of another loop's process would mislead.
+    const std::optional<std::size_t> index = simulator.IndexOfLoop(loopNumber);
     SimLoopSettings settings;
-    if (!simulator.GetLoopSettings(static_cast<std::size_t>(loopNumber - 1), settings))
-        return std::nullopt;
-    // After a loop file that failed to load, the loops behind it sit one
-    // place lower: a summary of another loop's process would mislead.
-    if (settings.number != loopNumber)
+    if (!index || !simulator.GetLoopSettings(*index, settings))
         return std::nullopt;
     return settings;
 }

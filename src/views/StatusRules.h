@@ -103,6 +103,7 @@ class StatusLampShown
 public:
     // True, and remembered, when `lamp` differs from the lamp shown.
     bool Change(const wxString& lamp);
+    const wxString& Shown() const { return shown_; }
 
 private:
     wxString shown_ = "wxART_WX_LOGO";

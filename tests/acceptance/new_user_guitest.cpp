@@ -42,6 +42,11 @@ TEST(NewUser, FirstStartShowsThePanesAndTheCertificateLinesAndARestartFindsThePa
     ASSERT_TRUE(program.WaitForValue("shown\tpane:Messages", "1"));
 
     EXPECT_EQ(program.Close(), 0) << "an unmodified program closes cleanly";
+    // The demo's trend log carries the project's name; no log goes without one.
+    const std::filesystem::path logs = program.Install() / "DataLog";
+    EXPECT_TRUE(std::filesystem::exists(logs / "default.Demo application.QVL1_AutoLog.csv"));
+    for (const auto& entry : std::filesystem::directory_iterator(logs))
+        EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
     const std::filesystem::path certificates = program.Install() / "Certificates";
     EXPECT_TRUE(std::filesystem::exists(certificates / "client_cert.der"));
     EXPECT_TRUE(std::filesystem::exists(certificates / "client_key.der"));

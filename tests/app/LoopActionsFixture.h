@@ -38,9 +38,11 @@ public:
         return true;
     }
     void SetModified(bool modified) override { this->modified = modified; }
-    SaveResult SaveProject() override
+    SaveResult SaveProject(wxString& failure) override
     {
         ++saves;
+        if (saveResult == SaveResult::WriteFailed)
+            failure = "No space left on device";
         return saveResult;
     }
 
@@ -110,7 +112,7 @@ struct LoopActionsFixture : WindowFixture
         host.diagramHost.selected = loop;
         panel->GetGrid(PROPERTY_PAGE_CONTROLLER)->Clear();
         FillPropertyGrid(*loop, panel->GetGrid(PROPERTY_PAGE_CONTROLLER));
-        FillLoopProperties(panel->GetGrid(PROPERTY_PAGE_SIMULATOR), simulator, loop->GetIndex() - 1);
+        FillLoopProperties(panel->GetGrid(PROPERTY_PAGE_SIMULATOR), simulator, loop->GetIndex());
     }
     // A change committed in a grid, as the user makes it.
     static void Commit(wxPropertyGrid* grid, const wxString& name, const wxVariant& value)

@@ -9,20 +9,26 @@ TEST(LoopItemRules, NewItemsGoInNaturalOrderAndASecondItemForOneLoopIsRefused)
     {
         std::vector<wxString> siblings;
         const char* key;
+        bool heldBack;
         std::optional<size_t> position;
     };
     const Case cases[] = {
-        {{}, "QVL1", 0},
-        {{"QVL1", "QVL2"}, "QVL10", 2},
-        {{"QVL1", "QVL10"}, "QVL2", 1},
-        {{"QVL1", "QVL3"}, "QVL2", 1},
-        {{"QVL2", "QVL3"}, "QVL1", 0},
-        {{"QVL1", "QVL2"}, "QVL2", std::nullopt},
-        {{"QVL1", "QVL3", "QVL2"}, "QVL2", std::nullopt}, // an out-of-order duplicate still counts
-        {{"QVL1"}, "qvl1", std::nullopt},
+        {{}, "QVL1", false, 0},
+        {{"QVL1", "QVL2"}, "QVL10", false, 2},
+        {{"QVL1", "QVL10"}, "QVL2", false, 1},
+        {{"QVL1", "QVL3"}, "QVL2", false, 1},
+        {{"QVL2", "QVL3"}, "QVL1", false, 0},
+        {{"QVL1", "QVL2"}, "QVL2", false, std::nullopt},
+        {{"QVL1", "QVL3", "QVL2"}, "QVL2", false, std::nullopt}, // an out-of-order duplicate still counts
+        {{"QVL1"}, "qvl1", false, std::nullopt},
+        // A loop held back for its taken number is listed after the loop that has it.
+        {{"QVL1", "QVL2", "QVL3"}, "QVL2", true, 2},
+        {{"QVL1", "QVL2"}, "QVL2", true, 2},
+        {{"QVL1"}, "QVL0", true, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(LoopItemInsertPosition(c.siblings, c.key), c.position) << c.key;
+        EXPECT_EQ(LoopItemInsertPosition(c.siblings, c.key, c.heldBack), c.position) << c.key;
+    EXPECT_EQ(NotStartedLoopLabel("QVL2: Feed"), "QVL2: Feed (not started)");
 }
 
 TEST(LoopItemRules, ParameterFilesAreNamedWithTwoDigits)

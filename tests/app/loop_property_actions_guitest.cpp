@@ -47,8 +47,33 @@ TEST_F(LoopActionsFixture, AutoSaveOffSavesNothingAndAFailedSaveIsShown)
     Press(PropertyPanel::ID_DEPLOY);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_NE(boxes.shown[0].Find("could not be saved"), wxNOT_FOUND);
+    EXPECT_NE(boxes.shown[0].Find("No space left on device"), wxNOT_FOUND) << "the reason";
     CommandTick();
     EXPECT_DOUBLE_EQ(ActiveCvDeadTime(*first), 10.0); // the deploy went on
+}
+
+TEST_F(LoopActionsFixture, DeployForALoopTheDiagramDoesNotHoldSaysSoAndChangesNothing)
+{
+    // The page shows a loop of another diagram: this diagram has no block to
+    // hand the edits to.
+    auto* other = new PlantPanel(frame, host.diagramHost);
+    auto* stranger = dynamic_cast<ControllerMPC*>(other->CreateLoop("QVL", 1, wxPoint(0, 0))->GetController());
+    ASSERT_NE(stranger, nullptr);
+    Select(stranger);
+    Commit(Grid(PROPERTY_PAGE_CONTROLLER), "controllerdescription", wxString("Lost"));
+    {
+        ScriptedDialogs boxes;
+        boxes.Press(wxID_OK);
+        Press(PropertyPanel::ID_DEPLOY);
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_TRUE(boxes.shown[0].StartsWith("The changes were not deployed")) << boxes.shown[0];
+    }
+    EXPECT_TRUE(Grid(PROPERTY_PAGE_CONTROLLER)->IsAnyModified()) << "the edits stay marked";
+    EXPECT_FALSE(host.modified);
+    EXPECT_EQ(host.saves, 0);
+    EXPECT_EQ(stranger->GetDescription(), "");
+    Select(first);
+    other->Destroy();
 }
 
 TEST_F(LoopActionsFixture, DeployWithNothingEditedSavesNothing)

@@ -7,6 +7,7 @@
 
 #include <wx/utils.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -69,4 +70,29 @@ TEST_F(Program, ASecondStartHandsOverAndCloseEndsTheFirstCleanly)
     const std::string settings = ReadAll(std::filesystem::path(configHome) / "Dravik-Works" / "Quorvel.conf");
     for (const char* key : {"MainLeft=", "MainTop=", "MainWidth=", "MainHeight=", "MainMaximized=", "PerspectiveV3_l3="})
         EXPECT_NE(settings.find(key), std::string::npos) << key;
+}
+
+// A first instance that no longer answers (here: stopped) does not hold a
+// second start: the toolkit's channel would wait ten minutes for its answer,
+// the second start gives it the channel's limit and ends.
+TEST_F(Program, ASecondStartDoesNotWaitLongForAFirstInstanceThatDoesNotAnswer)
+{
+    Child first(program.string());
+    ASSERT_TRUE(first.Started());
+    ASSERT_TRUE(PumpUntil([&] { return first.Ended() || std::filesystem::exists(socket); }))
+        << "the first start never listened";
+    ASSERT_FALSE(first.Ended()) << "status " << first.Status();
+    ASSERT_EQ(kill(static_cast<pid_t>(first.Pid()), SIGSTOP), 0);
+
+    Child second(program.string());
+    ASSERT_TRUE(second.Started());
+    const bool ended = second.WaitForEnd(std::chrono::seconds(60));
+    kill(static_cast<pid_t>(first.Pid()), SIGCONT);
+    ASSERT_TRUE(ended) << "the second start waited on";
+    EXPECT_EQ(second.Status(), 0) << "a hand-over that failed ends as quietly as one that worked";
+
+    Child sender(wxString::Format("%s %s CLOSE", QUORVEL_SEND, socket.string()));
+    ASSERT_TRUE(sender.WaitForEnd());
+    ASSERT_TRUE(first.WaitForEnd());
+    EXPECT_EQ(first.Status(), 0);
 }

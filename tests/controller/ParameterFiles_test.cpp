@@ -446,12 +446,13 @@ TEST_F(LoopFiles, ImportMakesTheFileActiveUnlessItWasRefused)
     const wxString refused = wxString::FromUTF8((folder / "refused.cfg").string());
     WriteTestFile(folder / "refused.cfg", "<!-- QVL Controller Exported Configuration --><MPCController/>",
                   std::filesystem::perms(0644));
-    EXPECT_FALSE(loop.ImportParameters(refused));
+    EXPECT_EQ(loop.ImportParameters(refused), MPCParameters::ImportResult::Refused);
     EXPECT_EQ(loop.GetUpdateInterval(), 1.0);
     EXPECT_EQ(ExportText(loop.MPC_Temp), ExportText(MPCParameters(3)));
 
     WriteExportFile(folder / "valid.cfg", "<UpdateRate Value=\"0.8\"/><LearningCounterMax Value=\"300\"/>");
-    EXPECT_TRUE(loop.ImportParameters(wxString::FromUTF8((folder / "valid.cfg").string())));
+    EXPECT_EQ(loop.ImportParameters(wxString::FromUTF8((folder / "valid.cfg").string())),
+              MPCParameters::ImportResult::Valid);
     EXPECT_EQ(loop.GetUpdateInterval(), 0.8);
     EXPECT_EQ(loop.MPC.LearningCounterMax, 300);
 
@@ -466,7 +467,8 @@ TEST_F(LoopFiles, ImportMakesTheFileActiveUnlessItWasRefused)
 
     // Values that fail the validation are active all the same.
     WriteExportFile(folder / "invalid.cfg", "<MPC_ControlRate Value=\"1.8\"/>");
-    EXPECT_FALSE(loop.ImportParameters(wxString::FromUTF8((folder / "invalid.cfg").string())));
+    EXPECT_EQ(loop.ImportParameters(wxString::FromUTF8((folder / "invalid.cfg").string())),
+              MPCParameters::ImportResult::Invalid);
     EXPECT_EQ(loop.GetControlRate(), 1.8);
     EXPECT_EQ(loop.GetUpdateInterval(), 0.5);
 }

@@ -37,6 +37,7 @@ public:
         calls.push_back("item text " + Title(controller));
         return true;
     }
+    void AddLoopPage(const wxString& label, ControllerMPC*) override { calls.push_back("add page " + label.utf8_string()); }
     void DeleteLoopPage(const wxString& label) override { calls.push_back("delete page " + label.utf8_string()); }
     void RenameLoopPage(const wxString& oldLabel, const wxString& newLabel) override
     {

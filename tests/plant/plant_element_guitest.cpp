@@ -153,9 +153,22 @@ TEST_F(PlantElement, SecondLoopWithATakenNumberIsKeptButNotStarted)
     ASSERT_TRUE(diagram->SetLoopProperty("controllerindex", wxVariant(7L)));
     host.ticks.WaitUntilParked(2);
     EXPECT_EQ(host.ticks.Parked(), 2u);
+    // Not the running loop 2's page that it takes along: a page of its own.
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"item text QVL7: second", "add page QVL7",
+                                                    "item text QVL7: second"}));
     // Saved back as it was read: nothing of the project is lost.
     EXPECT_EQ(Describe(SaveDiagram(*diagram)->GetChildren(), {"index", "type"}),
               (std::vector<std::string>{"Buttons", " Button index=2 type=QVL", " Button index=7 type=QVL",
                                         " Button index=0 type=QVL", " Button index=2 type=Tank", "Signals",
                                         "Texts"}));
+
+    // The loop held back with number 0 has no page: its deletion takes its item only.
+    host.calls.clear();
+    for (wxWindow* child : diagram->GetChildren())
+        if (auto* block = dynamic_cast<DraggablePanel*>(child); block && block->GetController() == loops[2])
+        {
+            diagram->DeleteBlock(block);
+            break;
+        }
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"remove item QVL0: zero"}));
 }

@@ -93,6 +93,11 @@ TEST(Simulator, ALoopWhoseFileCanNeitherBeReadNorCreatedIsLeftOut)
     SimLoopSettings settings;
     ASSERT_TRUE(running.simulator.GetLoopSettings(1, settings));
     EXPECT_EQ(settings.number, 3);
+    // The views find a simulated loop by its number, as the items do.
+    EXPECT_EQ(running.simulator.IndexOfLoop(1), std::optional<std::size_t>(0));
+    EXPECT_EQ(running.simulator.IndexOfLoop(2), std::nullopt);
+    EXPECT_EQ(running.simulator.IndexOfLoop(3), std::optional<std::size_t>(1));
+    EXPECT_EQ(running.simulator.IndexOfLoop(4), std::nullopt);
     Variant value;
     EXPECT_FALSE(running.simulator.ReadItem("Loop2.PV", value));
     EXPECT_TRUE(running.simulator.ReadItem("Loop3.PV", value));

@@ -14,7 +14,7 @@ TEST_F(SimPageFixture, ShowsTheSelectedSimulatedLoopWithTheRowsItsProcessUses)
     third.caseId = 4;
     ASSERT_TRUE(simulator->SetLoopSettings(2, third));
 
-    ASSERT_TRUE(FillLoopProperties(grid, simulator.get(), 2));
+    ASSERT_TRUE(FillLoopProperties(grid, simulator.get(), 3));
     EXPECT_EQ(grid->GetPropertyValueAsString("branch"), "Loop3");
     EXPECT_EQ(grid->GetPropertyValueAsString("description"), "Feed tank");
     EXPECT_EQ(grid->GetPropertyValueAsInt("processtype"), 1);
@@ -47,9 +47,9 @@ TEST_F(SimPageFixture, ShowsTheSelectedSimulatedLoopWithTheRowsItsProcessUses)
 
 TEST_F(SimPageFixture, ALoopNumberWithoutASimulatedLoopClearsAndDisablesThePage)
 {
-    ASSERT_TRUE(FillLoopProperties(grid, simulator.get(), 0));
+    ASSERT_TRUE(FillLoopProperties(grid, simulator.get(), 1));
     Commit("gain", 7.5);
-    EXPECT_FALSE(FillLoopProperties(grid, simulator.get(), 5));
+    EXPECT_FALSE(FillLoopProperties(grid, simulator.get(), 6));
     EXPECT_EQ(grid->GetPropertyValueAsString("branch"), SimBranchText(6, false));
     EXPECT_EQ(grid->GetPropertyValueAsString("branch"), "no simulated loop for loop 6");
     EXPECT_DOUBLE_EQ(grid->GetPropertyValueAsDouble("gain"), 1.0); // nothing of the loop shown before
@@ -57,19 +57,19 @@ TEST_F(SimPageFixture, ALoopNumberWithoutASimulatedLoopClearsAndDisablesThePage)
     EXPECT_FALSE(Enabled("ext3.enabled"));
 
     // A loop that exists brings the rows back.
-    ASSERT_TRUE(FillLoopProperties(grid, simulator.get(), 1));
+    ASSERT_TRUE(FillLoopProperties(grid, simulator.get(), 2));
     EXPECT_EQ(grid->GetPropertyValueAsString("branch"), "Loop2");
     EXPECT_TRUE(Enabled("gain"));
     EXPECT_FALSE(Enabled("branch"));
 
     // Without a simulator the page is left as it is.
-    EXPECT_FALSE(FillLoopProperties(grid, nullptr, 0));
+    EXPECT_FALSE(FillLoopProperties(grid, nullptr, 1));
     EXPECT_EQ(grid->GetPropertyValueAsString("branch"), "Loop2");
 }
 
 TEST_F(SimPageFixture, ReadingThePageSetsTheChangeFlagsFromTheEditedRows)
 {
-    ASSERT_TRUE(FillLoopProperties(grid, simulator.get(), 0));
+    ASSERT_TRUE(FillLoopProperties(grid, simulator.get(), 1));
     const bool tracking = grid->GetPropertyValueAsBool("sptracking");
     Commit("sptracking", !tracking);
     SimLoopSettings read = ReadSimLoopSettings(grid);

@@ -116,8 +116,14 @@ void ApplicationBook::BindTrendingPages()
     std::vector<Controller*> loops;
     plantPanel_->ListControllers(loops, "QVL");
     for (Controller* loop : loops)
+    {
+        // A loop held back for a taken number does not run: the page of its
+        // label is the running loop's.
+        if (plantPanel_->IsHeldBack(loop))
+            continue;
         if (TrendingPanel* page = trendingBook_->FindPageByLabel(LoopPageLabel(loop->GetIndex())))
             page->SetController(dynamic_cast<ControllerMPC*>(loop));
+    }
 }
 
 Filter* ApplicationBook::GetFilter()

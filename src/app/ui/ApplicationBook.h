@@ -39,8 +39,8 @@ public:
     int SelectPage(wxWindow* page);
     // Fills the property panel's "Trending" page from the trending page on view.
     void ShowTrendingProperties();
-    // The loop's trending page, labelled "QVL" and its number.
-    void AddLoopPage(const wxString& label, ControllerMPC* loop);
+    // The loop's trending page, labelled "QVL" and its number (also PlantHost).
+    void AddLoopPage(const wxString& label, ControllerMPC* loop) override;
     void SelectTrendingPage(const wxString& label);
 
     // After a project load: each loop's trending page ("QVL" and its number)

@@ -18,7 +18,18 @@
 #include <wx/propgrid/props.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <vector>
+
+namespace
+{
+bool HoldsLoop(const PlantPanel& diagram, const ControllerMPC* loop)
+{
+    std::vector<Controller*> loops;
+    diagram.ListControllers(loops, "QVL");
+    return loop != nullptr && std::find(loops.begin(), loops.end(), loop) != loops.end();
+}
+}
 
 LoopPropertyActions::LoopPropertyActions(PropertyPanel& panel, LoopPropertyHost& host) : panel_(panel), host_(host)
 {
@@ -62,6 +73,8 @@ void LoopPropertyActions::ApplyLoopProperties(wxCommandEvent& event)
 
 void LoopPropertyActions::Deploy()
 {
+    wxString saveFailure;
+    bool saveFailed = false;
     if (PlantPanel* diagram = host_.GetActiveDiagram())
     {
         // The grid marks a changed child and every composite row above it,
@@ -73,18 +86,25 @@ void LoopPropertyActions::Deploy()
                 modified.push_back(*it);
         if (!modified.empty())
         {
-            // A row the loop does not take is passed over; the loop shows its
-            // own messages for values it refuses.
+            // The diagram hands the edits to its block of the selected loop: a
+            // loop it does not hold would lose them all while the marks went.
+            if (!HoldsLoop(*diagram, host_.GetSelectedLoop()))
+            {
+                wxMessageBox(_("The changes were not deployed: the loop shown is not on the diagram of the active "
+                               "application. Nothing was changed; the changes are still marked."),
+                             _("Deploy"), wxOK | wxICON_WARNING, &panel_);
+                return;
+            }
+            // A row the loop does not take (a composite row, whose children
+            // carry the values) is passed over; the loop shows its own
+            // messages for values it refuses.
             for (wxPGProperty* property : modified)
                 diagram->SetLoopProperty(property->GetName(), property->GetValue());
             diagram->Update();
             host_.SetModified(true);
             bool autoSave = true;
             AppContext::Get()->GetConfig()->Read("AutoSave", &autoSave, true);
-            if (autoSave && host_.SaveProject() == SaveResult::WriteFailed)
-                wxMessageBox(_("The project could not be saved after Deploy. The deployed tuning is in use, "
-                               "but it is not in the project file yet."),
-                             _("AutoSave"), wxOK | wxICON_WARNING, &panel_);
+            saveFailed = autoSave && host_.SaveProject(saveFailure) == SaveResult::WriteFailed;
         }
         panel_.ClearModified(PROPERTY_PAGE_CONTROLLER);
     }
@@ -93,14 +113,21 @@ void LoopPropertyActions::Deploy()
         loop->Command(CommandDeploy, 0);
         loop->Command(CommandNewTuning, 0);
     }
+    // One box, once the loop has its requests: the changes went to the loop,
+    // the file did not take them.
+    if (saveFailed)
+        wxMessageBox(_("The changes were handed to the loop, but the project could not be saved, so the project file "
+                       "does not hold them yet.") +
+                         "\n\n" + saveFailure,
+                     _("Deploy"), wxOK | wxICON_WARNING, &panel_);
 }
 
-int LoopPropertyActions::SelectedSimIndex()
+std::optional<std::size_t> LoopPropertyActions::SelectedSimIndex(const Simulator& simulator)
 {
     // The loop whose page is shown, by its number in use: an edit of the
     // loop number that was not deployed yet names no simulated loop.
     const ControllerMPC* loop = host_.GetSelectedLoop();
-    return loop == nullptr ? -1 : loop->GetIndex() - 1;
+    return loop == nullptr ? std::nullopt : simulator.IndexOfLoop(loop->GetIndex());
 }
 
 void LoopPropertyActions::ApplySimulator()
@@ -111,9 +138,10 @@ void LoopPropertyActions::ApplySimulator()
     const SimLoopSettings settings = ReadSimLoopSettings(grid);
     panel_.ClearModified(PROPERTY_PAGE_SIMULATOR);
     Simulator* simulator = AppContext::Get()->GetSimulator(false);
-    const int index = SelectedSimIndex();
-    if (simulator != nullptr && index >= 0)
-        simulator->SetLoopSettings(static_cast<std::size_t>(index), settings);
+    if (simulator == nullptr)
+        return;
+    if (const std::optional<std::size_t> index = SelectedSimIndex(*simulator))
+        simulator->SetLoopSettings(*index, settings);
 }
 
 void LoopPropertyActions::OnResetLoop(wxCommandEvent&)
@@ -133,9 +161,10 @@ void LoopPropertyActions::OnHoldLoop(wxCommandEvent&)
 void LoopPropertyActions::OnResetSimLoop(wxCommandEvent&)
 {
     Simulator* simulator = AppContext::Get()->GetSimulator(false);
-    const int index = SelectedSimIndex();
-    if (simulator != nullptr && index >= 0)
-        simulator->ResetLoop(static_cast<std::size_t>(index), 0);
+    if (simulator == nullptr)
+        return;
+    if (const std::optional<std::size_t> index = SelectedSimIndex(*simulator))
+        simulator->ResetLoop(*index, 0);
 }
 
 void LoopPropertyActions::OnPropertyGridChanged(wxPropertyGridEvent& event)

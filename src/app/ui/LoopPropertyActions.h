@@ -2,7 +2,11 @@
 
 #include <wx/event.h>
 
+#include <cstddef>
+#include <optional>
+
 class LoopPropertyHost;
+class Simulator;
 class PropertyPanel;
 class wxPropertyGrid;
 class wxPropertyGridEvent;
@@ -39,8 +43,9 @@ private:
     void Deploy();
     void ApplySimulator();
     void RebuildLearningModels(wxPropertyGrid* grid);
-    // The simulated loop of the selected loop (its number - 1); -1 for none.
-    int SelectedSimIndex();
+    // The index in `simulator` of the selected loop's simulated loop, found
+    // by its number; none without a selected loop or such a simulated loop.
+    std::optional<std::size_t> SelectedSimIndex(const Simulator& simulator);
 
     PropertyPanel& panel_;
     LoopPropertyHost& host_;

@@ -26,7 +26,7 @@ public:
     virtual bool SetTrendingPageProperty(const wxString& name, const wxVariant& value) = 0;
     virtual void SetModified(bool modified) = 0;
     // Saves the open project as the Save command does (a project without a
-    // file asks for one) and answers how it went. The actions report a
-    // failure themselves.
-    virtual SaveResult SaveProject() = 0;
+    // file asks for one) and answers how it went. A failed write is not
+    // shown: its reason goes to `failure`, for the box the actions show.
+    virtual SaveResult SaveProject(wxString& failure) = 0;
 };

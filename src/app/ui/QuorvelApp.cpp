@@ -23,6 +23,11 @@
 #include <wx/uilocale.h>
 #include <wx/utils.h>
 
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
 wxIMPLEMENT_APP_NO_MAIN(QuorvelApp);
 
 namespace
@@ -36,6 +41,40 @@ constexpr bool optimisedBuild = true;
 #else
 constexpr bool optimisedBuild = false;
 #endif
+
+// Ends the process when the hand-over is not done within the limit. The
+// toolkit's channel waits up to ten minutes for an answer, and a running
+// instance that no longer answers (stopped, hung) would hold this start that
+// long; after the limit it ends as after any other failed hand-over, silently.
+class HandOverWatchdog
+{
+public:
+    explicit HandOverWatchdog(std::chrono::milliseconds limit)
+        : thread_([this, limit] {
+              std::unique_lock<std::mutex> lock(mutex_);
+              if (!doneChanged_.wait_for(lock, limit, [this] { return done_; }))
+                  std::_Exit(0);
+          })
+    {
+    }
+    ~HandOverWatchdog()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            done_ = true;
+        }
+        doneChanged_.notify_one();
+        thread_.join();
+    }
+    HandOverWatchdog(const HandOverWatchdog&) = delete;
+    HandOverWatchdog& operator=(const HandOverWatchdog&) = delete;
+
+private:
+    std::mutex mutex_;
+    std::condition_variable doneChanged_;
+    bool done_ = false;
+    std::thread thread_; // last: it starts once the rest exists
+};
 }
 
 bool StartHandedOver()
@@ -81,7 +120,10 @@ bool QuorvelApp::OnInit()
 bool QuorvelApp::HandOverToRunningInstance()
 {
     checker_.reset();
-    SendIpcCommand(ipcSocket_, IpcMaximize);
+    {
+        const HandOverWatchdog watchdog(IpcAnswerLimit);
+        SendIpcCommand(ipcSocket_, IpcMaximize);
+    }
     handedOver = true;
     return false;
 }

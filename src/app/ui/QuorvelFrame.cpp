@@ -53,7 +53,10 @@ QuorvelFrame::QuorvelFrame(wxWindow* parent, wxWindowID id, const wxString& ipcS
         context->GetSimulator(true);
         // The "Simulator" page's rows exist from the start; selecting a loop fills them.
         if (propertyPanel_->HasSimulatorPage())
+        {
             BuildSimPropertyGrid(propertyPanel_->GetGrid(2));
+            FillLoopProperties(propertyPanel_->GetGrid(2), context->GetSimulator(false), 1);
+        }
     }
 
     InstallScriptingEngine();
@@ -63,7 +66,6 @@ QuorvelFrame::QuorvelFrame(wxWindow* parent, wxWindowID id, const wxString& ipcS
     OpenInitialProject();
     RefreshCommandStates();
 
-    lastStatusLamp_ = InitialStatusLamp;
     // Lamp and clock are there when the window first shows (a lamp control
     // added to a status bar already on screen is only drawn with the bar's
     // next full repaint).
@@ -127,6 +129,7 @@ void QuorvelFrame::OnClose(wxCloseEvent& event)
     StoreGeometry();
     ShowMessagePane(true);
     StorePerspective();
+    DetachLoopViews();
     event.Skip();
 }
 

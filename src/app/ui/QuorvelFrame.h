@@ -5,6 +5,7 @@
 #include "app/ProjectState.h"
 #include "app/ui/LoopPropertyHost.h"
 #include "views/ControlPanelHost.h"
+#include "views/StatusRules.h"
 
 #include <wx/aui/framemanager.h>
 #include <wx/datetime.h>
@@ -40,7 +41,11 @@ class wxFileName;
 // 1 s timer and the local command channel's server. Its constructor is the
 // second half of start-up; its close handler and destructor the first half of
 // shut-down. Bodies are split by job over QuorvelFrame*.cpp.
-class QuorvelFrame : public wxFrame, public IpcCommandSink, public ControlPanelHost, public LoopPropertyHost
+class QuorvelFrame : public wxFrame,
+                     public IpcCommandSink,
+                     public ControlPanelHost,
+                     public LoopPropertyHost,
+                     public StatusTickTarget
 {
 public:
     // Menu command ids without a standard id of their own.
@@ -64,8 +69,10 @@ public:
     bool CloseProject(bool noCancel);
     void SetModified(bool modified) override;
     // Saves the project to `path` (asking for a file when it has no name):
-    // 0 saved, 1 the dialog was cancelled, 2 writing failed.
-    int SaveProject(const wxFileName& path);
+    // 0 saved, 1 the dialog was cancelled, 2 writing failed. A failed write
+    // is shown in a box, or, when `failure` is given, its reason goes there
+    // for the caller's own box.
+    int SaveProject(const wxFileName& path, wxString* failure = nullptr);
     // Stops every application of the tree (connections and loops).
     void ClearApplications();
     // Opens a project file; false (with the warning, and the "Load error"
@@ -142,11 +149,14 @@ public:
     using StatusRefresh = std::function<wxString()>;
     void SetStatusRefresh(StatusRefresh refresh) { statusRefresh_ = std::move(refresh); }
     void SetClock(std::function<wxDateTime()> now) { now_ = std::move(now); }
-    void UpdateStatus();
+    // What the timer drives (StatusTimerTicks): one refresh, and the hourly
+    // usage-report check.
+    void UpdateStatus() override;
+    void SendUsageReport() override;
     void OnTimer(wxTimerEvent& event);
-    int GetTickCount() const { return tickCount_; }
+    int GetTickCount() const { return ticks_.Count(); }
     bool IsTimerRunning() const { return timer_ && timer_->IsRunning(); }
-    wxString GetLastStatusLamp() const { return lastStatusLamp_; }
+    wxString GetLastStatusLamp() const { return statusLamp_.Shown(); }
 
     void OnClose(wxCloseEvent& event);
 
@@ -158,7 +168,7 @@ public:
     // simulator's Apply and Reset, the grids' change handlers).
     PlantPanel* GetActiveDiagram() override;
     bool SetTrendingPageProperty(const wxString& name, const wxVariant& value) override;
-    SaveResult SaveProject() override;
+    SaveResult SaveProject(wxString& failure) override;
     bool WriteLoopSignal(ControllerMPC& loop, const wxAny& value, const wxString& role) override;
     bool IsSimulationMode() const override;
 
@@ -201,14 +211,23 @@ private:
     void OnSaveProjectAs(wxCommandEvent& event);
     void PresentTreeMenu(wxMenu& menu);
     void ShowLoopProperties(ControllerMPC& loop);
+    // Whether the loop of an item under `application` is held back for a
+    // taken number (kept on the diagram, not started).
+    bool IsHeldBackLoop(const wxTreeItemId& application, const ControllerMPC& loop) const;
+    // A loop item's label: the loop's title, marked when it is not started.
+    wxString LoopItemLabel(const wxTreeItemId& application, const ControllerMPC& loop) const;
     // Whether a file reads as a project; when not, says why (box and output
     // list) so that the open project can stay as it is.
     bool CanOpenProjectFile(const wxString& path);
-    // Closes the open project (asking) and opens the file, if it reads.
-    void OpenProjectFile(const wxString& path);
+    // Closes the open project (asking) and opens the file, if it reads;
+    // then, with `rememberFolder`, its folder is where "Open project..."
+    // starts next time.
+    void OpenProjectFile(const wxString& path, bool rememberFolder);
     // The first start on the simulator: the demo project, written as the
     // default project and opened from it.
     void WriteDemoProject(const wxFileName& path);
+    // Status field 1 from the modified flag.
+    void ShowModifiedMark();
     // Destroys every application's book with its pane.
     void CloseApplicationPanes();
     void AddLoopViews();
@@ -217,6 +236,9 @@ private:
     void BindWindowCommands();
     // The pages stop showing a loop that is about to go.
     void ForgetShownLoop();
+    // The close takes the "Control" and "Statistics" pages out of the
+    // notebook (they go with it) and forgets them: no refresh reaches them.
+    void DetachLoopViews();
     // One refresh of the loop views and the tree; answers the status lamp.
     wxString RefreshLoopViews();
     void OnMoveOrSize(wxEvent& event);
@@ -233,8 +255,8 @@ private:
     ModelsPanel* modelsPanel_ = nullptr;
     std::unique_ptr<LoopPropertyActions> loopActions_;
     std::unique_ptr<wxTimer> timer_;
-    int tickCount_ = 0;
-    wxString lastStatusLamp_;
+    StatusTimerTicks ticks_{*this};
+    StatusLampShown statusLamp_;
     StatusRefresh statusRefresh_;
     std::function<wxDateTime()> now_ = [] { return wxDateTime::Now(); };
     bool simulationMode_ = true;

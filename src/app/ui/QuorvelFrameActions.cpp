@@ -54,7 +54,7 @@ bool QuorvelFrame::SetTrendingPageProperty(const wxString& name, const wxVariant
     return book != nullptr && book->SetPageProperty(name, value);
 }
 
-SaveResult QuorvelFrame::SaveProject()
+SaveResult QuorvelFrame::SaveProject(wxString& failure)
 {
-    return static_cast<SaveResult>(SaveProject(project_.GetPath()));
+    return static_cast<SaveResult>(SaveProject(project_.GetPath(), &failure));
 }

@@ -103,6 +103,8 @@ bool QuorvelFrame::ReadProjectXml(const wxFileName& path)
             application->LoadFromXml(entry.element);
             std::vector<Controller*> loops;
             application->GetBook()->GetPlantPanel()->ListControllers(loops, "QVL");
+            // A loop held back for a taken number gets a marked item too, by
+            // which it is renumbered or deleted.
             for (Controller* loop : loops)
                 if (auto* mpc = dynamic_cast<ControllerMPC*>(loop))
                     InsertLoopItem(application->GetItemId(), mpc);
@@ -119,8 +121,14 @@ bool QuorvelFrame::LoadProjectArchive(const wxFileName& path)
 {
     const wxLogNull quiet;
     wxBusyInfo busy(_("Please wait, working..."));
+    // The books read their automatic logs while the file is read; the logs
+    // are named by the project.
+    project_.SetPath(path);
     if (!ReadProjectXml(path))
+    {
+        project_.SetPath(wxFileName());
         return false;
+    }
     const std::vector<wxTreeItemId> items = GetApplicationItems();
     bool corrupted = false;
     const std::map<int, std::string> pictures =
@@ -174,16 +182,18 @@ bool QuorvelFrame::CanOpenProjectFile(const wxString& path)
     return false;
 }
 
-void QuorvelFrame::OpenProjectFile(const wxString& path)
+void QuorvelFrame::OpenProjectFile(const wxString& path, bool rememberFolder)
 {
     // A file that cannot serve is refused before the open project closes.
     if (!CanOpenProjectFile(path) || !CloseProject(false))
         return;
+    if (rememberFolder)
+        AppContext::Get()->GetConfig()->Write(SettingsKey::PRJPath.name, wxFileName(path).GetPath());
     if (LoadProject(path, true))
         recentFiles_.AddFileToHistory(wxFileName(path).GetAbsolutePath());
 }
 
-int QuorvelFrame::SaveProject(const wxFileName& path)
+int QuorvelFrame::SaveProject(const wxFileName& path, wxString* failure)
 {
     ConfigManager& config = *AppContext::Get()->GetConfig();
     wxFileName target = path;
@@ -210,8 +220,11 @@ int QuorvelFrame::SaveProject(const wxFileName& path)
         Logger::Instance().Log(wxString::Format("Saving the project '%s' failed: %s", target.GetFullPath(), reason), 1);
         // The box goes when it is answered; the Messages list keeps the reason.
         Output(wxString::Format(_("Saving the project '%s' failed: %s"), target.GetFullPath(), reason), 2);
-        wxMessageBox(_("There was a problem saving the project") + "\n\n" + reason, _("Save error"),
-                     wxOK | wxICON_EXCLAMATION, this);
+        if (failure != nullptr)
+            *failure = reason;
+        else
+            wxMessageBox(_("There was a problem saving the project") + "\n\n" + reason, _("Save error"),
+                         wxOK | wxICON_EXCLAMATION, this);
         return static_cast<int>(SaveResult::WriteFailed);
     }
     project_.SetPath(target);
@@ -245,10 +258,8 @@ void QuorvelFrame::OnOpenProject(wxCommandEvent&)
     ConfigManager& config = *AppContext::Get()->GetConfig();
     const wxString chosen = ChooseFile({_("Open project"), ReadSetting(config, SettingsKey::PRJPath), wxString(),
                                         ProjectWildcard(), wxFD_OPEN | wxFD_FILE_MUST_EXIST});
-    if (chosen.empty())
-        return;
-    config.Write(SettingsKey::PRJPath.name, wxFileName(chosen).GetPath());
-    OpenProjectFile(chosen);
+    if (!chosen.empty())
+        OpenProjectFile(chosen, true);
 }
 
 void QuorvelFrame::OnRecentProject(wxCommandEvent& event)
@@ -261,7 +272,7 @@ void QuorvelFrame::OnRecentProject(wxCommandEvent& event)
         return;
     if (wxFileName::FileExists(path))
     {
-        OpenProjectFile(path);
+        OpenProjectFile(path, false);
         return;
     }
     wxMessageBox(_("Sorry, we could not find your file. Was it moved, renamed or deleted?\n\n") + path,

@@ -86,16 +86,29 @@ void QuorvelFrame::AddLoop(Application* application, const wxString& description
     diagram->SetNewBlockPosition(diagram->FromDIP(NextBlockPosition(diagram->ToDIP(diagramPosition))));
 }
 
+bool QuorvelFrame::IsHeldBackLoop(const wxTreeItemId& application, const ControllerMPC& loop) const
+{
+    Application* owner = ApplicationOf(*projectTree_, application);
+    return owner != nullptr && owner->GetBook() != nullptr && owner->GetBook()->GetPlantPanel()->IsHeldBack(&loop);
+}
+
+wxString QuorvelFrame::LoopItemLabel(const wxTreeItemId& application, const ControllerMPC& loop) const
+{
+    const wxString title = loop.GetTitle(true);
+    return IsHeldBackLoop(application, loop) ? NotStartedLoopLabel(title) : title;
+}
+
 bool QuorvelFrame::InsertLoopItem(const wxTreeItemId& application, ControllerMPC* loop)
 {
     std::vector<wxString> shortTitles;
     for (const wxTreeItemId& child : ChildrenOf(*projectTree_, application))
         if (ControllerMPC* sibling = LoopOf(*projectTree_, child))
             shortTitles.push_back(sibling->GetTitle(false));
-    const std::optional<size_t> position = LoopItemInsertPosition(shortTitles, loop->GetTitle(false));
+    const std::optional<size_t> position =
+        LoopItemInsertPosition(shortTitles, loop->GetTitle(false), IsHeldBackLoop(application, *loop));
     if (!position)
         return false;
-    const wxString label = loop->GetTitle(true);
+    const wxString label = LoopItemLabel(application, *loop);
     wxTreeItemId item = *position < shortTitles.size()
                             ? projectTree_->InsertItem(application, *position, label, 2, -1, new ControllerData(loop))
                             : projectTree_->AppendItem(application, label, 2, -1, new ControllerData(loop));
@@ -110,27 +123,31 @@ void QuorvelFrame::SelectLoop(const wxTreeItemId& item, int page)
     if (ControllerMPC* previous = LoopOf(*projectTree_, selectedLoopItem_))
     {
         projectTree_->SetItemBold(selectedLoopItem_, false);
-        projectTree_->SetItemText(selectedLoopItem_, previous->GetTitle(true));
+        projectTree_->SetItemText(selectedLoopItem_,
+                                  LoopItemLabel(projectTree_->GetItemParent(selectedLoopItem_), *previous));
     }
     selectedLoopItem_ = wxTreeItemId();
     ControllerMPC* loop = LoopOf(*projectTree_, item);
     if (!loop)
         return;
+    const wxTreeItemId application = projectTree_->GetItemParent(item);
     projectTree_->Freeze();
-    for (const wxTreeItemId& sibling : ChildrenOf(*projectTree_, projectTree_->GetItemParent(item)))
+    for (const wxTreeItemId& sibling : ChildrenOf(*projectTree_, application))
         if (ControllerMPC* other = LoopOf(*projectTree_, sibling))
         {
             projectTree_->SetItemBold(sibling, false);
-            projectTree_->SetItemText(sibling, other->GetTitle(true));
+            projectTree_->SetItemText(sibling, LoopItemLabel(application, *other));
         }
     projectTree_->Thaw();
-    if (!activeApplication_)
+    // Only a loop of the active application is ever the selected one: the
+    // pages, Deploy and the writes act on it through that application.
+    if (!activeApplication_ || application != activeItem_)
         return;
 
     selectedLoopItem_ = item;
     projectTree_->Freeze();
     projectTree_->SetItemBold(item, true);
-    projectTree_->SetItemText(item, SelectedLoopLabel(loop->GetTitle(true)));
+    projectTree_->SetItemText(item, SelectedLoopLabel(LoopItemLabel(application, *loop)));
     projectTree_->Thaw();
     ShowLoopProperties(*loop);
 
@@ -158,11 +175,14 @@ void QuorvelFrame::ShowLoopProperties(ControllerMPC& loop)
     wxPropertyGrid* grid = propertyPanel_->GetGrid(0);
     grid->Clear();
     FillPropertyGrid(loop, grid);
+    // A loop held back for a taken number starts once Deploy gives it a free one.
+    if (IsHeldBackLoop(activeItem_, loop))
+        grid->EnableProperty("controllerindex", true);
     propertyPanel_->SelectPage(0);
     propertyPanel_->EnableLoopActions(true);
     // The simulated process of the same loop, on the "Simulator" page.
     if (simulationMode_ && propertyPanel_->HasSimulatorPage())
-        FillLoopProperties(propertyPanel_->GetGrid(2), AppContext::Get()->GetSimulator(false), loop.GetIndex() - 1);
+        FillLoopProperties(propertyPanel_->GetGrid(2), AppContext::Get()->GetSimulator(false), loop.GetIndex());
 }
 
 bool QuorvelFrame::SelectController(Controller* loop)
@@ -206,9 +226,10 @@ ControllerMPC* QuorvelFrame::GetSelectedController() const
 bool QuorvelFrame::UpdateLoopItemText(Controller* loop)
 {
     const wxTreeItemId item = FindLoopItem(*projectTree_, activeItem_, loop);
-    if (!item.IsOk())
+    auto* qvl = dynamic_cast<ControllerMPC*>(loop);
+    if (!item.IsOk() || qvl == nullptr)
         return false;
-    projectTree_->SetItemText(item, loop->GetTitle(true));
+    projectTree_->SetItemText(item, LoopItemLabel(activeItem_, *qvl));
     return true;
 }
 
@@ -228,7 +249,10 @@ void QuorvelFrame::ExportLoopConfig()
         wxMessageBox(wxString::Format(_("The configuration could not be written to '%s'."), chosen) + "\n\n" +
                          WriteFailureText(chosen, error),
                      _("Export error"), wxOK | wxICON_EXCLAMATION, this);
-    ShowLoopProperties(*loop);
+    // Page 0 belongs to the selected loop, which the refresh and Deploy act
+    // on: another loop's export leaves it alone.
+    if (loop == GetSelectedController())
+        ShowLoopProperties(*loop);
     config.Write(SettingsKey::CFGPath.name, wxFileName(chosen).GetPath());
 }
 
@@ -243,9 +267,19 @@ void QuorvelFrame::ImportLoopConfig()
     if (chosen.empty())
         return;
     config.Write(SettingsKey::CFGPath.name, wxFileName(chosen).GetPath());
+    const MPCParameters::ImportResult result = loop->ImportParameters(chosen);
+    if (result == MPCParameters::ImportResult::Refused)
+    {
+        // No parameter file: the loop and the project are as they were.
+        wxMessageBox(wxString::Format(_("The configuration '%s' could not be imported: it is no loop parameter "
+                                        "file. Nothing was changed."),
+                                      chosen),
+                     _("Import error"), wxOK | wxICON_EXCLAMATION, this);
+        return;
+    }
     // A file whose values fail the tuning checks is still taken (the loop
-    // says why); either way the user must hear that it did not go cleanly.
-    if (!loop->ImportParameters(chosen))
+    // says why); the user must hear that it did not go cleanly.
+    if (result == MPCParameters::ImportResult::Invalid)
         wxMessageBox(wxString::Format(_("The configuration '%s' could not be imported as it is; the messages say why."),
                                       chosen),
                      _("Import error"), wxOK | wxICON_EXCLAMATION, this);

@@ -44,6 +44,7 @@ SaveAnswer AskToSave(bool allowCancel)
 void QuorvelFrame::BeginProject()
 {
     project_.Begin();
+    ShowModifiedMark();
     projectTree_->Enable();
     projectTree_->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
     RefreshCommandStates();
@@ -70,13 +71,15 @@ bool QuorvelFrame::CloseProject(bool noCancel)
     ClearApplications();
     AddOutputLine(AppContext::Get()->GetMessageList(),
                   wxString::Format(_("Closing project '%s'..."), project_.GetPath().GetFullPath()), 0);
-    project_.Close();
     selectedLoopItem_ = wxTreeItemId();
     activeItem_ = wxTreeItemId();
     activeApplication_ = nullptr;
-    SetModified(false);
+    // The books write their automatic logs as they go, named by the project:
+    // it is closed only once they are gone.
     CloseApplicationPanes();
     projectTree_->DeleteChildren(projectTree_->GetRootItem());
+    project_.Close();
+    SetModified(false);
     paneCounter_ = 0;
     projectTree_->Disable();
     projectTree_->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
@@ -92,11 +95,14 @@ bool QuorvelFrame::CloseProject(bool noCancel)
 void QuorvelFrame::SetModified(bool modified)
 {
     project_.SetModified(modified);
-    // The field follows the flag, also where the flag was cleared without it
-    // (closing the project clears it with the rest of the project's state).
-    const wxString text = project_.ModifiedText();
-    if (statusBar_->GetStatusText(STATUS_MODIFIED) != text)
-        statusBar_->SetStatusText(text, STATUS_MODIFIED);
+    ShowModifiedMark();
+}
+
+void QuorvelFrame::ShowModifiedMark()
+{
+    // Written from the flag each time: a project that begins or closes
+    // resets the flag without a change through SetModified.
+    statusBar_->SetStatusText(project_.ModifiedText(), STATUS_MODIFIED);
 }
 
 void QuorvelFrame::LoadRecentFiles()

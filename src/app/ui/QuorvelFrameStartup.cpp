@@ -107,7 +107,9 @@ void QuorvelFrame::WriteDemoProject(const wxFileName& path)
         SetModified(true);
         return;
     }
-    // Opened as every later start opens it, from the file.
+    // Opened as every later start opens it, from the file; closed as that
+    // file's project, whose name its logs carry.
+    project_.SetPath(path);
     SetModified(false);
     CloseProject(true);
     LoadProject(path.GetFullPath(), false);

@@ -36,25 +36,19 @@ void QuorvelFrame::StartTimer()
 
 void QuorvelFrame::OnTimer(wxTimerEvent&)
 {
-    if (!IsTimerRunning())
-        return;
-    UpdateStatus();
-    // Every 3600 ticks, about an hour, the usage report is due for a check;
-    // a due report is sent on the mail worker, never on this thread.
-    if (++tickCount_ >= 3600)
-    {
-        tickCount_ = 0;
-        ::SendUsageReport();
-    }
+    ticks_.OnTick(IsTimerRunning());
+}
+
+void QuorvelFrame::SendUsageReport()
+{
+    // A due report is sent on the mail worker, never on this thread.
+    ::SendUsageReport();
 }
 
 void QuorvelFrame::UpdateStatus()
 {
     const wxString lamp = statusRefresh_ ? statusRefresh_() : wxString("ART_LED_OFF");
-    if (lamp != lastStatusLamp_)
-    {
-        lastStatusLamp_ = lamp;
+    if (statusLamp_.Change(lamp))
         statusBar_->SetStatusBitmap(STATUS_LAMP, lamp);
-    }
-    statusBar_->SetStatusText(FormatDateTime(now_(), ' '), STATUS_CLOCK);
+    statusBar_->SetStatusText(StatusClockText(now_()), STATUS_CLOCK);
 }

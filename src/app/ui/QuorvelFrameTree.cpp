@@ -120,6 +120,11 @@ void QuorvelFrame::SelectApplication(const wxTreeItemId& item)
         return;
     if (item.IsOk() && !ApplicationOf(*projectTree_, item))
     {
+        // Every action on a loop goes to its own application (its signal
+        // tree, its diagram): that application becomes the active one first.
+        const wxTreeItemId application = projectTree_->GetItemParent(item);
+        if (application != activeItem_)
+            SelectApplication(application);
         SelectLoop(item, 1);
         return;
     }

@@ -2,11 +2,9 @@
 // and the 1 s refresh of those pages, the property grid and the tree's lamps.
 #include "app/ui/QuorvelFrame.h"
 
-#include "app/ui/Application.h"
-#include "app/ui/ApplicationBook.h"
 #include "app/ui/ControllerData.h"
-#include "connectivity/ui/OPCPanel.h"
 #include "controller/ControllerMPC.h"
+#include "controller/LoopHost.h"
 #include "controller/ui/LoopPropertyPage.h"
 #include "views/StatusRules.h"
 #include "views/ui/ControlPanel.h"
@@ -34,10 +32,10 @@ ControllerMPC* QuorvelFrame::GetSelectedLoop()
 
 bool QuorvelFrame::WriteLoopSignal(ControllerMPC& loop, const wxAny& value, const wxString& role)
 {
-    // The loop selected in the tree belongs to the active application.
-    if (!activeApplication_ || !activeApplication_->GetBook())
-        return false;
-    return activeApplication_->GetBook()->GetOpcPage()->SetTagValue(value, loop.GetIndex(), role);
+    // Through the loop's own application's signal tree, as the loop's own
+    // writes go: another application may have an output group of that number.
+    LoopHost* owner = loop.GetOwner();
+    return owner != nullptr && owner->SetTagValue(value, loop.GetIndex(), role);
 }
 
 bool QuorvelFrame::IsSimulationMode() const
@@ -54,11 +52,25 @@ void QuorvelFrame::ForgetShownLoop()
     propertyPanel_->EnableLoopActions(false);
 }
 
+void QuorvelFrame::DetachLoopViews()
+{
+    for (wxWindow* page : {static_cast<wxWindow*>(controlPanel_), static_cast<wxWindow*>(modelsPanel_)})
+    {
+        const int index = page != nullptr ? messagesNotebook_->FindPage(page) : wxNOT_FOUND;
+        if (index != wxNOT_FOUND)
+            messagesNotebook_->RemovePage(static_cast<size_t>(index));
+    }
+    controlPanel_ = nullptr;
+    modelsPanel_ = nullptr;
+}
+
 wxString QuorvelFrame::RefreshLoopViews()
 {
     ControllerMPC* loop = GetSelectedController();
-    controlPanel_->SetController(loop);
-    modelsPanel_->SetController(loop);
+    if (controlPanel_)
+        controlPanel_->SetController(loop);
+    if (modelsPanel_)
+        modelsPanel_->SetController(loop);
     propertyPanel_->EnableLoopActions(loop != nullptr);
     if (loop)
         RefreshPropertyGrid(*loop, propertyPanel_->GetGrid(0));

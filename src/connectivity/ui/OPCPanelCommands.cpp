@@ -257,13 +257,13 @@ void OPCPanel::HandOnRanges(TreeNode* group, const std::vector<RangeBefore>& bef
         controller->Command(18, 0); // NewScaling
     }
     Simulator* simulator = AppContext::Get()->GetSimulator(false);
-    if (simulator && loop >= 1) {
-        const auto index = static_cast<std::size_t>(loop - 1);
+    // The simulated loop of this number, wherever it sits among the loops.
+    if (const std::optional<std::size_t> index = simulator ? simulator->IndexOfLoop(loop) : std::nullopt) {
         for (const auto& child : tags) {
             const TagData& tag = *child->AsTag();
-            simulator->SetSignalRange(index, tag.GetConfiguration().utf8_string(), tag.minimum, tag.maximum);
+            simulator->SetSignalRange(*index, tag.GetConfiguration().utf8_string(), tag.minimum, tag.maximum);
         }
-        simulator->ResetLoop(index, 2);
+        simulator->ResetLoop(*index, 2);
     }
 }
 

@@ -104,7 +104,8 @@ void PlantPanel::DeleteBlock(wxWindow* window)
     Controller* controller = block->GetController();
     if (controller->GetType() == qvlLoopType)
     {
-        host_.DeleteLoopPage(LoopPageLabel(controller->GetIndex()));
+        if (!block->IsHeldBack())
+            host_.DeleteLoopPage(LoopPageLabel(controller->GetIndex()));
         host_.RemoveLoopItem(controller);
     }
     const wxRect area = block->GetRect();
@@ -159,6 +160,12 @@ std::size_t PlantPanel::ListControllers(std::vector<Controller*>& controllers, c
     return controllers.size();
 }
 
+bool PlantPanel::IsHeldBack(const Controller* loop) const
+{
+    const DraggablePanel* block = BlockOf(loop);
+    return block != nullptr && block->IsHeldBack();
+}
+
 DraggablePanel* PlantPanel::BlockOf(const Controller* controller) const
 {
     for (DraggablePanel* block : Blocks())
@@ -180,26 +187,34 @@ bool PlantPanel::SetLoopProperty(const wxString& name, const wxVariant& value)
     if (selected->GetType() == qvlLoopType
         && (selected->GetIndex() != oldNumber || selected->GetDescription() != oldDescription))
     {
-        if (selected->GetIndex() != oldNumber)
+        // A held-back loop has no page: the page of its old label is the
+        // running loop's.
+        if (selected->GetIndex() != oldNumber && !block->IsHeldBack())
             host_.RenameLoopPage(LoopPageLabel(oldNumber), LoopPageLabel(selected->GetIndex()));
         host_.UpdateLoopItemText(selected);
     }
-    StartIfNumberIsFree(*block);
+    if (StartIfNumberIsFree(*block))
+    {
+        // It runs now: a page of its own, and its item no longer marked.
+        host_.AddLoopPage(LoopPageLabel(selected->GetIndex()), selected);
+        host_.UpdateLoopItemText(selected);
+    }
     return true;
 }
 
-void PlantPanel::StartIfNumberIsFree(DraggablePanel& block)
+bool PlantPanel::StartIfNumberIsFree(DraggablePanel& block)
 {
     if (!block.IsHeldBack())
-        return;
+        return false;
     const int number = block.GetController()->GetIndex();
     if (number < 1)
-        return;
+        return false;
     for (const DraggablePanel* other : Blocks())
         if (other != &block && !other->IsHeldBack() && other->IsQvl() && other->GetController()->GetIndex() == number)
-            return;
+            return false;
     block.SetHeldBack(false);
     block.GetController()->Start();
+    return true;
 }
 
 bool PlantPanel::ValidateLoopProperty(const wxString& name, const wxVariant& value) const

@@ -41,7 +41,9 @@ public:
     // Creates the loop's controller ("QVL": a model-predictive loop) and its
     // block at a window position. The loop is not started.
     DraggablePanel* CreateLoop(const wxString& type, int number, const wxPoint& position);
-    // Removes one block and its loop, its trending page and its tree item.
+    // Removes one block and its loop, its trending page and its tree item. A
+    // loop held back for a taken number has no page of its own; the page of
+    // its label is the running loop's and stays.
     void DeleteBlock(wxWindow* window);
     int NextFreeLoopNumber(const wxString& type) const;
     // Adds the numbers of the blocks of a type (every block for an empty type).
@@ -50,6 +52,9 @@ public:
     Controller* FindController(const wxString& type, int number) const;
     ControllerMPC* GetLoopController(int number) const;
     std::size_t ListControllers(std::vector<Controller*>& controllers, const wxString& type) const;
+    // Whether this loop was read with a number another loop had (or below 1)
+    // and is kept unstarted until it is given a free one.
+    bool IsHeldBack(const Controller* loop) const;
     // Hands an edited property to the block of the main frame's selected loop.
     bool SetLoopProperty(const wxString& name, const wxVariant& value);
     // False only for a "controllerindex" that another "QVL" loop has.
@@ -118,8 +123,9 @@ private:
     void LoadButtons(const wxXmlNode* buttons);
     void LoadSignals(const wxXmlNode* signals);
     void LoadTexts(const wxXmlNode* texts);
-    // Starts a loop that was held back once its number is its own.
-    void StartIfNumberIsFree(DraggablePanel& block);
+    // Starts a loop that was held back once its number is its own; true
+    // when it started it.
+    bool StartIfNumberIsFree(DraggablePanel& block);
 
     PlantHost& host_;
     wxBitmap background_;

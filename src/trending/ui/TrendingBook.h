@@ -48,7 +48,8 @@ public:
     // binds them to their loops.
     void LoadXml(const wxXmlNode* element);
 
-    // The automatic logs in the "DataLog" folder (trending/AutoLogNames.h).
+    // The automatic logs in the "DataLog" folder (trending/AutoLogNames.h);
+    // none while the project has no name (no file yet).
     void WriteAutoLogs();
     void ImportAutoLogs();
 

@@ -37,6 +37,10 @@ std::optional<wxFileName> DataLogFolder(wxString& fullPath)
 
 void TrendingBook::WriteAutoLogs()
 {
+    // A project that has no file yet keeps no logs: nothing could read them
+    // back, and they would carry no project's name.
+    if (host_.GetProjectName().empty())
+        return;
     wxString folderPath;
     const auto folder = DataLogFolder(folderPath);
     if (!folder) {
@@ -72,6 +76,8 @@ void TrendingBook::WriteAutoLogs()
 
 void TrendingBook::ImportAutoLogs()
 {
+    if (host_.GetProjectName().empty())
+        return;
     wxString folderPath;
     const auto folder = DataLogFolder(folderPath);
     if (!folder)

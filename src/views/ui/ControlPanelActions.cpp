@@ -96,12 +96,13 @@ void ControlPanel::OnApply(wxCommandEvent&)
         }
     if (mask != 0)
     {
-        // The simulator counts its loops from 0 and clamps each value to its
-        // channel's range.
+        // The simulated loop of this number (found by it: the loops behind a
+        // file that failed to load sit one place lower) clamps each value to
+        // its channel's range.
         Simulator* simulator = AppContext::Get()->GetSimulator(false);
-        const bool applied = simulator != nullptr && controller->GetIndex() >= 1
-                             && simulator->SetDisturbances(static_cast<std::size_t>(controller->GetIndex() - 1),
-                                                           values, mask);
+        const std::optional<std::size_t> index =
+            simulator != nullptr ? simulator->IndexOfLoop(controller->GetIndex()) : std::nullopt;
+        const bool applied = index && simulator->SetDisturbances(*index, values, mask);
         if (applied)
         {
             for (std::size_t i = 0; i < extEntries_.size(); ++i)

@@ -130,11 +130,11 @@ void EnableFilledRows(wxPropertyGrid* grid)
             channel->EnableValues(grid->GetPropertyValueAsBool(Channel(n) + ".enabled"));
 }
 
-void ShowNoLoop(wxPropertyGrid* grid, int index)
+void ShowNoLoop(wxPropertyGrid* grid, int loopNumber)
 {
     grid->Clear();
     BuildSimPropertyGrid(grid);
-    grid->SetPropertyValue("branch", SimBranchText(index + 1, false));
+    grid->SetPropertyValue("branch", SimBranchText(loopNumber, false));
     for (wxPropertyGridIterator it = grid->GetIterator(wxPG_ITERATE_ALL); !it.AtEnd(); ++it)
         grid->EnableProperty(*it, false);
 }
@@ -147,17 +147,18 @@ void BuildSimPropertyGrid(wxPropertyGrid* grid)
     AppendProcessRows(grid);
 }
 
-bool FillLoopProperties(wxPropertyGrid* grid, Simulator* simulator, int index)
+bool FillLoopProperties(wxPropertyGrid* grid, Simulator* simulator, int loopNumber)
 {
     if (simulator == nullptr)
         return false;
     SimLoopSettings settings;
-    if (index < 0 || !simulator->GetLoopSettings(static_cast<std::size_t>(index), settings))
+    const std::optional<std::size_t> index = simulator->IndexOfLoop(loopNumber);
+    if (!index || !simulator->GetLoopSettings(*index, settings))
     {
-        ShowNoLoop(grid, index);
+        ShowNoLoop(grid, loopNumber);
         return false;
     }
-    grid->SetPropertyValue("branch", SimBranchText(index + 1, true));
+    grid->SetPropertyValue("branch", SimBranchText(loopNumber, true));
     grid->SetPropertyValue("description", wxString(settings.description.c_str(), *wxConvCurrent));
     grid->SetPropertyValue("updaterate", settings.updateRate);
     grid->SetPropertyValue("processtype", static_cast<long>(settings.processType));

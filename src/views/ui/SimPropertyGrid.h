@@ -12,12 +12,13 @@ class wxPropertyGrid;
 // Appends the page's categories and rows to an empty grid.
 void BuildSimPropertyGrid(wxPropertyGrid* grid);
 
-// Shows simulated loop `index` (the loop number - 1). Without a simulator
-// the page is left alone. When the simulator has no such loop the rows go
-// back to their first values, are disabled, and "branch" says there is no
-// simulated loop for that number, so no value of another loop stays on show.
-// True when the loop was shown.
-bool FillLoopProperties(wxPropertyGrid* grid, Simulator* simulator, int index);
+// Shows the simulated loop numbered `loopNumber`, found by its number (after
+// a loop file failed to load, the loops behind it sit one place lower).
+// Without a simulator the page is left alone. When the simulator has no such
+// loop the rows go back to their first values, are disabled, and "branch"
+// says there is no simulated loop for that number, so no value of another
+// loop stays on show. True when the loop was shown.
+bool FillLoopProperties(wxPropertyGrid* grid, Simulator* simulator, int loopNumber);
 
 // Enables the model rows that the process type uses: second order (1) has
 // natural frequency and damping instead of a time constant. Channels that
