@@ -219,6 +219,8 @@ TEST(NewTagGui, OffersTheGroupsRolesPreselectsByNameAndRefusesAnOutputOnAReadOnl
     browser.SelectBranch(plant);
     browser.SelectLeaf("Temperature1");
     browser.AddAs("CV_Out", "Valve");
+    EXPECT_EQ(dialog.GetRoleChoice()->GetStringSelection(), "CV_Out") << "a refused choice stays to be mended";
+    EXPECT_EQ(dialog.GetDescription()->GetValue(), "Valve");
 
     ASSERT_EQ(boxes.shown.size(), 2u);
     const wxString readOnly = wxString::Format("ns=%u;s=Other.ReadOnly", unsigned(server.Namespace()));
