@@ -223,10 +223,12 @@ TEST_F(MainFrame, TheStatusBarShowsTheClockAndTheLampOnlyWhenItChanges)
     EXPECT_FALSE(bar->SetStatusBitmap(STATUS_FIELD_COUNT, "ART_LED_RED"));
     EXPECT_FALSE(bar->SetStatusBitmap(STATUS_LAMP, "ART_NO_SUCH_ICON"));
 
-    // The tick counter starts again after 3600 ticks.
+    // The tick counter starts again after 3600 ticks. The frame's own timer
+    // may have ticked already on a slow machine; none ticks during the loop,
+    // which gives the event loop no turn.
     wxTimer someTimer;
     wxTimerEvent tick(someTimer);
-    for (int i = 0; i < 3599; ++i)
+    for (int i = frame->GetTickCount(); i < 3599; ++i)
         frame->OnTimer(tick);
     EXPECT_EQ(frame->GetTickCount(), 3599);
     frame->OnTimer(tick);
