@@ -224,7 +224,8 @@ TEST_F(MainFrame, TheStatusBarShowsTheClockAndTheLampOnlyWhenItChanges)
     EXPECT_FALSE(bar->SetStatusBitmap(STATUS_LAMP, "ART_NO_SUCH_ICON"));
 
     // The tick counter starts again after 3600 ticks. The frame's own timer
-    // may have ticked already while the window settled.
+    // may have ticked already on a slow machine; none ticks during the loop,
+    // which gives the event loop no turn.
     wxTimer someTimer;
     wxTimerEvent tick(someTimer);
     for (int i = frame->GetTickCount(); i < 3599; ++i)

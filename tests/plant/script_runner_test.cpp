@@ -6,6 +6,7 @@
 #include "scripting/ScriptingPython.h"
 
 #include <gtest/gtest.h>
+#include <wx/ffile.h>
 
 #include <functional>
 #include <memory>
@@ -294,3 +295,54 @@ TEST_P(ScriptRunner, NothingHappensWithoutAReadyEngine)
 
 INSTANTIATE_TEST_SUITE_P(Engines, ScriptRunner, testing::ValuesIn(dialects),
                          [](const testing::TestParamInfo<Dialect>& info) { return std::string(info.param.name); });
+
+namespace
+{
+
+// The example of the user manual in one language: the display block after
+// the line naming the language, with the typesetter's escapes undone.
+wxString ManualExample(const wxString& language)
+{
+    wxFFile file(QUORVEL_MANUAL_SOURCE);
+    wxString text;
+    if (!file.IsOpened() || !file.ReadAll(&text, wxConvUTF8))
+        return wxString();
+    const int label = text.Find("\n" + language + ":\n.DS I\n.ft CW\n");
+    if (label == wxNOT_FOUND)
+        return wxString();
+    // Past the label, ".DS I" and ".ft CW", up to the closing ".ft".
+    wxString example = text.Mid(std::size_t(label) + 1).AfterFirst('\n').AfterFirst('\n').AfterFirst('\n');
+    const int end = example.Find("\n.ft\n");
+    if (end == wxNOT_FOUND)
+        return wxString();
+    example.Truncate(std::size_t(end) + 1);
+    example.Replace("\\(aq", "'");
+    example.Replace("\\e", "\\");
+    return example;
+}
+
+} // namespace
+
+// The manual's scripts do what it says: loop 1 gets loop 2's process value
+// as its Ext1 and warns while its own process value is above 90; loop 2's
+// own run changes nothing.
+TEST_P(ScriptRunner, TheManualsExampleDoesWhatTheManualSays)
+{
+    const wxString example = ManualExample(GetParam().name);
+    ASSERT_FALSE(example.empty()) << "no " << GetParam().name << " example in " << QUORVEL_MANUAL_SOURCE;
+    RunnerLoop& one = Add(1);
+    RunnerLoop& two = Add(2);
+    Plant(one, "PV_In", 95.0);
+    Plant(two, "PV_In", 64.0);
+    one.SetScript(example);
+    two.SetScript(example);
+    output.Take();
+
+    Run(one);
+    EXPECT_EQ(one.GetSignalValue(Ext1_In), 64.0);
+    EXPECT_EQ(output.Take(), (std::vector<OutputRow>{{0, "Loading updated script from Loop1"},
+                                                     {1, "Loop 1: PV 95.0 above 90"}}));
+    Run(two);
+    EXPECT_EQ(two.GetSignalValue(Ext1_In), 0.0);
+    EXPECT_EQ(output.Take(), (std::vector<OutputRow>{{0, "Loading updated script from Loop2"}}));
+}
