@@ -160,6 +160,7 @@ TEST_F(FrameRouting, TheSimulatorPageFindsItsLoopByNumberAfterTheFirstLoopFileFa
     ASSERT_TRUE(simulator->GetLoopSettings(*simulator->IndexOfLoop(2), after));
     EXPECT_DOUBLE_EQ(after.main.gain, loop2.main.gain) << "loop 2 is not loop 1's simulated loop";
     EXPECT_EQ(after.description, loop2.description);
+    frame->GetPropertyPanel()->SelectPage(2);
     Shot("routing_simulator_without_loop_1.png");
 
     frame->AddLoop(ApplicationAt(0), "Second");
@@ -309,6 +310,7 @@ TEST_F(FrameRouting, LoopsHeldBackForATakenNumberHaveItemsAndAreRenumberedOrDele
     Activate(LoopItem(0, 1));
     EXPECT_EQ(TreeLines()[2], "  " + check + "QVL1: second (not started) *");
     EXPECT_TRUE(Grid(0)->IsPropertyEnabled("controllerindex"));
+    Shot("routing_held_back_loop_selected.png");
     Commit(Grid(0), "controllerindex", 2L);
     PressOnPanel(PropertyPanel::ID_DEPLOY);
     EXPECT_EQ(TreeLines()[2], "  QVL2: second *");

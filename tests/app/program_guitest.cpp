@@ -21,6 +21,14 @@ std::string ReadAll(const std::filesystem::path& file)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+size_t Count(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
 struct Program : testing::Test
 {
     TempDir temp;
@@ -32,7 +40,16 @@ struct Program : testing::Test
         IpcSocketPath(runtime.string(), InstanceName("quorvel", wxGetUserId())).ToStdString();
     std::filesystem::path log = install / "Log" / "log.txt";
 
-    bool Logged(const std::string& text) const { return ReadAll(log).find(text) != std::string::npos; }
+    bool Logged(const std::string& text, size_t times = 1) const { return Count(ReadAll(log), text) >= times; }
+
+    // The running instance takes commands once its window is up; a second
+    // start gives it only the channel's limit, which a loaded machine may
+    // spend on the first start's construction.
+    bool FirstAnswers()
+    {
+        Child sender(wxString::Format("%s %s MAXIMIZE", QUORVEL_SEND, socket.string()));
+        return sender.WaitForEnd() && PumpUntil([&] { return Logged("Command \"MAXIMIZE\" received"); });
+    }
 };
 }
 
@@ -43,12 +60,13 @@ TEST_F(Program, ASecondStartHandsOverAndCloseEndsTheFirstCleanly)
     ASSERT_TRUE(PumpUntil([&] { return first.Ended() || std::filesystem::exists(socket); }))
         << "the first start never listened";
     ASSERT_FALSE(first.Ended()) << "status " << first.Status();
+    ASSERT_TRUE(FirstAnswers());
 
     Child second(program.string());
     ASSERT_TRUE(second.Started());
     ASSERT_TRUE(second.WaitForEnd());
     EXPECT_EQ(second.Status(), 0) << "handing over is not a failure";
-    ASSERT_TRUE(PumpUntil([&] { return Logged("Command \"MAXIMIZE\" received"); }));
+    ASSERT_TRUE(PumpUntil([&] { return Logged("Command \"MAXIMIZE\" received", 2); }));
     EXPECT_FALSE(first.Ended());
 
     Child sender(wxString::Format("%s %s CLOSE", QUORVEL_SEND, socket.string()));
@@ -82,6 +100,7 @@ TEST_F(Program, ASecondStartDoesNotWaitLongForAFirstInstanceThatDoesNotAnswer)
     ASSERT_TRUE(PumpUntil([&] { return first.Ended() || std::filesystem::exists(socket); }))
         << "the first start never listened";
     ASSERT_FALSE(first.Ended()) << "status " << first.Status();
+    ASSERT_TRUE(FirstAnswers());
     ASSERT_EQ(kill(static_cast<pid_t>(first.Pid()), SIGSTOP), 0);
 
     Child second(program.string());

@@ -98,6 +98,7 @@ TEST_F(Shutdown, ClosingTheProjectStopsItsApplicationsAndEmptiesTheTree)
     bool cleared = false;
     wxTreeCtrl* tree = frame->GetProjectTree();
     tree->AppendItem(tree->GetRootItem(), "Unit 1", 0, -1, new RunningApplication(cleared));
+    const wxString project = frame->GetProjectState().GetPath().GetFullPath();
 
     wxCommandEvent close(wxEVT_MENU, wxID_CLOSE);
     frame->GetEventHandler()->ProcessEvent(close);
@@ -108,5 +109,5 @@ TEST_F(Shutdown, ClosingTheProjectStopsItsApplicationsAndEmptiesTheTree)
     EXPECT_FALSE(frame->GetMenuBar()->IsEnabled(wxID_CLOSE));
     Settle();
     const std::vector<wxString> lines = OutputLines();
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "Closing project ''..."), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Closing project '" + project + "'..."), lines.end());
 }
