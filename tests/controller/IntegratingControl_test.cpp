@@ -106,6 +106,6 @@ TEST_P(IntegratingControl, SettlesASetpointStepAndRejectsALoadStep)
 }
 
 INSTANTIATE_TEST_SUITE_P(Processes, IntegratingControl,
-                         testing::Values(IntegratingCase{"UnitGainOneSecondDeadTime", {1.0, 1.0, 1.0, true}, 12},
-                                         IntegratingCase{"SlowGainTwoSecondsDeadTime", {0.2, 1.0, 2.0, true}, 16}),
+                         testing::Values(IntegratingCase{"UnitGainOneSecondDeadTime", {1.0, 0.0, 1.0, true}, 12},
+                                         IntegratingCase{"SlowGainTwoSecondsDeadTime", {0.2, 0.0, 2.0, true}, 16}),
                          [](const testing::TestParamInfo<IntegratingCase>& info) { return info.param.name; });
