@@ -162,6 +162,13 @@ public:
         }
     }
 
+    // The process from here on differs from the one the loop was configured
+    // for (a user's wrong estimates); it goes on from where it stands.
+    void SetProcess(const ProcessData& process)
+    {
+        process_ = SimulatedProcess(process, process_.Pv(), cv_ + load);
+    }
+
     LoopProbe& Loop() { return *loop_; }
     FakeLoopHost& Host() { return host_; }
     double Pv() const { return process_.Pv(); }

@@ -166,6 +166,7 @@ public:
     using ControllerMPC::UpdateModelQualities;
     using ControllerMPC::ControlMoveSR;
     using ControllerMPC::ControlMoveInt;
+    using ControllerMPC::IntegralPace;
     using ControllerMPC::ControlStep;
 
     LaguerreModel& Model(ModelKind kind) { return ControllerMPC::Model(kind); }
