@@ -48,7 +48,24 @@ TEST(TuningRules, HorizonBandsFollowDeadTimeAndTotal)
     for (const Case& c : {Case{3, HorizonBand::Error}, Case{4, HorizonBand::Error}, Case{5, HorizonBand::TooShort},
                           Case{6, HorizonBand::TooShort}, Case{7, HorizonBand::Short}, Case{23, HorizonBand::Short},
                           Case{24, HorizonBand::Ok}, Case{100, HorizonBand::Ok}})
-        EXPECT_EQ(ClassifyHorizon(c.horizon, counts), c.band) << c.horizon;
+        EXPECT_EQ(ClassifyHorizon(c.horizon, counts, false), c.band) << c.horizon;
+    EXPECT_EQ(RecommendedHorizonStart(counts, false), 24);
+}
+
+// An integrating loop is stable from four updates beyond the total on.
+TEST(TuningRules, IntegratingHorizonsAreOkFromFourBeyondTheTotal)
+{
+    const UpdateCounts counts{4, 4, 8};
+    struct Case
+    {
+        int horizon;
+        HorizonBand band;
+    };
+    for (const Case& c : {Case{4, HorizonBand::Error}, Case{6, HorizonBand::TooShort}, Case{7, HorizonBand::Short},
+                          Case{8, HorizonBand::Short}, Case{11, HorizonBand::Short}, Case{12, HorizonBand::Ok},
+                          Case{60, HorizonBand::Ok}})
+        EXPECT_EQ(ClassifyHorizon(c.horizon, counts, true), c.band) << c.horizon;
+    EXPECT_EQ(RecommendedHorizonStart(counts, true), 12);
 }
 
 TEST(TuningRules, RateBandsIncludeTheirEnds)
