@@ -61,6 +61,8 @@ public:
 
     // Predictions.
     using ControllerMPC::m_prediction;
+    using ControllerMPC::m_balanceIncrement;
+    using ControllerMPC::m_balanceKnown;
     using ControllerMPC::m_predIncrement;
     using ControllerMPC::m_modelError;
     using ControllerMPC::m_controlPrediction;
