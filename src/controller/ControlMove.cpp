@@ -6,11 +6,20 @@
 #include "controller/LoopInputs.h"
 #include "core/NumberText.h"
 
+#include <wx/translation.h>
+
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
+constexpr int warningLevel = 1;
 constexpr int errorLevel = 2;
+
+// The integrating move's time to its target, in updates, at which the
+// default integral factor (0.3) damps the loop critically:
+// 1 / (2 sqrt(0.06 x 0.3)), with 0.06 the internal gain per update.
+constexpr double criticalMoveUpdates = 3.73;
 
 wxString Fixed6(double value)
 {
@@ -38,6 +47,35 @@ double ControllerMPC::SumOfExtContributions() const
     for (int ext = Ext1Model; ext <= Ext5Model; ++ext)
         sum += m_extContribution[ext];
     return sum;
+}
+
+double ControllerMPC::IntegralPace(double heldLevelGain) const
+{
+    // The move alone is a proportional controller that brings the PV to
+    // its target in n = held / normGain updates: the longer the horizon, the
+    // slower. An integral of fixed gain beside it (a PI on an integrator,
+    // damping 1 / (2 n sqrt(normGain x gain))) loses its damping as n grows:
+    // at a horizon of T + 20 or 60 a load step oscillated for minutes.
+    // Scaled by (nc / n)^2 the damping stays what the integral factor gives
+    // at nc updates; shorter moves keep the integral factor as it stands.
+    const double n = heldLevelGain / m_normGain;
+    return n > criticalMoveUpdates ? std::pow(criticalMoveUpdates / n, 2) : 1.0;
+}
+
+void ControllerMPC::WatchLimitCycle()
+{
+    if (m_firstMove)
+        m_limitCycle.Reset();
+    if (!m_limitCycle.Step(m_cvInt, m_cvMinInt, m_cvMaxInt, MPC.updateinterval))
+        return;
+    const int seconds = static_cast<int>(m_limitCycle.CyclingS());
+    Log(wxString::Format("QVL-LoopID[%d]: WARNING - the output swings between its limits (limit cycle for %d s) - "
+                         "check the QVL tuning (Prediction Horizon)",
+                         m_index, seconds),
+        warningLevel);
+    Post("QVL-WARNING", wxString::Format(_("LoopID[%d] - The QVL output swings between its limits (limit cycle for "
+                                           "%d s) - check the QVL tuning (Prediction Horizon)"),
+                                         m_index, seconds));
 }
 
 bool ControllerMPC::ControlMoveSR()
@@ -171,7 +209,7 @@ bool ControllerMPC::ControlMoveInt()
         --m_rampCounter;
     constexpr double length = integralRampLength;
     const double ramp = std::pow((length - m_rampCounter) / length, 10);
-    m_integralTerm = m_integralTerm + (m_spFiltInt - m_pvInt) * ramp * MPC.integralfactor;
+    m_integralTerm = m_integralTerm + (m_spFiltInt - m_pvInt) * ramp * MPC.integralfactor * IntegralPace(held);
 
     const double c = ClampFilterFactor(MPC.cvintfilter);
     const double y = (d + m_integralTerm) * (1.0 - c) + c * m_cvFilteredPrevious;

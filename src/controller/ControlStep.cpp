@@ -157,6 +157,7 @@ void ControllerMPC::MakeMove()
         ControlMoveSR();
     else if (MPC.typeofprocess == 1)
         ControlMoveInt();
+    WatchLimitCycle();
     m_firstMove = false;
 
     const SignalRecord& cv = m_liveSignals[CV_In];

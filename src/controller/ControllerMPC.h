@@ -3,6 +3,7 @@
 #include "controller/BadInputWatch.h"
 #include "controller/Controller.h"
 #include "controller/LaguerreModel.h"
+#include "controller/LimitCycleWatch.h"
 #include "controller/LoopTypes.h"
 #include "controller/MPCParameters.h"
 #include "controller/Matrix.h"
@@ -478,6 +479,10 @@ protected:
     void AdvanceState(ModelKind kind, Matrix LaguerreModel::*state, double x);
     void UpdateModelStates();
     void UpdateControlPrediction();
+    // The PV increment the control models predict from their states, each
+    // model's share kept in m_controlPrediction (Dist counted only for an
+    // integrating process).
+    double PredictControlIncrement();
     void UpdateLearningPrediction(bool includeDist);
     void AdvanceLearningStates(int n);
     double FreeResponse(ModelKind kind) const;
@@ -488,6 +493,16 @@ protected:
     // PV increment of one update at the horizon; the free response and the
     // target are changes over the whole horizon, so the move divides by this.
     double MainHeldLevelGain() const;
+    // An internal output as the models see it: mirrored for a negative
+    // Main gain.
+    double ModelSideCv(double cvInt) const;
+    // The share of the integral factor the integrating move applies: 1 up
+    // to a move of a few updates, then falling with the square of the
+    // move's time to its target, so the loop stays damped at long horizons.
+    double IntegralPace(double heldLevelGain) const;
+    // After a move: tells the operator once when the output has swung
+    // between its limits for a while (ControlMove.cpp).
+    void WatchLimitCycle();
 
     // Joint learning of self-regulating processes (JointLearning.cpp).
     // The model chosen by "modelnumberforlearning" at the last activation of
@@ -816,6 +831,14 @@ protected:
     // Predictions (internal units unless said otherwise).
     double m_predIncrement = 0.0;
     double m_prediction = 0.0;
+    // Integrating process: the PV increment the control models predict at
+    // the plant's balance, where the PV really stands still. The models
+    // know no balance (their output is 0 only at an input of 0), so the
+    // prediction subtracts it; it follows the models' error slowly, as a
+    // load on the process moves the balance. Taken afresh at the first
+    // prediction after the states were settled or cleared.
+    double m_balanceIncrement = 0.0;
+    bool m_balanceKnown = false;
     double m_modelError = 0.0;
     double m_modelErrorPrevious = 0.0;
     PerModel<double> m_controlPrediction{};
@@ -863,6 +886,8 @@ protected:
     double m_integralTerm = 0.0;
     int m_rampCounter = integralRampLength;
     bool m_limitFlag = false;
+    // The output after each move, watched for swings between its limits.
+    LimitCycleWatch m_limitCycle;
     // "spthreshold" and "cvthreshold" as fractions of their signal ranges,
     // kept by the activation of edited tuning.
     double m_spThresholdInternal = 0.0;

@@ -13,6 +13,11 @@ constexpr int errorLevel = 2;
 
 constexpr ModelKind extModels[] = {Ext1Model, Ext2Model, Ext3Model, Ext4Model, Ext5Model};
 
+// Share of the model error per update by which an integrating prediction's
+// balance follows a load: slow beside the loop's moves, so a wrong model
+// still shows in the error while the output moves.
+constexpr double balanceFollow = 0.01;
+
 } // namespace
 
 bool ControllerMPC::CalcMatrixAB()
@@ -54,7 +59,9 @@ void ControllerMPC::UpdateModelStates()
     // integrating Ext models are driven by the value of the last cycle.
     const bool integrating = IsIntegrating();
     const double mainControlInput = !integrating ? m_dCV : (m_limitFlag ? m_cvInt : m_cvModel);
-    const double mainPredictionInput = !integrating ? m_dCV : m_cvInt;
+    // The output the plant got, as the models see it (mirrored for a
+    // negative gain, like every other model input).
+    const double mainPredictionInput = !integrating ? m_dCV : ModelSideCv(m_cvInt);
     const double distInput = !integrating ? m_dModelError : m_modelError;
     PerModel<double> extInput{};
     for (ModelKind ext : extModels)
@@ -74,7 +81,7 @@ void ControllerMPC::UpdateModelStates()
     }
 }
 
-void ControllerMPC::UpdateControlPrediction()
+double ControllerMPC::PredictControlIncrement()
 {
     const auto predict = [this](ModelKind kind, bool used) {
         const LaguerreModel& model = Model(kind);
@@ -91,6 +98,24 @@ void ControllerMPC::UpdateControlPrediction()
         sum += m_controlPrediction[ext];
     if (IsIntegrating())
         sum += m_controlPrediction[DistModel];
+    return sum;
+}
+
+void ControllerMPC::UpdateControlPrediction()
+{
+    double sum = PredictControlIncrement();
+    if (IsIntegrating())
+    {
+        // Away from the models' zero input their increments are not the
+        // PV's: measured from the balance, a correct model predicts the PV
+        // wherever the plant stands.
+        const double modelled = sum;
+        if (!m_balanceKnown)
+            m_balanceIncrement = modelled - m_dPV;
+        m_balanceKnown = true;
+        sum -= m_balanceIncrement;
+        m_balanceIncrement += balanceFollow * (modelled - m_dPV - m_balanceIncrement);
+    }
 
     const double b = ClampFilterFactor(MPC.pvintfilter);
     m_predIncrement = (1.0 - b) * sum + b * m_predIncrement;
@@ -193,6 +218,11 @@ double ControllerMPC::MainBeta() const
     return Model(MainModel).mCk_Control.Dot(m_matrices->SB);
 }
 
+double ControllerMPC::ModelSideCv(double cvInt) const
+{
+    return m_gainSign != 1.0 ? m_cvFactor * MPC.normrate - cvInt : cvInt;
+}
+
 double ControllerMPC::MainHeldLevelGain() const
 {
     return Model(MainModel).mCk_Control.Dot(m_matrices->SSB);
@@ -207,6 +237,7 @@ void ControllerMPC::InitInternalVariables()
     m_extPrevious = m_extInt;
 
     m_prediction = m_pvInt;
+    m_balanceKnown = false;
     m_mainLearningPrediction = m_pvInt;
     const double engineering = m_pvInt * m_liveSignals[PV_In].range / (m_pvFactor * MPC.normrate);
     m_engControlPrediction = engineering;
@@ -243,13 +274,15 @@ void ControllerMPC::SettleIntegratingModels()
     const Matrix& B = m_matrices->B;
     m_extPrevious = m_extInt;
     SettleLaguerreState(A, B, Model(MainModel).mLk_Control, m_limitFlag ? m_cvInt : m_cvModel);
-    SettleLaguerreState(A, B, Model(MainModel).mLk_Prediction, m_cvInt);
+    SettleLaguerreState(A, B, Model(MainModel).mLk_Prediction, ModelSideCv(m_cvInt));
     SettleLaguerreState(A, B, Model(DistModel).mLk_Control, m_modelError);
     for (ModelKind ext : extModels)
     {
         if (ExtEnabled(ext))
             SettleLaguerreState(A, B, Model(ext).mLk_Control, m_extInt[ext]);
     }
+    // The next prediction takes the balance afresh from what the plant does.
+    m_balanceKnown = false;
 }
 
 void ControllerMPC::ClearStateVectors()

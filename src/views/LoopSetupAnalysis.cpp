@@ -28,24 +28,25 @@ wxString ExtName(std::size_t channel)
     return wxString::Format("Ext%zu", channel + 1);
 }
 
-wxString HorizonMessage(int horizon, const UpdateCounts& counts)
+wxString HorizonMessage(int horizon, const UpdateCounts& counts, bool integrating)
 {
-    switch (ClassifyHorizon(horizon, counts))
+    const int start = RecommendedHorizonStart(counts, integrating);
+    switch (ClassifyHorizon(horizon, counts, integrating))
     {
     case HorizonBand::Error:
     case HorizonBand::TooShort:
         return wxString::Format(
             _("- 'Prediction Horizon' (%d) is too low (super aggressive control)! Recommended range: (%d - %d) updates"),
-            horizon, counts.total, counts.total + 20);
+            horizon, start, start + 20);
     case HorizonBand::Short:
         return wxString::Format(
             _("- 'Prediction Horizon' (%d) is low (aggressive control)! Recommended range: (%d - %d) updates"), horizon,
-            counts.total, counts.total + 25);
+            start, start + 25);
     case HorizonBand::Ok:
         break;
     }
     return wxString::Format(_("- 'Prediction Horizon' (%d) is OK! Recommended range: (above %d) updates"), horizon,
-                            counts.total);
+                            start);
 }
 
 wxString ControlRateMessage(double rate)
@@ -247,7 +248,7 @@ LoopSetupMessages AnalyseLoopSetup(const LoopSetupInputs& inputs)
         groups[PoleGroup].push_back(wxString::Format(
             _("- 'Laguerre Pole' (%.3f) has changed (OK for simulation ONLY)! Recommended value: 0.25"),
             inputs.laguerrePole));
-    groups[HorizonGroup].push_back(HorizonMessage(inputs.predictionHorizon, counts));
+    groups[HorizonGroup].push_back(HorizonMessage(inputs.predictionHorizon, counts, inputs.processType != 0));
     groups[ControlRateGroup].push_back(ControlRateMessage(inputs.controlRate));
     groups[NormRateGroup].push_back(NormRateMessage(inputs.normRate));
 

@@ -27,9 +27,9 @@ wxString UpdateRateValue(double r, const UpdateCounts& counts)
     return wxString::Format(wxGetTranslation(verdict), r, counts.deadTime, counts.tau, counts.total);
 }
 
-wxString HorizonValue(int horizon, const UpdateCounts& counts)
+wxString HorizonValue(int horizon, const UpdateCounts& counts, bool integrating)
 {
-    switch (ClassifyHorizon(horizon, counts))
+    switch (ClassifyHorizon(horizon, counts, integrating))
     {
     case HorizonBand::Error:
         return wxString::Format(_("%d - ERROR (You have to increase PH to above %d)"), horizon, counts.deadTime + 2);
@@ -155,7 +155,7 @@ ReportLines TuningAnalysisLines(const TuningAnalysisInputs& in)
         add(_("Case ID\t\t: "), wxString::Format("%d", in.caseId));
     if (!IsRecommendedPole(in.laguerrePole))
         add(_("Laguerre Pole\t: "), wxString::Format(_("%.2f (Must be 0.25)"), in.laguerrePole));
-    add(_("Pred. Horizon\t: "), HorizonValue(in.predictionHorizon, counts));
+    add(_("Pred. Horizon\t: "), HorizonValue(in.predictionHorizon, counts, integrating));
     add(_("QVL Ctrl Rate\t: "), ControlRateValue(in.controlRate));
     add(_("QVL Norm. Rate\t: "), NormRateValue(in.normRate));
     if (in.useExternalCvLimits)

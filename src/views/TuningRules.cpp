@@ -47,13 +47,18 @@ bool IsRecommendedPole(double pole)
     return pole == recommendedLaguerrePole;
 }
 
-HorizonBand ClassifyHorizon(int horizon, const UpdateCounts& counts)
+int RecommendedHorizonStart(const UpdateCounts& counts, bool integrating)
+{
+    return counts.total + (integrating ? integratingHorizonMargin : 0);
+}
+
+HorizonBand ClassifyHorizon(int horizon, const UpdateCounts& counts, bool integrating)
 {
     if (horizon <= counts.deadTime)
         return HorizonBand::Error;
     if (horizon <= counts.deadTime + 2)
         return HorizonBand::TooShort;
-    if (horizon < counts.total)
+    if (horizon < RecommendedHorizonStart(counts, integrating))
         return HorizonBand::Short;
     return HorizonBand::Ok;
 }

@@ -35,10 +35,19 @@ enum class HorizonBand
 {
     Error,    // not beyond the dead time: the move cannot see its effect
     TooShort, // at most two updates beyond the dead time
-    Short,    // shorter than dead time and time constant together
+    Short,    // shorter than the recommended start below
     Ok,
 };
-HorizonBand ClassifyHorizon(int horizon, const UpdateCounts& counts);
+// The shortest horizon called OK: dead time and time constant together for a
+// self-regulating process, four updates more for an integrating one. An
+// integrator's time constant is only ever an estimate (one without a lag
+// must be entered with a second at least), and at a horizon of just the
+// total its move rests on that estimate: the closed-loop quality benchmark
+// (docs/benchmarks.md) has such loops swinging between their limits there,
+// and stable with every setpoint and load step settled from four updates on.
+constexpr int integratingHorizonMargin = 4;
+int RecommendedHorizonStart(const UpdateCounts& counts, bool integrating);
+HorizonBand ClassifyHorizon(int horizon, const UpdateCounts& counts, bool integrating);
 
 enum class RateBand
 {

@@ -20,8 +20,9 @@
 #include <memory>
 #include <vector>
 
-// gain e^(-deadTime s) / (timeConstant s + 1), or gain e^(-deadTime s) / s
-// for an integrating process (PV units per second per CV unit).
+// gain e^(-deadTime s) / (timeConstant s + 1), or for an integrating process
+// gain e^(-deadTime s) / (s (timeConstant s + 1)) (PV units per second per CV
+// unit), where a time constant of 0 leaves a pure integrator.
 struct ProcessData
 {
     double gain = 1.0;
@@ -30,17 +31,25 @@ struct ProcessData
     bool integrating = false;
 };
 
+// The time constant a user enters for the process: an integrator without a
+// lag takes the shortest one the tuning accepts, a second.
+inline double EnteredTimeConstant(const ProcessData& process)
+{
+    return process.integrating && process.timeConstantS <= 0.0 ? 1.0 : process.timeConstantS;
+}
+
 // The process between two samples of the output: the input (output plus
 // load) is held and the process advances in steps of a millisecond, exactly
-// for the lag, with the dead time as a line of held inputs.
+// for the lag, with the dead time as a line of held inputs. An integrator
+// integrates the lagged input.
 class SimulatedProcess
 {
 public:
     static constexpr double subStepS = 0.001;
 
     SimulatedProcess(const ProcessData& process, double pv, double input)
-        : process_(process), pv_(pv),
-          decay_(process.integrating ? 1.0 : std::exp(-subStepS / process.timeConstantS)),
+        : process_(process), pv_(pv), lagged_(input),
+          decay_(process.timeConstantS > 0.0 ? std::exp(-subStepS / process.timeConstantS) : 0.0),
           delayed_(static_cast<std::size_t>(std::lround(process.deadTimeS / subStepS)), input)
     {
     }
@@ -54,7 +63,10 @@ public:
             const double u = delayed_.front();
             delayed_.pop_front();
             if (process_.integrating)
-                pv_ += process_.gain * u * subStepS;
+            {
+                lagged_ = decay_ * lagged_ + (1.0 - decay_) * u;
+                pv_ += process_.gain * lagged_ * subStepS;
+            }
             else
                 pv_ = decay_ * pv_ + (1.0 - decay_) * process_.gain * u;
         }
@@ -65,6 +77,7 @@ public:
 private:
     ProcessData process_;
     double pv_;
+    double lagged_; // an integrator's input after its lag
     double decay_;
     std::deque<double> delayed_;
 };
@@ -149,6 +162,13 @@ public:
         }
     }
 
+    // The process from here on differs from the one the loop was configured
+    // for (a user's wrong estimates); it goes on from where it stands.
+    void SetProcess(const ProcessData& process)
+    {
+        process_ = SimulatedProcess(process, process_.Pv(), cv_ + load);
+    }
+
     LoopProbe& Loop() { return *loop_; }
     FakeLoopHost& Host() { return host_; }
     double Pv() const { return process_.Pv(); }
@@ -178,8 +198,7 @@ private:
         tuning.enablelearning = false;
         auto& cvModel = tuning.model[MPCParameters::cvModel];
         cvModel.deadtime = process.deadTimeS;
-        // The shortest time constant the tuning accepts stands for none.
-        cvModel.timeconstant = process.integrating ? 1.0 : process.timeConstantS;
+        cvModel.timeconstant = EnteredTimeConstant(process);
         // A test step of a tenth of the output range, and what the PV did:
         // moved by gain times the step, or, integrating, rose at that rate
         // for one second.

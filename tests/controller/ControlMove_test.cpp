@@ -215,13 +215,19 @@ TEST_F(ControlMove, IntegratingMoveStartsBumplessAndRampsItsIntegral)
     const double d = ((5.0 - 2.0) * 1.0 - 1.0 + (forced + free)) / 8.0;
     EXPECT_NEAR(loop.m_cvModel - loop.m_integralTerm, d, 1e-12);
 
+    // A move that slow (8 / 0.06 updates to its target) gets the integral
+    // factor scaled down with the square of its time, so the loop stays
+    // damped.
+    const double pace = std::pow(3.73 / (8.0 / loop.m_normGain), 2);
+    EXPECT_DOUBLE_EQ(loop.IntegralPace(8.0), pace);
+    EXPECT_EQ(loop.IntegralPace(0.2), 1.0);
     loop.m_dSP = 0.0;
     for (int n = 1; n <= 80; ++n)
     {
         integral = loop.m_integralTerm;
         ASSERT_TRUE(loop.ControlMoveInt());
         ASSERT_EQ(loop.m_rampCounter, 80 - n);
-        ASSERT_NEAR(loop.m_integralTerm - integral, 3.0 * std::pow(n / 80.0, 10) * 0.3, 1e-12) << n;
+        ASSERT_NEAR(loop.m_integralTerm - integral, 3.0 * std::pow(n / 80.0, 10) * 0.3 * pace, 1e-12) << n;
     }
     EXPECT_FALSE(loop.m_limitFlag);
 

@@ -143,6 +143,9 @@ TEST_F(LaguerrePrediction, ControlPredictionFiltersAndModelErrorSigns)
         loop.m_prediction = 5.0;
         loop.m_modelError = 2.0;
         loop.m_pvInt = 6.0;
+        // An integrating plant that balances at the models' zero input.
+        loop.m_balanceKnown = true;
+        loop.m_balanceIncrement = 0.0;
 
         loop.UpdateControlPrediction();
         EXPECT_DOUBLE_EQ(loop.m_controlPrediction[Ext2Model], 0.0) << c.name;
@@ -160,6 +163,36 @@ TEST_F(LaguerrePrediction, ControlPredictionFiltersAndModelErrorSigns)
                          std::clamp(100.0 - std::fabs(c.error / cvSpan) * weight, 0.0, 100.0))
             << c.name;
     }
+}
+
+// An integrating plant balances where its models still predict an
+// increment: the first prediction after the states were settled takes that
+// increment (less what the PV really did) as the balance, later ones follow
+// a change of it by a hundredth per update.
+TEST_F(LaguerrePrediction, IntegratingPredictionCountsFromThePlantsBalance)
+{
+    LoopProbe& loop = AddProbe(1);
+    loop.MPC.typeofprocess = 1;
+    loop.UseUnitFactors();
+    loop.Model(MainModel).mCk_Control(0, 0) = 1.0;
+    loop.Model(MainModel).mLk_Prediction(0, 0) = 0.4;
+    loop.m_prediction = 5.0;
+    loop.m_pvInt = 5.1;
+    loop.m_dPV = 0.1;
+    loop.m_balanceKnown = false;
+
+    loop.UpdateControlPrediction();
+    EXPECT_TRUE(loop.m_balanceKnown);
+    EXPECT_DOUBLE_EQ(loop.m_balanceIncrement, 0.3);
+    EXPECT_DOUBLE_EQ(loop.m_predIncrement, 0.1);
+    EXPECT_DOUBLE_EQ(loop.m_modelError, 0.0);
+
+    // A load moves the balance: the PV stands still while the models
+    // still say 0.4.
+    loop.m_dPV = 0.0;
+    loop.UpdateControlPrediction();
+    EXPECT_DOUBLE_EQ(loop.m_predIncrement, 0.1);
+    EXPECT_DOUBLE_EQ(loop.m_balanceIncrement, 0.3 + 0.01 * (0.4 - 0.3));
 }
 
 TEST_F(LaguerrePrediction, FreeResponsesOfTheEnabledDisturbanceModels)

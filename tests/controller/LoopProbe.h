@@ -61,6 +61,8 @@ public:
 
     // Predictions.
     using ControllerMPC::m_prediction;
+    using ControllerMPC::m_balanceIncrement;
+    using ControllerMPC::m_balanceKnown;
     using ControllerMPC::m_predIncrement;
     using ControllerMPC::m_modelError;
     using ControllerMPC::m_controlPrediction;
@@ -166,6 +168,7 @@ public:
     using ControllerMPC::UpdateModelQualities;
     using ControllerMPC::ControlMoveSR;
     using ControllerMPC::ControlMoveInt;
+    using ControllerMPC::IntegralPace;
     using ControllerMPC::ControlStep;
 
     LaguerreModel& Model(ModelKind kind) { return ControllerMPC::Model(kind); }

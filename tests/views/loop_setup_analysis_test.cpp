@@ -93,15 +93,25 @@ TEST(LoopSetupAnalysis, HorizonIsJudgedAgainstDeadTimeAndTotal)
 {
     struct Case
     {
+        int processType;
         int horizon;
         std::string line;
     };
     for (const Case& c :
-         {Case{6, "- 'Prediction Horizon' (6) is too low (super aggressive control)! Recommended range: (24 - 44) updates"},
-          Case{20, "- 'Prediction Horizon' (20) is low (aggressive control)! Recommended range: (24 - 49) updates"},
-          Case{24, "- 'Prediction Horizon' (24) is OK! Recommended range: (above 24) updates"}})
+         {Case{0, 6,
+               "- 'Prediction Horizon' (6) is too low (super aggressive control)! Recommended range: (24 - 44) updates"},
+          Case{0, 20, "- 'Prediction Horizon' (20) is low (aggressive control)! Recommended range: (24 - 49) updates"},
+          Case{0, 24, "- 'Prediction Horizon' (24) is OK! Recommended range: (above 24) updates"},
+          // An integrating loop is recommended four updates more.
+          Case{1, 6,
+               "- 'Prediction Horizon' (6) is too low (super aggressive control)! Recommended range: (28 - 48) updates"},
+          Case{1, 24, "- 'Prediction Horizon' (24) is low (aggressive control)! Recommended range: (28 - 53) updates"},
+          Case{1, 27, "- 'Prediction Horizon' (27) is low (aggressive control)! Recommended range: (28 - 53) updates"},
+          Case{1, 28, "- 'Prediction Horizon' (28) is OK! Recommended range: (above 28) updates"},
+          Case{1, 60, "- 'Prediction Horizon' (60) is OK! Recommended range: (above 28) updates"}})
     {
         LoopSetupInputs in = WellTuned();
+        in.processType = c.processType;
         in.predictionHorizon = c.horizon;
         const LoopSetupMessages groups = AnalyseLoopSetup(in);
         ASSERT_EQ(groups[2].size(), 1u);

@@ -146,14 +146,20 @@ TEST(TuningAnalysis, HorizonAndRateVerdicts)
 {
     struct HorizonCase
     {
+        int processType;
         int horizon;
         std::string value;
     };
-    for (const HorizonCase& c : {HorizonCase{4, "4 - ERROR (You have to increase PH to above 6)"},
-                                 HorizonCase{6, "6 - too short (super aggressive control)"},
-                                 HorizonCase{23, "23 - short (aggressive control)"}, HorizonCase{24, "24 - OK"}})
+    for (const HorizonCase& c :
+         {HorizonCase{0, 4, "4 - ERROR (You have to increase PH to above 6)"},
+          HorizonCase{0, 6, "6 - too short (super aggressive control)"},
+          HorizonCase{0, 23, "23 - short (aggressive control)"}, HorizonCase{0, 24, "24 - OK"},
+          // An integrating loop: OK from four updates beyond the total on.
+          HorizonCase{1, 24, "24 - short (aggressive control)"}, HorizonCase{1, 27, "27 - short (aggressive control)"},
+          HorizonCase{1, 28, "28 - OK"}, HorizonCase{1, 60, "60 - OK"}})
     {
         TuningAnalysisInputs in = WellTuned();
+        in.processType = c.processType;
         in.predictionHorizon = c.horizon;
         EXPECT_EQ(ValueOf(TuningAnalysisLines(in), "Pred. Horizon\t: "), c.value);
     }

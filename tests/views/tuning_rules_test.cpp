@@ -37,18 +37,27 @@ TEST(TuningRules, CountsThatCannotBeAnIntAreHeldAtABound)
     EXPECT_LT(CountUpdates(-1e300, 0.0, 0.1).deadTime, -1000000);
 }
 
-TEST(TuningRules, HorizonBandsFollowDeadTimeAndTotal)
+// Self-regulating: OK from dead time plus time constant (24) on; an
+// integrating loop is stable from four updates beyond that total on.
+TEST(TuningRules, HorizonBandsFollowDeadTimeAndTheRecommendedStart)
 {
     const UpdateCounts counts{4, 20, 24};
     struct Case
     {
+        bool integrating;
         int horizon;
         HorizonBand band;
     };
-    for (const Case& c : {Case{3, HorizonBand::Error}, Case{4, HorizonBand::Error}, Case{5, HorizonBand::TooShort},
-                          Case{6, HorizonBand::TooShort}, Case{7, HorizonBand::Short}, Case{23, HorizonBand::Short},
-                          Case{24, HorizonBand::Ok}, Case{100, HorizonBand::Ok}})
-        EXPECT_EQ(ClassifyHorizon(c.horizon, counts), c.band) << c.horizon;
+    for (const Case& c : {Case{false, 3, HorizonBand::Error}, Case{false, 4, HorizonBand::Error},
+                          Case{false, 5, HorizonBand::TooShort}, Case{false, 6, HorizonBand::TooShort},
+                          Case{false, 7, HorizonBand::Short}, Case{false, 23, HorizonBand::Short},
+                          Case{false, 24, HorizonBand::Ok}, Case{false, 100, HorizonBand::Ok},
+                          Case{true, 4, HorizonBand::Error}, Case{true, 6, HorizonBand::TooShort},
+                          Case{true, 24, HorizonBand::Short}, Case{true, 27, HorizonBand::Short},
+                          Case{true, 28, HorizonBand::Ok}, Case{true, 60, HorizonBand::Ok}})
+        EXPECT_EQ(ClassifyHorizon(c.horizon, counts, c.integrating), c.band) << c.integrating << " " << c.horizon;
+    EXPECT_EQ(RecommendedHorizonStart(counts, false), 24);
+    EXPECT_EQ(RecommendedHorizonStart(counts, true), 28);
 }
 
 TEST(TuningRules, RateBandsIncludeTheirEnds)
