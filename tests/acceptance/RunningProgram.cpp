@@ -12,6 +12,10 @@
 
 namespace
 {
+// How long a start may take before the program counts as hung: a sanitizer
+// build under a full parallel test run can take most of a minute.
+constexpr std::chrono::seconds ProgramStartLimit{120};
+
 std::filesystem::path Folder(const TempDir& temp, const char* name)
 {
     const std::filesystem::path folder = temp / name;
@@ -89,7 +93,7 @@ bool RunningProgram::Start()
         wxLogNull quiet; // a refused connection before the server is up is expected
         connection_.reset(client_->MakeConnection("localhost", hookSocket_.string(), HookTopic));
         return connection_ != nullptr;
-    });
+    }, ProgramStartLimit);
     return answered && !process_->Ended() && IsHookOk(Ask("ping"));
 }
 
