@@ -159,6 +159,7 @@ public:
     SaveResult SaveProject() override;
     bool WriteLoopSignal(ControllerMPC& loop, const wxAny& value, const wxString& role) override;
     bool IsSimulationMode() const override;
+    bool HasServer(const ControllerMPC& loop) const override;
 
 private:
     // Construction steps, in their order (QuorvelFrame.cpp calls them).

@@ -1,0 +1,68 @@
+#include "app/testhook/HookPropertyGrid.h"
+
+#include "app/testhook/HookProtocol.h"
+#include "app/testhook/HookWindows.h"
+
+#include <wx/app.h>
+#include <wx/propgrid/propgrid.h>
+#include <wx/weakref.h>
+
+namespace
+{
+wxPropertyGrid* FindGrid(wxWindow* window)
+{
+    if (auto* grid = dynamic_cast<wxPropertyGrid*>(window))
+        return grid;
+    for (wxWindow* child : window->GetChildren())
+        if (wxPropertyGrid* grid = FindGrid(child))
+            return grid;
+    return nullptr;
+}
+
+wxString AttributeText(const wxPGProperty* row, const char* name)
+{
+    const wxVariant value = row->GetAttribute(name);
+    return value.IsNull() ? wxString() : value.GetString();
+}
+} // namespace
+
+wxString PropertyRowTexts(const std::vector<wxString>& args)
+{
+    if (args.size() < 2)
+        return HookError("missing arguments");
+    wxWindow* window = FindHookWindow(args[0]);
+    wxPropertyGrid* grid = window ? FindGrid(window) : nullptr;
+    if (!grid)
+        return HookError("no property grid in " + args[0]);
+    const wxPGProperty* row = grid->GetPropertyByName(args[1]);
+    if (!row)
+        return HookError("no row " + args[1]);
+    return HookOk(JoinHookFields({row->GetValueAsString(), row->HasFlag(wxPG_PROP_MODIFIED) ? "1" : "0",
+                                  AttributeText(row, "Min"), AttributeText(row, "Max")}));
+}
+
+wxString SetPropertyRow(const std::vector<wxString>& args)
+{
+    if (args.size() < 3)
+        return HookError("missing arguments");
+    wxWindow* window = FindHookWindow(args[0]);
+    wxPropertyGrid* grid = window ? FindGrid(window) : nullptr;
+    if (!grid)
+        return HookError("no property grid in " + args[0]);
+    wxPGProperty* row = grid->GetPropertyByName(args[1]);
+    if (!row)
+        return HookError("no row " + args[1]);
+    if (!row->IsEnabled())
+        return HookError("disabled");
+    wxVariant value = row->GetValue();
+    if (!row->StringToValue(value, args[2], wxPG_FULL_VALUE))
+        return HookError("not a value of the row: " + args[2]);
+    const wxWeakRef<wxPropertyGrid> target(grid);
+    const wxString name = args[1];
+    // Queued: a refused value opens the grid's message box.
+    wxTheApp->CallAfter([target, name, value] {
+        if (target)
+            target->ChangePropertyValue(name, value);
+    });
+    return HookOk();
+}
