@@ -61,8 +61,11 @@ wxString SetPropertyRow(const std::vector<wxString>& args)
     const wxString name = args[1];
     // Queued: a refused value opens the grid's message box.
     wxTheApp->CallAfter([target, name, value] {
-        if (target)
-            target->ChangePropertyValue(name, value);
+        if (!target)
+            return;
+        // The row a user types into is on screen.
+        target->EnsureVisible(name);
+        target->ChangePropertyValue(name, value);
     });
     return HookOk();
 }
