@@ -24,40 +24,52 @@ wxString AttributeText(const wxPGProperty* row, const char* name)
     const wxVariant value = row->GetAttribute(name);
     return value.IsNull() ? wxString() : value.GetString();
 }
+
+// The grid and the row the arguments name; the answer's error when there is none.
+struct NamedRow
+{
+    wxPropertyGrid* grid = nullptr;
+    wxPGProperty* row = nullptr;
+    wxString error;
+};
+
+NamedRow FindRow(const std::vector<wxString>& args, size_t needed)
+{
+    if (args.size() < needed)
+        return {nullptr, nullptr, HookError("missing arguments")};
+    wxWindow* window = FindHookWindow(args[0]);
+    wxPropertyGrid* grid = window ? FindGrid(window) : nullptr;
+    if (!grid)
+        return {nullptr, nullptr, HookError("no property grid in " + args[0])};
+    wxPGProperty* row = grid->GetPropertyByName(args[1]);
+    if (!row)
+        return {grid, nullptr, HookError("no row " + args[1])};
+    return {grid, row, wxString()};
+}
 } // namespace
 
 wxString PropertyRowTexts(const std::vector<wxString>& args)
 {
-    if (args.size() < 2)
-        return HookError("missing arguments");
-    wxWindow* window = FindHookWindow(args[0]);
-    wxPropertyGrid* grid = window ? FindGrid(window) : nullptr;
-    if (!grid)
-        return HookError("no property grid in " + args[0]);
-    const wxPGProperty* row = grid->GetPropertyByName(args[1]);
-    if (!row)
-        return HookError("no row " + args[1]);
+    const NamedRow found = FindRow(args, 2);
+    if (!found.row)
+        return found.error;
+    const wxPGProperty* row = found.row;
     return HookOk(JoinHookFields({row->GetValueAsString(), row->HasFlag(wxPG_PROP_MODIFIED) ? "1" : "0",
                                   AttributeText(row, "Min"), AttributeText(row, "Max")}));
 }
 
 wxString SetPropertyRow(const std::vector<wxString>& args)
 {
-    if (args.size() < 3)
-        return HookError("missing arguments");
-    wxWindow* window = FindHookWindow(args[0]);
-    wxPropertyGrid* grid = window ? FindGrid(window) : nullptr;
-    if (!grid)
-        return HookError("no property grid in " + args[0]);
-    wxPGProperty* row = grid->GetPropertyByName(args[1]);
-    if (!row)
-        return HookError("no row " + args[1]);
+    const NamedRow found = FindRow(args, 3);
+    if (!found.row)
+        return found.error;
+    wxPGProperty* row = found.row;
     if (!row->IsEnabled())
         return HookError("disabled");
     wxVariant value = row->GetValue();
     if (!row->StringToValue(value, args[2], wxPG_FULL_VALUE))
         return HookError("not a value of the row: " + args[2]);
-    const wxWeakRef<wxPropertyGrid> target(grid);
+    const wxWeakRef<wxPropertyGrid> target(found.grid);
     const wxString name = args[1];
     // Queued: a refused value opens the grid's message box.
     wxTheApp->CallAfter([target, name, value] {
