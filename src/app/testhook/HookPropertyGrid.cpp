@@ -77,7 +77,10 @@ wxString SetPropertyRow(const std::vector<wxString>& args)
             return;
         // The row a user types into is on screen.
         target->EnsureVisible(name);
-        target->ChangePropertyValue(name, value);
+        // A value taken clears the mark of one refused before, as the
+        // grid's own editor does.
+        if (target->ChangePropertyValue(name, value))
+            target->OnValidationFailureReset(target->GetPropertyByName(name));
     });
     return HookOk();
 }
