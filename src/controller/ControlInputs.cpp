@@ -233,7 +233,11 @@ bool ControllerMPC::Scale_Eng_values_to_MPC_Internal_values(bool force)
 
     const double cvIntBefore = m_cvInt;
     m_pvRawInt = (pv.value - pv.minimum) * normrate * m_pvFactor / pv.range;
-    m_spRawInt = (sp.value - sp.minimum) * normrate * m_pvFactor / sp.range;
+    // The setpoint is a value of the PV: on the PV's scale, so that the loop
+    // settles the PV it reads on it whatever range the SP signal was given.
+    // On a scale of its own a PV bound 0..200 settled at twice an SP bound
+    // 0..100.
+    m_spRawInt = (sp.value - pv.minimum) * normrate * m_pvFactor / pv.range;
     if (m_trackCvIn)
     {
         m_cvInt = (cv.value - cv.minimum) * normrate * m_cvFactor / cv.range;

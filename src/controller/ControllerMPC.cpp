@@ -181,11 +181,7 @@ void ControllerMPC::RefuseStart(const std::vector<wxString>& problems)
     PublishPolledState();
     if (m_owner == nullptr)
         return;
-    // The log lines name the loop already; the box does so once.
-    const wxString prefix = wxString::Format("QVL-LoopID[%d]: ", m_index);
-    wxString reasons;
-    for (const wxString& problem : problems)
-        reasons << (problem.StartsWith(prefix) ? problem.Mid(prefix.length()) : problem) << "\n";
+    const wxString reasons = MPC.ProblemLines(problems);
     // Queued: a project load that starts several loops is not held up by boxes.
     m_owner->GetPrompter().QueueMessage(
         _("Loop not started"),

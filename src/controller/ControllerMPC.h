@@ -77,6 +77,10 @@ public:
     // trusted: the loop has declared communication lost and holds its output.
     // As the control thread last published it.
     bool IsCommunicationLost() const;
+    // Why the loop computes no moves while it otherwise could, as the
+    // control thread last published it: its QVL mode indication may be on
+    // while it does not control.
+    MoveHold GetMoveHold() const;
     std::uint64_t GetControlCycles() const { return m_controlCycles.load(std::memory_order_relaxed); }
     // Whether the control thread has read the plant's PV from the value
     // store; until then the loop's signals hold the start-up zeros.
@@ -290,6 +294,13 @@ public:
         std::array<SignalRecord, signalCount> signals;
     };
     PageValues GetPageValues();
+    // The edited set as it stands, under the tick lock; a deploy that the
+    // loop would refuse puts it back with RestoreEditedTuning.
+    MPCParameters CopyEditedTuning() const;
+    void RestoreEditedTuning(const MPCParameters& tuning);
+    // Checks the edited set as the NewTuning initialisation will; the
+    // reasons of a refusal, in the words of the log, go to `problems`.
+    bool ValidateEditedTuning(std::vector<wxString>& problems) const;
     // After a case change: clears the request and gives the case number and
     // the channel enables it brought; false when no refresh is pending.
     bool TakeCaseRefresh(int& caseId, std::array<bool, 5>& extEnabled);
@@ -456,6 +467,13 @@ protected:
     bool WriteCvOut(double value);
 
     bool Initialization(bool reset, bool newTuning, bool caseChanged);
+    // Why the last initialisation failed, for the user: the validation's
+    // lines and a model that would not load. Control thread (or before it).
+    std::vector<wxString> m_initializationProblems;
+    // A failed Reset or NewTuning, told where the user is: the action log's
+    // row carries the first reason and a box all of them.
+    void ReportFailedCommand(const wxString& command);
+    MoveHold CurrentMoveHold() const;
     bool CheckEnabled();
     bool ProcessCommands();
     // The initialisation pieces that the QVL turn-on also runs.
@@ -594,6 +612,7 @@ protected:
         std::array<int, 5> extsignaldelay{};
         int badInput = -1; // SignalIndex of the first input given up for bad quality
         bool communicationLost = false; // the heartbeat's verdict
+        MoveHold moveHold = MoveHold::none;
         std::array<double, 6> deadtime{}; // CV, Ext1..Ext5
         std::array<double, 6> timeconstant{};
         double udistdt = 0.0;

@@ -23,6 +23,7 @@ bool ControllerMPC::Initialization(bool reset, bool newTuning, bool caseChanged)
     const bool startUp = m_firstPass && !OnControlThread();
     const int newCase = m_caseId.load(std::memory_order_relaxed);
     bool result = true;
+    m_initializationProblems.clear();
 
     if (startUp)
         Log(wxString::Format("QVL-LoopID[%d]: StartUp: 'Initialization' - Started", m_index), infoLevel);
@@ -61,7 +62,7 @@ bool ControllerMPC::Initialization(bool reset, bool newTuning, bool caseChanged)
     if (!startUp)
     {
         // A set that fails changes nothing: tuning, models and states stay.
-        if (!MPC_Temp.Validate(caseChanged))
+        if (!MPC_Temp.Validate(caseChanged, &m_initializationProblems))
             return false;
         Set_Changes_and_Copy_MPC_Temp_to_MPC();
     }
@@ -95,6 +96,7 @@ bool ControllerMPC::Initialization(bool reset, bool newTuning, bool caseChanged)
         if (!LoadModels())
         {
             Log(wxString::Format("LoopID[%d]: Process Model was NOT loaded (Saved or Initial)", m_index), infoLevel);
+            m_initializationProblems.push_back(_("The process model was not loaded (saved or initial)."));
             result = false;
         }
         m_trackCvIn = true;

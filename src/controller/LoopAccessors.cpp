@@ -54,6 +54,7 @@ ControllerMPC::PolledState ControllerMPC::MakePolledState() const
     state.extsignaldelay = MPC.extsignaldelay;
     state.badInput = m_badInputs.FirstGivenUp();
     state.communicationLost = !m_watchdogOk;
+    state.moveHold = CurrentMoveHold();
     for (std::size_t model = 0; model < MPC.model.size(); ++model)
     {
         state.deadtime[model] = MPC.model[model].deadtime;
@@ -165,6 +166,21 @@ wxString ControllerMPC::GetBadInput() const
 }
 
 bool ControllerMPC::IsCommunicationLost() const { return ReadPolledState().communicationLost; }
+
+MoveHold ControllerMPC::GetMoveHold() const { return ReadPolledState().moveHold; }
+
+MoveHold ControllerMPC::CurrentMoveHold() const
+{
+    // A loop whose initialisation failed cannot take over in any mode.
+    if (!m_controlAllowed.load(std::memory_order_relaxed))
+        return MoveHold::notInitialised;
+    if (m_suspended)
+        return MoveHold::suspended;
+    // The turn-on and every move test the model; a refused one makes no move.
+    if (m_qvlMode.load(std::memory_order_relaxed) && m_qvlOn && !(m_beta > betaFactor * m_normGain))
+        return MoveHold::modelRefused;
+    return MoveHold::none;
+}
 
 double ControllerMPC::GetDistDeadTime() const { return ReadPolledState().udistdt; }
 double ControllerMPC::GetDistTau() const { return ReadPolledState().udisttau; }

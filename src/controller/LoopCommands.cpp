@@ -4,6 +4,8 @@
 // the caller's thread.
 #include "controller/ControllerMPC.h"
 
+#include "controller/LoopHost.h"
+#include "controller/Prompter.h"
 #include "core/AtomicFile.h"
 
 #include <wx/translation.h>
@@ -135,9 +137,7 @@ bool ControllerMPC::ProcessCommands()
         {
             Log(wxString::Format("QVL-LoopID[%d]:----- Command 'Reset': 'Initialization' - Failed!", m_index),
                 errorLevel);
-            Post("QVL-ERROR", wxString::Format(_("LoopID[%d] - 'Reset' command initialization - FAILED. (Check "
-                                                 "log.txt file)"),
-                                               m_index));
+            ReportFailedCommand("Reset");
         }
         m_controlAllowed = done;
         modelsChanged();
@@ -159,8 +159,7 @@ bool ControllerMPC::ProcessCommands()
         {
             Log(wxString::Format("QVL-LoopID[%d]:----- Command 'NewTuning': 'Initialization' - Failed!", m_index),
                 errorLevel);
-            Post("QVL-ERROR",
-                 wxString::Format(_("LoopID[%d] - 'NewTuning' command initialization - FAILED."), m_index));
+            ReportFailedCommand("NewTuning");
         }
         m_controlAllowed = done;
         modelsChanged();
@@ -193,6 +192,28 @@ bool ControllerMPC::ProcessCommands()
     if (pending(11))
         clear(11);
     return true;
+}
+
+void ControllerMPC::ReportFailedCommand(const wxString& command)
+{
+    // The row keeps its first words, by which the action log is searched;
+    // the reason follows.
+    wxString row = command == "Reset"
+                       ? wxString::Format(_("LoopID[%d] - 'Reset' command initialization - FAILED. (Check log.txt file)"),
+                                          m_index)
+                       : wxString::Format(_("LoopID[%d] - 'NewTuning' command initialization - FAILED."), m_index);
+    if (!m_initializationProblems.empty())
+        row << " " << MPC_Temp.ProblemLines({m_initializationProblems.front()}).Trim();
+    Post("QVL-ERROR", row);
+    if (m_owner == nullptr)
+        return;
+    // Queued: the control thread never waits for the user.
+    m_owner->GetPrompter().QueueMessage(
+        _("Tuning not taken"),
+        wxString::Format(_("Loop %d did not take its tuning ('%s'): it computes no moves until an initialisation "
+                           "succeeds.\n\n%s\nCorrect the tuning on the loop's property page and press Deploy."),
+                         m_index, command, MPC_Temp.ProblemLines(m_initializationProblems)),
+        PromptIcon::Error);
 }
 
 bool ControllerMPC::ExecuteLoadModel(int kind)

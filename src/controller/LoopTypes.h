@@ -50,6 +50,19 @@ inline constexpr int modelKindCount = 7;
 // "CV", "Ext1".."Ext5", and "Dist" for every other value; translated.
 wxString ModelKindName(int kind);
 
+// Why a loop computes no moves although it could control: its last
+// initialisation failed (a refused tuning, a model that would not load, an
+// output that was not a number), the operator suspended its calculation
+// ("Hold"), or its model is too aggressive for control. None also while the
+// loop has nothing to hold (outside QVL mode its moves are not asked for).
+enum class MoveHold
+{
+    none,
+    notInitialised,
+    suspended,
+    modelRefused,
+};
+
 // One bound signal of a loop, in engineering units.
 struct SignalRecord
 {

@@ -1,6 +1,7 @@
 #include "controller/MPCParameters.h"
 
 #include "controller/Prompter.h"
+#include "controller/TuningRanges.h"
 #include "core/Logger.h"
 #include "core/NumberText.h"
 
@@ -41,9 +42,9 @@ int ClampToInt(long long value)
 
 // Range checks are written so that a NaN, which compares false with
 // everything, fails them instead of slipping through.
-bool Within(double value, double low, double high)
+bool Within(double value, const TuningRange& range)
 {
-    return value >= low && value <= high;
+    return range.Holds(value);
 }
 
 void LogError(const wxString& text, std::vector<wxString>* problems)
@@ -114,7 +115,7 @@ int MPCParameters::CheckModel(int modelIndex, double interval, double deadtime, 
     int errors = 0;
     long long deadTimeUpdates = 0;
     long long tauUpdates = 0;
-    if (!Within(interval, 0.1, 1000.0))
+    if (!Within(interval, tuningRange::updateInterval))
     {
         LogError(wxString::Format("QVL-LoopID[%d]: Invalid UpdateRate : '%s' (Valid: 0.1 - 1000.0)", loop,
                                   Fixed(interval)), problems);
@@ -125,13 +126,13 @@ int MPCParameters::CheckModel(int modelIndex, double interval, double deadtime, 
         deadTimeUpdates = RoundUpdates(deadtime / interval);
         tauUpdates = RoundUpdates(timeconstant / interval);
     }
-    if (!(deadtime >= 0.0))
+    if (!(deadtime >= tuningRange::deadTime.minimum))
     {
         LogError(wxString::Format("QVL-LoopID[%d]: Invalid '%s' Dead Time Parameter : '%s' (Valid: 0 <= Dead Time)",
                                   loop, name, Fixed(deadtime)), problems);
         ++errors;
     }
-    if (!(timeconstant >= 1.0))
+    if (!(timeconstant >= tuningRange::timeConstant.minimum))
     {
         LogError(wxString::Format("QVL-LoopID[%d]: Invalid '%s' Tau Parameter : '%s' (Valid: 1 <= Tau)", loop, name,
                                   Fixed(timeconstant)), problems);
@@ -187,7 +188,7 @@ bool MPCParameters::Validate(bool modelsOnly, std::vector<wxString>* problems) c
         };
         if (loop < 1 || loop > maxLoopNumber)
             fail(wxString::Format("QVL-Invalid Loop Number : '%d' (Valid : 1 - %d", loop, maxLoopNumber));
-        if (!Within(laguerrepole, 0.1, 1.0))
+        if (!Within(laguerrepole, tuningRange::laguerrePole))
             fail(wxString::Format("QVL-LoopID[%d]: Invalid LaguerrePole : '%s' (Valid: 0.1 - 1.0)", loop,
                                   Fixed(laguerrepole)));
         if (typeofprocess != 0 && typeofprocess != 1)
@@ -203,30 +204,30 @@ bool MPCParameters::Validate(bool modelsOnly, std::vector<wxString>* problems) c
             fail(wxString::Format("QVL-LoopID[%d]: Too long Prediction Horizon : '%d' (Valid Range: %d - 100)", loop,
                                   predictionhorizon, ClampToInt(minimumHorizon)));
 
-        if (!Within(rlsdeadband, 0.0, 1.0))
+        if (!Within(rlsdeadband, tuningRange::rlsDeadBand))
             fail(wxString::Format("QVL-LoopID[%d]: Invalid Deadband : '%s' (0<DB<1)", loop, Fixed(rlsdeadband)));
-        if (!Within(pvintfilter, 0.0, 0.9))
+        if (!Within(pvintfilter, tuningRange::pvFilter))
             fail(wxString::Format("QVL-LoopID[%d]: Invalid PV_filter : '%s' (valid range 0-0.9) ", loop,
                                   Fixed(pvintfilter)));
-        if (!Within(spintfilter, 0.0, 0.99))
+        if (!Within(spintfilter, tuningRange::spFilter))
             fail(wxString::Format("QVL-LoopID[%d]: Invalid SP_filter : '%s' (valid range 0-0.99) ", loop,
                                   Fixed(spintfilter)));
-        if (!Within(cvintfilter, 0.0, 0.9))
+        if (!Within(cvintfilter, tuningRange::cvFilter))
             fail(wxString::Format("QVL-LoopID[%d]: Invalid CV_filter : '%s' (valid range 0-0.9) ", loop,
                                   Fixed(cvintfilter)));
-        if (!Within(modelerrorfilter, 0.0, 0.9))
+        if (!Within(modelerrorfilter, tuningRange::modelErrorFilter))
             fail(wxString::Format("QVL-LoopID[%d]: Invalid ModelError_filter : '%s' (valid range 0-0.9) ", loop,
                                   Fixed(modelerrorfilter)));
-        if (!Within(integralfactor, 0.0, 1.0))
+        if (!Within(integralfactor, tuningRange::integralFactor))
             fail(wxString::Format("QVL-LoopID[%d]: Invalid Integrating Error Cancel Parameter : '%s' (0<= Param <=1)",
                                   loop, Fixed(integralfactor)));
-        if (!Within(normrate, 1.0, 20.0))
+        if (!Within(normrate, tuningRange::normRate))
             fail(wxString::Format("QVL-LoopID[%d]: Invalid MPC_Norm_LR Parameter : '%s' (1.0< MPC_Norm_LR <=20.0)",
                                   loop, Fixed(normrate)));
-        if (!Within(controlrate, 0.5, 1.5))
+        if (!Within(controlrate, tuningRange::controlRate))
             fail(wxString::Format("QVL-LoopID[%d]: Invalid ControlRate Parameter : '%s' (0.5< ControlRate <1.5)", loop,
                                   Fixed(controlrate)));
-        if (!Within(distgainfactor, 0.0, 3.0))
+        if (!Within(distgainfactor, tuningRange::distGainFactor))
             fail(wxString::Format(
                 "QVL-LoopID[%d]: Invalid DistGainFactor Parameter : '%s' (0<= DistGainFactor <=3.0)", loop,
                 Fixed(distgainfactor)));
@@ -238,13 +239,13 @@ bool MPCParameters::Validate(bool modelsOnly, std::vector<wxString>* problems) c
             fail(wxString::Format(
                 "QVL-LoopID[%d]: Invalid LearningCounterMax Parameter : '%d' (0.0< LearningCounterMax <1000)", loop,
                 LearningCounterMax));
-        if (!Within(Learning_EndFactor, 0.0, 1.0))
+        if (!Within(Learning_EndFactor, tuningRange::learningEndFactor))
             fail(wxString::Format(
                 "QVL-LoopID[%d]: Invalid Learning_EndFactor Parameter : '%s' (0< Learning_EndFactor <1)", loop,
                 Fixed(Learning_EndFactor)));
         for (int ext = 0; ext < static_cast<int>(extsignaldelay.size()); ++ext)
         {
-            if (extsignaldelay[ext] < 0 || extsignaldelay[ext] > maxSignalDelay)
+            if (!Within(extsignaldelay[ext], tuningRange::signalDelay))
                 fail(wxString::Format(
                     "QVL-LoopID[%d]: Invalid 'Ext%d Signal Delay' Parameter : '%d' (0 <= Delay < %d)", loop,
                     ext + 1, extsignaldelay[ext], maxSignalDelay));
@@ -266,6 +267,15 @@ bool MPCParameters::Validate(bool modelsOnly, std::vector<wxString>* problems) c
         Logger::Instance().Log(wxString::Format("QVL-LoopID[%d]: Validation of the tuning parameters - Success", loop),
                                infoLevel);
     return errors == 0;
+}
+
+wxString MPCParameters::ProblemLines(const std::vector<wxString>& problems) const
+{
+    const wxString prefix = wxString::Format("QVL-LoopID[%d]: ", loop);
+    wxString lines;
+    for (const wxString& problem : problems)
+        lines << (problem.StartsWith(prefix) ? problem.Mid(prefix.length()) : problem) << "\n";
+    return lines;
 }
 
 bool MPCParameters::CheckUpdateRate(Prompter& prompter) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controller/TuningRanges.h"
+
 #include <wx/string.h>
 
 #include <array>
@@ -32,8 +34,8 @@ struct MPCParameters
     };
 
     static constexpr int maxLoopNumber = 64;
-    static constexpr int maxPredictionHorizon = 100;
-    static constexpr int maxSignalDelay = 100;
+    static constexpr int maxPredictionHorizon = static_cast<int>(tuningRange::predictionHorizon.maximum);
+    static constexpr int maxSignalDelay = static_cast<int>(tuningRange::signalDelay.maximum);
     static constexpr int cvModel = 0; // index into `model`; 1..5 are Ext1..Ext5
 
     explicit MPCParameters(int loop);
@@ -50,6 +52,9 @@ struct MPCParameters
     // the enabled Ext models are checked. Logs every error and a summary;
     // the errors' texts also go to `problems` when one is given.
     bool Validate(bool modelsOnly, std::vector<wxString>* problems = nullptr) const;
+    // The problems Validate gave, one a line, for a message box: without the
+    // loop's prefix of the log, which the box says once itself.
+    wxString ProblemLines(const std::vector<wxString>& problems) const;
     // Shows the range of update intervals that suits every checked model;
     // false, with another message, when there is none. GUI thread only.
     bool CheckUpdateRate(Prompter& prompter) const;

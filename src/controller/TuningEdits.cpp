@@ -296,6 +296,25 @@ void ControllerMPC::Set_Changes_and_Copy_MPC_Temp_to_MPC()
     // Both thresholds are changes in engineering units: as fractions of
     // their signal's span they compare with internal increments.
     std::lock_guard<std::mutex> signals(m_signalMutex);
-    m_spThresholdInternal = A.spthreshold / m_liveSignals[SP_In].range;
+    // A fraction of the PV's span, the scale the setpoint is on.
+    m_spThresholdInternal = A.spthreshold / m_liveSignals[PV_In].range;
     m_cvThresholdInternal = A.cvthreshold / m_liveSignals[CV_In].range;
+}
+
+MPCParameters ControllerMPC::CopyEditedTuning() const
+{
+    std::lock_guard<std::mutex> tick(m_tickMutex);
+    return MPC_Temp;
+}
+
+void ControllerMPC::RestoreEditedTuning(const MPCParameters& tuning)
+{
+    std::lock_guard<std::mutex> tick(m_tickMutex);
+    MPC_Temp = tuning;
+}
+
+bool ControllerMPC::ValidateEditedTuning(std::vector<wxString>& problems) const
+{
+    std::lock_guard<std::mutex> tick(m_tickMutex);
+    return MPC_Temp.Validate(false, &problems);
 }

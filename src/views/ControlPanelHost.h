@@ -28,4 +28,8 @@ public:
     // The installation runs on the simulator: only then may the operator
     // switch modes and apply values from the panel.
     virtual bool IsSimulationMode() const = 0;
+
+    // Whether the loop's application has a server to read its signals from;
+    // a new application has none until the user chooses one.
+    virtual bool HasServer(const ControllerMPC& /*loop*/) const { return true; }
 };

@@ -41,6 +41,19 @@ bool ModeButtonsEnabled(int mode, bool simulation)
     return simulation && mode != noMode;
 }
 
+EntryRefresh RefreshEntry(bool valueKnown, bool enabled, bool modified, bool openForMode, bool plantValue)
+{
+    if (valueKnown)
+    {
+        if (enabled)
+            return EntryRefresh::keep;
+        return openForMode && plantValue ? EntryRefresh::showAndOpen : EntryRefresh::show;
+    }
+    if (!enabled)
+        return EntryRefresh::clear;
+    return plantValue && !modified ? EntryRefresh::clearAndClose : EntryRefresh::keep;
+}
+
 double EntryIncrement(double minimum, double maximum)
 {
     return std::round((maximum - minimum) / 10.0);

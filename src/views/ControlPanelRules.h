@@ -39,6 +39,24 @@ EntryStates EntriesForMode(int mode, bool simulation);
 // mode, and only while a loop is shown.
 bool ModeButtonsEnabled(int mode, bool simulation);
 
+// What one refresh does with an entry. The live value is shown while the
+// entry is not the operator's (disabled); a value the plant has not given is
+// shown as an empty entry, never as 0. An entry of a plant value (SP, CV)
+// that the mode opens to the operator (`openForMode`) opens only once it
+// holds the plant's value, so the operator never starts from, nor hands
+// over, a value the plant does not have; it closes again when the value
+// goes, unless the operator has typed into it. The disturbance entries are
+// the operator's inputs to the simulator and stay as they are.
+enum class EntryRefresh
+{
+    keep,          // the operator's entry: left alone
+    show,          // the live value
+    showAndOpen,   // the live value, then open to the operator
+    clear,         // empty
+    clearAndClose, // empty, and closed until the value comes
+};
+EntryRefresh RefreshEntry(bool valueKnown, bool enabled, bool modified, bool openForMode, bool plantValue);
+
 // The increment of an entry over a signal range: a tenth of the span,
 // rounded to the nearest integer (0 to 250 gives 25, 0 to 3 gives 0).
 double EntryIncrement(double minimum, double maximum);

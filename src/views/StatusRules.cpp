@@ -6,10 +6,12 @@
 
 #include <wx/intl.h>
 
-wxString StatusLamp(bool loopSelected, int watchdogOut)
+wxString StatusLamp(bool loopSelected, int watchdogOut, bool held)
 {
     if (!loopSelected)
         return "ART_LED_OFF";
+    if (held)
+        return "ART_LED_YELLOW";
     // Parity of a negative value too: -1 is odd.
     return watchdogOut % 2 != 0 ? "ART_LED_GREEN" : "ART_LED_RED";
 }
@@ -45,18 +47,27 @@ LabelColour LoopItemColour(int loopStatus)
     }
 }
 
-int ShownLoopStatus(int loopStatus, const wxString& badInput, bool communicationLost)
+int ShownLoopStatus(int loopStatus, const wxString& badInput, bool communicationLost, MoveHold moveHold)
 {
-    return badInput.empty() && !communicationLost ? loopStatus : 2;
+    return badInput.empty() && !communicationLost && moveHold == MoveHold::none ? loopStatus : 2;
 }
 
-wxString LoopHoldText(const wxString& badInput, bool communicationLost)
+wxString LoopHoldText(const wxString& badInput, bool communicationLost, MoveHold moveHold, bool serverConfigured)
 {
+    if (!serverConfigured)
+        return _("No server configured: the loop reads nothing");
     if (communicationLost)
         return _("Communication lost: output held");
-    if (badInput.empty())
-        return wxString();
-    return wxString::Format(_("%s reads bad quality: output held"), badInput);
+    if (!badInput.empty())
+        return wxString::Format(_("%s reads bad quality: output held"), badInput);
+    switch (moveHold)
+    {
+    case MoveHold::notInitialised: return _("Initialization failed: no control moves (see the Action Log)");
+    case MoveHold::suspended: return _("Calculation suspended (Hold): output held");
+    case MoveHold::modelRefused: return _("Model too aggressive for control: output held (check Prediction Horizon)");
+    case MoveHold::none: break;
+    }
+    return wxString();
 }
 
 LoopItemChange UpdateLoopItem(LoopItemShown& shown, int controlMode, int loopStatus)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controller/LoopTypes.h"
+
 #include <wx/datetime.h>
 #include <wx/string.h>
 
@@ -9,8 +11,10 @@
 
 // The status-bar lamp: without a selected loop "ART_LED_OFF"; with one
 // "ART_LED_GREEN" while its last watchdog output is odd, "ART_LED_RED" while
-// it is even, so a toggling watchdog makes the lamp blink.
-wxString StatusLamp(bool loopSelected, int watchdogOut);
+// it is even, so a toggling watchdog makes the lamp blink; a steady
+// "ART_LED_YELLOW" while something holds its output (LoopHoldText), so a
+// loop that computes no moves never blinks as if it controlled.
+wxString StatusLamp(bool loopSelected, int watchdogOut, bool held = false);
 
 // The clock of status field 4: "%Y-%m-%d %H:%M:%S".
 wxString StatusClockText(const wxDateTime& now);
@@ -40,12 +44,19 @@ LabelColour LoopItemColour(int loopStatus);
 // it declared communication lost (its heartbeat stood still) or because an
 // input it relies on reads bad (`badInput` names it). It shows as not ready
 // (2). Otherwise the loop's own status.
-int ShownLoopStatus(int loopStatus, const wxString& badInput, bool communicationLost);
+// A loop whose moves are held (`moveHold`: a failed initialisation, a
+// suspended calculation, a model refused for control) does not control
+// either.
+int ShownLoopStatus(int loopStatus, const wxString& badInput, bool communicationLost,
+                    MoveHold moveHold = MoveHold::none);
 // Why the loop holds its output, for the operator: "Communication lost:
 // output held" while the heartbeat stands still (the wider cause, so it is
 // named first), else "PV_In reads bad quality: output held"; empty while
-// nothing holds it.
-wxString LoopHoldText(const wxString& badInput, bool communicationLost);
+// nothing holds it. After these, why its moves are held (`moveHold`). An
+// application without a server gives its loops nothing to read at all: that
+// is said first ("No server configured: the loop reads nothing").
+wxString LoopHoldText(const wxString& badInput, bool communicationLost, MoveHold moveHold = MoveHold::none,
+                      bool serverConfigured = true);
 // The label of an item whose loop is gone: light grey.
 inline constexpr LabelColour unboundItemColour{192, 192, 192};
 

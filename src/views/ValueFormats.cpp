@@ -3,6 +3,7 @@
 
 #include "core/AnyValue.h"
 
+#include <wx/intl.h>
 #include <wx/numformatter.h>
 
 wxString FormatFixed(double value, int decimals)
@@ -17,16 +18,23 @@ int DecimalsFor(double value)
     return value < 1.0 ? 3 : 2;
 }
 
-wxString FormatSignalText(double value, const wxString& units)
+wxString FormatSignalText(const std::optional<double>& value, const wxString& units)
 {
-    const wxString number = FormatFixed(value, DecimalsFor(value));
+    if (!value)
+        return MissingValueText();
+    const wxString number = FormatFixed(*value, DecimalsFor(*value));
     return units.empty() ? number : number + " " + units;
 }
 
-double SignalNumber(const wxAny& value)
+wxString MissingValueText()
+{
+    return _("N/A");
+}
+
+std::optional<double> SignalNumber(const wxAny& value)
 {
     double number = 0.0;
     if (!AnyToDouble(value, number))
-        return 0.0;
+        return std::nullopt;
     return number;
 }

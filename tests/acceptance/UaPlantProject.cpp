@@ -1,5 +1,6 @@
 #include "UaPlantProject.h"
 
+#include "RunningProgram.h"
 #include "UaPlant.h"
 
 #include "connectivity/OpcElement.h"
@@ -87,4 +88,13 @@ void WritePlantSettings(std::chrono::milliseconds watchdogRate)
     settings.Write(SettingsKey::SimulationMode.name, false);
     settings.Write(SettingsKey::MPCWatchDogRate.name, static_cast<long>(watchdogRate.count()));
     settings.Flush();
+}
+
+void InstallOnThePlant(RunningProgram& program, const UaPlant& plant, std::chrono::milliseconds watchdogRate)
+{
+    ASSERT_TRUE(program.Start());
+    ASSERT_TRUE(program.WaitFor("tree\tpane:Tree", [](const wxString& items) { return !items.empty(); }));
+    ASSERT_EQ(program.Close(), 0);
+    ASSERT_TRUE(PointProjectAtPlant(program.Install() / "Config" / "default.xml", plant));
+    WritePlantSettings(watchdogRate);
 }

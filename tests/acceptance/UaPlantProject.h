@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 
+class RunningProgram;
 class UaPlant;
 
 // A project and settings of the program on a plant behind an OPC UA server,
@@ -21,3 +22,9 @@ bool PointProjectAtPlant(const std::filesystem::path& project, const UaPlant& pl
 // program's fixture sets): no simulator, and the loops' watchdog checked
 // every `watchdogRate`.
 void WritePlantSettings(std::chrono::milliseconds watchdogRate);
+
+// The program started once, as a new user's first start writes the demo
+// project, which is then pointed at the plant: an installation on the
+// plant, with the loops' watchdog checked every `watchdogRate`. Test
+// failures (fatal) when the program does not start or close.
+void InstallOnThePlant(RunningProgram& program, const UaPlant& plant, std::chrono::milliseconds watchdogRate);

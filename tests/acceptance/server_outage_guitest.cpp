@@ -152,17 +152,6 @@ private:
     std::promise<void> stop_;
     std::thread sampler_;
 };
-
-// The program started once, as a new user's first start writes the demo
-// project, which is then pointed at the plant: an installation on the plant.
-void InstallOnThePlant(RunningProgram& program, const UaPlant& plant)
-{
-    ASSERT_TRUE(program.Start());
-    ASSERT_TRUE(program.WaitFor("tree\tpane:Tree", [](const wxString& items) { return !items.empty(); }));
-    ASSERT_EQ(program.Close(), 0);
-    ASSERT_TRUE(PointProjectAtPlant(program.Install() / "Config" / "default.xml", plant));
-    WritePlantSettings(watchdogRate);
-}
 } // namespace
 
 TEST(ServerOutage, TheLoopStopsWhileTheServerIsAwayAndTheUserReconnectsWhenItIsBack)
@@ -170,7 +159,7 @@ TEST(ServerOutage, TheLoopStopsWhileTheServerIsAwayAndTheUserReconnectsWhenItIsB
     UaPlant plant;
     plant.StartStepping(SteadyClock());
     RunningProgram program("server-outage");
-    InstallOnThePlant(program, plant);
+    InstallOnThePlant(program, plant, watchdogRate);
     ASSERT_FALSE(HasFatalFailure());
 
     // The loop connects to the plant, its heartbeat runs and it takes control.

@@ -191,3 +191,30 @@ TEST_F(ClosedLoop, ControlsASetpointStepAndFollowsItsCommands)
     EXPECT_TRUE(Contains(lines, Info("QVL-LoopID[7]:----- Command 'Reset': 'Initialization' - Done!")));
     ExpectControlled(SetpointStep(35.0, 0.5, 60.0), 10.0);
 }
+
+// A plant of gain 2 whose PV is bound with the range its output gives
+// (0..200), its setpoint with the output's (0..100): the loop must settle
+// the PV it reads on the setpoint, not on the setpoint's share of its own
+// range (which once held the PV at twice the setpoint while the loop's
+// trend, each signal drawn on its own range, showed it on the setpoint).
+TEST_F(ClosedLoop, SettlesThePvItReadsOnTheSetpointWhateverTheirRanges)
+{
+    plant = FirstOrderPlant{2.0, 5.0, 1.0, sampleMs / 1000.0, 60.0};
+    cv = 30.0;
+    sp = 60.0;
+    lowest = highest = 60.0;
+    loop = &AddProbe(loopNumber);
+    loop->m_simulationMode = false;
+    loop->SetSignalRange("PV_In", 0.0, 200.0, 0.0, 200.0);
+    for (MPCParameters* tuning : {&loop->MPC, &loop->MPC_Temp})
+        tuning->model[MPCParameters::cvModel].deltapv = 20.0; // 10 % of the output moves the PV by 20
+    loop->Start();
+    ticks.WaitUntilParked(1);
+    Run(10.0);
+    qvl = true;
+    Run(5.0);
+
+    ExpectControlled(SetpointStep(50.0, 0.5, 60.0), 10.0);
+    EXPECT_NEAR(plant.Pv(), 50.0, 0.5);
+    EXPECT_NEAR(cv, 25.0, 0.5) << "the plant's gain of 2";
+}

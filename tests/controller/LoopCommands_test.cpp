@@ -1,4 +1,5 @@
 #include "ModelFiles.h"
+#include "controller/TuningDeploy.h"
 
 #include <gtest/gtest.h>
 
@@ -150,9 +151,61 @@ TEST_F(LoopCommands, AFailedValidationStopsControlAndKeepsTheTuning)
     EXPECT_EQ(loop.MPC.controlrate, 1.0);
     EXPECT_EQ(log.LinesAt("ERROR  :").back(),
               Error("QVL-LoopID[7]:----- Command 'NewTuning': 'Initialization' - Failed!"));
+    // Told where the user is, with the reason: the row and a box.
     EXPECT_EQ(actionLog.Rows().back(),
-              (std::pair<std::string, std::string>{"QVL-ERROR",
-                                                   "LoopID[7] - 'NewTuning' command initialization - FAILED."}));
+              (std::pair<std::string, std::string>{
+                  "QVL-ERROR", "LoopID[7] - 'NewTuning' command initialization - FAILED. Invalid ControlRate "
+                               "Parameter : '1.800000' (0.5< ControlRate <1.5)"}));
+    prompts.RunQueued();
+    ASSERT_EQ(prompts.Shown().size(), 1u);
+    EXPECT_EQ(prompts.Shown()[0].caption, "Tuning not taken");
+    EXPECT_NE(prompts.Shown()[0].text.find("Invalid ControlRate Parameter : '1.800000' (0.5< ControlRate <1.5)\n"),
+              std::string::npos)
+        << prompts.Shown()[0].text;
+    EXPECT_EQ(prompts.Shown()[0].icon, PromptIcon::Error);
+    // The views no longer take it for a loop that controls.
+    EXPECT_EQ(loop.GetMoveHold(), MoveHold::notInitialised);
+}
+
+TEST_F(LoopCommands, WhatHoldsTheMovesIsPublished)
+{
+    EXPECT_EQ(loop.GetMoveHold(), MoveHold::none);
+    loop.Command(CommandSuspendToggle, 0);
+    EXPECT_TRUE(CommandTick());
+    EXPECT_EQ(loop.GetMoveHold(), MoveHold::suspended);
+    loop.Command(CommandSuspendToggle, 0);
+    EXPECT_TRUE(CommandTick());
+    EXPECT_EQ(loop.GetMoveHold(), MoveHold::none);
+
+    // A model too aggressive for control holds the moves only in QVL mode.
+    loop.m_qvlOn = true;
+    loop.m_beta = 0.0;
+    EXPECT_EQ(loop.GetMoveHold(), MoveHold::none);
+    loop.m_qvlMode = true;
+    EXPECT_EQ(loop.GetMoveHold(), MoveHold::modelRefused);
+}
+
+TEST_F(LoopCommands, ADeployTheLoopWouldRefuseIsNotTaken)
+{
+    const MPCParameters before = loop.MPC_Temp;
+    TuningDeploy refused(&loop);
+    MPCParameters::PropertyFollowUp followUp;
+    ASSERT_TRUE(loop.OnPropertyChanged("controlrate", wxVariant(2.0)));
+    ASSERT_TRUE(loop.OnPropertyChanged("pvintfilter", wxVariant(0.5)));
+    EXPECT_FALSE(refused.Accepted());
+    // The edited set is as it was: neither a NewTuning nor a save takes 2.0.
+    EXPECT_EQ(loop.MPC_Temp.controlrate, before.controlrate);
+    EXPECT_EQ(loop.MPC_Temp.pvintfilter, before.pvintfilter);
+    EXPECT_EQ(TuningDeploy::RefusalCaption(), "Deploy refused");
+    EXPECT_EQ(refused.RefusalText(),
+              "Loop 7 did not take the new tuning and goes on with the tuning it has:\n\nInvalid ControlRate "
+              "Parameter : '2.000000' (0.5< ControlRate <1.5)\n\nCorrect the marked values and press Deploy again.");
+
+    TuningDeploy accepted(&loop);
+    ASSERT_TRUE(loop.OnPropertyChanged("controlrate", wxVariant(1.5)));
+    EXPECT_TRUE(accepted.Accepted());
+    EXPECT_EQ(loop.MPC_Temp.controlrate, 1.5);
+    EXPECT_TRUE(TuningDeploy(nullptr).Accepted()) << "no loop, nothing to refuse";
 }
 
 TEST_F(LoopCommands, CaseChangesOutsideTheStoredCases)

@@ -1,6 +1,7 @@
 // The property page of a "QVL" loop in a real grid.
 #include "../widgets/WindowShots.h"
 #include "LoopFixture.h"
+#include "controller/TuningRanges.h"
 #include "controller/ui/LoopPropertyPage.h"
 #include "core/AppContext.h"
 
@@ -96,7 +97,9 @@ TEST_F(QvlPropertyPage, RowsCategoriesAndLimits)
     EXPECT_FALSE(Row("caseid")->IsEnabled());
     EXPECT_EQ(Row("laguerrepole")->IsEnabled(), AppContext::Get()->IsSimulationMode());
     EXPECT_EQ(Attribute("laguerrepole", "Step"), 0.05);
-    EXPECT_EQ(Row("predictionhorizon")->GetAttribute("Min").GetLong(), 5);
+    // The default CV dead time of 8 s is 16 updates: the loop takes a
+    // horizon of 19 and more.
+    EXPECT_EQ(Row("predictionhorizon")->GetAttribute("Min").GetLong(), 19);
     EXPECT_EQ(Row("predictionhorizon")->GetAttribute("Max").GetLong(), 100);
 
     // CV_Out bounds the output limits, CV_In's range makes their step.
@@ -142,6 +145,32 @@ TEST_F(QvlPropertyPage, RowsCategoriesAndLimits)
         EXPECT_EQ(grid->GetPropertyByName(absent), nullptr) << absent;
 
     SaveScreenshot("controller_qvl_page.png");
+}
+
+TEST_F(QvlPropertyPage, EveryFixedLimitIsTheLoopsRange)
+{
+    LoopProbe& loop = LoopWithRanges(100, 100, 100, 100);
+    loop.MPC_Temp.model[0].deadtime = 0.0; // the horizon's own lower end
+    FillPropertyGrid(loop, grid);
+
+    // Rows by their key, a model's estimates by their sub-row's key.
+    for (const PageRowRange& entry : pageRowRanges)
+    {
+        std::vector<wxString> rows;
+        if (grid->GetPropertyByName(entry.key) != nullptr)
+            rows.push_back(entry.key);
+        else
+            for (const char* model : modelRows)
+                rows.push_back(wxString(model) + "." + entry.key);
+        for (const wxString& row : rows)
+        {
+            EXPECT_DOUBLE_EQ(Row(row)->GetAttribute("Min").GetDouble(), entry.range.minimum) << row;
+            EXPECT_DOUBLE_EQ(Row(row)->GetAttribute("Max").GetDouble(), entry.range.maximum) << row;
+        }
+    }
+    EXPECT_EQ(Attribute("controlrate", "Max"), 1.5);
+    EXPECT_EQ(Row("controlrate")->GetHelpString(),
+              "Control Rate below 1.0 will make control less aggressive (range: 0.5-1.5)");
 }
 
 TEST_F(QvlPropertyPage, LearningModelOfADisabledChannelFallsBackToPV)

@@ -274,7 +274,9 @@ TEST_F(Activation, EnablesAndTheDistModel)
 
 TEST_F(Activation, LearningSelectionAndThresholds)
 {
-    loop.m_liveSignals[SP_In].range = 50.0;
+    // The SP threshold is a fraction of the PV's span, the setpoint's scale.
+    loop.m_liveSignals[PV_In].range = 50.0;
+    loop.m_liveSignals[SP_In].range = 100.0;
     loop.m_liveSignals[CV_In].range = 200.0;
     loop.MPC_Temp.modelnumberforlearning = 2;
     loop.MPC_Temp.spthreshold = 5.0;

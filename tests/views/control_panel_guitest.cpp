@@ -158,7 +158,12 @@ TEST_F(ControlPanelOnTheSimulator, ApplyWritesTheChangedEntriesOnly)
 
 TEST_F(ControlPanelOnTheSimulator, WritesThatCannotBeMadeAreReportedAndKeepTheTypedValues)
 {
-    // Loop 2 exists on the diagram but has no groups in the signal tree.
+    // Loop 2 exists on the diagram but has no output group in the signal
+    // tree; its CV reads from the store (a manual output needs the plant's).
+    TagData cvIn("CV_In", "", "", 0, TagData::AccessReadable);
+    cvIn.value = 30.0;
+    cvIn.quality = 100;
+    this->store_.Register(2, &cvIn);
     ControllerMPC unwired(2, &host_, "Not wired", ticks_);
     unwired.Start();
     ticks_.WaitUntilParked(2);
@@ -198,6 +203,7 @@ TEST_F(ControlPanelOnTheSimulator, WritesThatCannotBeMadeAreReportedAndKeepTheTy
     EXPECT_TRUE(Named(panel, "ID_BBPID")->IsEnabled());
     EXPECT_TRUE(Apply()->IsEnabled());
     boxes.shown.clear();
+    this->store_.RemoveLoop(2);
 }
 
 TEST_F(ControlPanelOnTheSimulator, OutsideSimulationTheControlsOnlyShow)

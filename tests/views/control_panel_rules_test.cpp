@@ -84,8 +84,38 @@ TEST(ControlPanelRules, SignalValuesOfAnyKindReadAsNumbers)
     EXPECT_EQ(SignalNumber(wxAny(7)), 7.0);
     EXPECT_EQ(SignalNumber(wxAny(true)), 1.0);
     EXPECT_EQ(SignalNumber(wxAny(wxString("12.5"))), 12.5);
-    EXPECT_EQ(SignalNumber(wxAny(wxString("bad"))), 0.0);
-    EXPECT_EQ(SignalNumber(wxAny()), 0.0) << "a signal the store does not know";
+}
+
+TEST(ControlPanelRules, AValueThePlantHasNotGivenIsMissingNeverZero)
+{
+    EXPECT_EQ(SignalNumber(wxAny(wxString("bad"))), std::nullopt);
+    EXPECT_EQ(SignalNumber(wxAny()), std::nullopt) << "a signal the store does not hold";
+    EXPECT_EQ(FormatSignalText(std::nullopt, "%"), "N/A");
+    EXPECT_EQ(FormatSignalText(SignalNumber(wxAny()), wxString()), MissingValueText());
+    EXPECT_EQ(FormatSignalText(SignalNumber(wxAny(0.0)), wxString()).utf8_string(), LocaleText("0.000"))
+        << "a 0 the plant gave is a value";
+}
+
+TEST(ControlPanelRules, AnEntryShowsOnlyThePlantsValues)
+{
+    struct Case
+    {
+        bool known, enabled, modified, openForMode, plantValue;
+        EntryRefresh expected;
+        const char* what;
+    };
+    const Case cases[] = {
+        {true, false, false, false, true, EntryRefresh::show, "a closed entry follows the live value"},
+        {true, true, false, true, true, EntryRefresh::keep, "an open entry is the operator's"},
+        {true, false, false, true, true, EntryRefresh::showAndOpen, "the mode's entry opens on the first value"},
+        {true, false, false, true, false, EntryRefresh::show, "a disturbance opens with its mode, not here"},
+        {false, false, false, false, true, EntryRefresh::clear, "no value: an empty entry, not 0"},
+        {false, true, false, true, true, EntryRefresh::clearAndClose, "the value went: the entry closes"},
+        {false, true, true, true, true, EntryRefresh::keep, "unless the operator typed into it"},
+        {false, true, false, true, false, EntryRefresh::keep, "a disturbance stays the operator's input"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RefreshEntry(c.known, c.enabled, c.modified, c.openForMode, c.plantValue), c.expected) << c.what;
 }
 
 TEST(ControlPanelRules, ZoomStaysWithinOneToFiveAndSetsTheRanges)

@@ -7,9 +7,11 @@
 #include "WiredPlant.h"
 
 #include "views/ControlPanelHost.h"
+#include "views/ValueFormats.h"
 #include "views/StatusRules.h"
 #include "views/ui/ControlPanel.h"
 #include "views/ui/LoopTreeStatus.h"
+#include "views/ui/ExtendedSpinCtrlDouble.h"
 #include "widgets/ArtProvider.h"
 
 #include <wx/artprov.h>
@@ -55,6 +57,7 @@ protected:
         return tree_.SetTagValue(value, loop.GetIndex(), role);
     }
     bool IsSimulationMode() const override { return false; }
+    bool HasServer(const ControllerMPC&) const override { return serverConfigured; }
 
     // One pass of the status refresh over the views.
     void Refresh()
@@ -69,6 +72,7 @@ protected:
     wxTreeItemId loopItem;
     LoopItemShown shown;
     ControlPanel* panel = nullptr;
+    bool serverConfigured = true;
 };
 
 const wxColour green(0, 255, 0);
@@ -148,4 +152,78 @@ TEST_F(HeldLoop, TreeAndPanelShowTheHoldWhenCommunicationIsLost)
     EXPECT_EQ(Label(), green);
     EXPECT_EQ(panel->GetHoldText(), "");
     EXPECT_FALSE(line->IsShown());
+}
+
+TEST_F(HeldLoop, TreeAndPanelShowALoopInQvlThatComputesNoMoves)
+{
+    ASSERT_TRUE(tree_.SetTagValue(wxAny(true), loopNumber, "QVL_Req"));
+    Run(10.0);
+    Refresh();
+    ASSERT_EQ(Label(), green);
+
+    // The operator's "Hold": the calculation stops at the next command tick.
+    loop_->Command(CommandSuspendToggle, 0);
+    Run(3.0);
+    Refresh();
+    EXPECT_EQ(panel->GetMode(), QVL);
+    EXPECT_EQ(Label(), grey) << "not shown as in control";
+    EXPECT_EQ(tree->GetItemImage(loopItem), treeImageLedGreen) << "the mode is still QVL";
+    EXPECT_EQ(panel->GetHoldText(), "Calculation suspended (Hold): output held");
+    EXPECT_EQ(StatusLamp(true, loop_->GetWatchdogOut(), !LoopHoldTextOf(*loop_).empty()), "ART_LED_YELLOW");
+    loop_->Command(CommandSuspendToggle, 0);
+    Run(3.0);
+    Refresh();
+    ASSERT_EQ(Label(), green);
+
+    // A tuning the loop refuses leaves it in QVL without a move.
+    loop_->MPC_Temp.controlrate = 2.0;
+    loop_->Command(CommandNewTuning, 0);
+    Run(3.0);
+    Refresh();
+    EXPECT_EQ(loop_->GetLoopStatus(), 0) << "the loop's own status keeps its meaning";
+    EXPECT_EQ(Label(), grey) << "not shown as in control";
+    EXPECT_EQ(panel->GetHoldText(), "Initialization failed: no control moves (see the Action Log)");
+    wxWindow* line = Named(panel, "ID_HOLDTEXT");
+    ASSERT_NE(line, nullptr);
+    EXPECT_GE(line->GetSize().x, line->GetBestSize().x) << "the whole text shows";
+    SaveShot(frame, "tuning_refused.png");
+
+    // Put right and deployed again: control and the views come back.
+    loop_->MPC_Temp.controlrate = 1.5;
+    loop_->Command(CommandNewTuning, 0);
+    Run(3.0);
+    Refresh();
+    EXPECT_EQ(Label(), green);
+    EXPECT_EQ(panel->GetHoldText(), "");
+}
+
+TEST_F(HeldLoop, ValuesThePlantHasNotGivenShowAsMissing)
+{
+    Run(5.0);
+    Refresh();
+    auto* sp = Named<ExtendedSpinCtrlDouble>(panel, "ID_SPINCTRLDOUBLE2");
+    auto* cv = Named<ExtendedSpinCtrlDouble>(panel, "ID_SPINCTRLDOUBLE3");
+    ASSERT_NE(Named(panel, "ID_STATICTEXT10")->GetLabel(), MissingValueText());
+    ASSERT_FALSE(cv->GetTextValue().empty());
+
+    // Disconnected: the store holds none of the loop's signals. Nothing
+    // reads as 0.
+    store_.RemoveLoop(loopNumber);
+    Refresh();
+    EXPECT_EQ(Named(panel, "ID_STATICTEXT10")->GetLabel(), "N/A");
+    EXPECT_EQ(sp->GetTextValue(), "");
+    EXPECT_EQ(cv->GetTextValue(), "");
+    SaveShot(frame, "values_missing.png");
+
+    // Read again: the plant's values are back.
+    Run(1.0);
+    Refresh();
+    EXPECT_NE(Named(panel, "ID_STATICTEXT10")->GetLabel(), "N/A");
+    EXPECT_NEAR(cv->GetValue(), Stored("CV_In"), 0.01);
+
+    // An application without a server: its loops read nothing, and say so.
+    serverConfigured = false;
+    Refresh();
+    EXPECT_EQ(panel->GetHoldText(), "No server configured: the loop reads nothing");
+    SaveShot(frame, "no_server.png");
 }

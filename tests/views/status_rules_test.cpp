@@ -14,6 +14,10 @@ TEST(StatusRules, LampShowsTheParityOfTheWatchdogOutput)
     EXPECT_EQ(StatusLamp(true, 7), "ART_LED_GREEN");
     EXPECT_EQ(StatusLamp(true, 12), "ART_LED_RED");
     EXPECT_EQ(StatusLamp(true, -3), "ART_LED_GREEN");
+    // A loop that holds its output never blinks as if it controlled.
+    EXPECT_EQ(StatusLamp(true, 1, true), "ART_LED_YELLOW");
+    EXPECT_EQ(StatusLamp(true, 0, true), "ART_LED_YELLOW");
+    EXPECT_EQ(StatusLamp(false, 1, true), "ART_LED_OFF");
 }
 
 TEST(StatusRules, TreeItemsFollowModeAndStatusAndChangeOnlyWhenTheyMove)
@@ -146,6 +150,8 @@ TEST(StatusRules, AHeldLoopShowsAsNotReadyAndSaysWhy)
         bool communicationLost;
         int shown;
         const char* text;
+        MoveHold moveHold = MoveHold::none;
+        bool serverConfigured = true;
     };
     const Case cases[] = {
         {0, "", false, 0, ""},
@@ -158,12 +164,21 @@ TEST(StatusRules, AHeldLoopShowsAsNotReadyAndSaysWhy)
         {2, "", true, 2, "Communication lost: output held"},
         // A server that goes turns every input bad as well: the wider cause is named.
         {0, "PV_In", true, 2, "Communication lost: output held"},
+        // QVL mode on, but no moves computed: not in control either.
+        {0, "", false, 2, "Initialization failed: no control moves (see the Action Log)", MoveHold::notInitialised},
+        {0, "", false, 2, "Calculation suspended (Hold): output held", MoveHold::suspended},
+        {0, "", false, 2, "Model too aggressive for control: output held (check Prediction Horizon)",
+         MoveHold::modelRefused},
+        {0, "PV_In", false, 2, "PV_In reads bad quality: output held", MoveHold::suspended},
+        // Without a server the loop reads nothing at all: that is the cause.
+        {1, "", true, 2, "No server configured: the loop reads nothing", MoveHold::none, false},
+        {1, "", false, 1, "No server configured: the loop reads nothing", MoveHold::none, false},
     };
     for (const Case& c : cases)
     {
-        EXPECT_EQ(ShownLoopStatus(c.loopStatus, c.badInput, c.communicationLost), c.shown)
-            << c.loopStatus << " " << c.badInput << " " << c.communicationLost;
-        EXPECT_EQ(LoopHoldText(c.badInput, c.communicationLost), c.text);
+        EXPECT_EQ(ShownLoopStatus(c.loopStatus, c.badInput, c.communicationLost, c.moveHold), c.shown)
+            << c.loopStatus << " " << c.badInput << " " << c.communicationLost << " " << c.text;
+        EXPECT_EQ(LoopHoldText(c.badInput, c.communicationLost, c.moveHold, c.serverConfigured), c.text);
     }
     EXPECT_EQ(LoopItemColour(ShownLoopStatus(0, "PV_In", false)), (LabelColour{128, 128, 128}));
     EXPECT_EQ(LoopItemColour(ShownLoopStatus(0, "", true)), (LabelColour{128, 128, 128}));

@@ -2,6 +2,7 @@
 
 #include "app/testhook/HookDataView.h"
 #include "app/testhook/HookDialogs.h"
+#include "app/testhook/HookPropertyGrid.h"
 #include "app/testhook/HookWindows.h"
 #include "app/ui/QuorvelFrame.h"
 
@@ -318,6 +319,8 @@ const std::map<wxString, Handler>& Handlers()
         {"menu", Menu},
         {"set", [](const Args& a) { return WithWindow(a, 2, [&](wxWindow* w) { return Set(w, a[1]); }); }},
         {"select", [](const Args& a) { return WithWindow(a, 1, Select); }},
+        {"property", PropertyRowTexts},
+        {"setproperty", SetPropertyRow},
         {"status", Status},
         {"lamp", [](const Args&) { return Lamp(); }},
         {"answer", Answer},

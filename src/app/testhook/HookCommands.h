@@ -42,6 +42,7 @@
 //   choose <window> <path>        selects that item of its tree as a click
 //                                 does (the selection may open a box)
 //   select <page>                 brings the notebook page to the front
+//   property, setproperty         a property grid's row (HookPropertyGrid.h)
 //   answer ok|cancel|yes|no       the next dialog that opens is answered so
 //   answerfile <path>             the next file chooser answers <path>
 //   close                         closes the main window as its close button

@@ -4,6 +4,7 @@
 #include "app/ui/LoopPropertyHost.h"
 #include "controller/ControllerMPC.h"
 #include "controller/LoopTypes.h"
+#include "controller/TuningDeploy.h"
 #include "core/AppContext.h"
 #include "core/ConfigManager.h"
 #include "plant/ui/PlantPanel.h"
@@ -98,8 +99,16 @@ void LoopPropertyActions::Deploy()
             // A row the loop does not take (a composite row, whose children
             // carry the values) is passed over; the loop shows its own
             // messages for values it refuses.
+            TuningDeploy deploy(host_.GetSelectedLoop());
             for (wxPGProperty* property : modified)
                 diagram->SetLoopProperty(property->GetName(), property->GetValue());
+            // A set the loop's NewTuning would refuse is not taken at all:
+            // the page keeps its marks, nothing is saved or sent.
+            if (!deploy.Accepted())
+            {
+                wxMessageBox(deploy.RefusalText(), TuningDeploy::RefusalCaption(), wxOK | wxICON_WARNING, &panel_);
+                return;
+            }
             diagram->Update();
             host_.SetModified(true);
             bool autoSave = true;

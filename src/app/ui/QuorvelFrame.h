@@ -171,6 +171,7 @@ public:
     SaveResult SaveProject(wxString& failure) override;
     bool WriteLoopSignal(ControllerMPC& loop, const wxAny& value, const wxString& role) override;
     bool IsSimulationMode() const override;
+    bool HasServer(const ControllerMPC& loop) const override;
 
 private:
     // Construction steps, in their order (QuorvelFrame.cpp calls them).

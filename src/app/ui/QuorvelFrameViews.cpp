@@ -43,6 +43,14 @@ bool QuorvelFrame::IsSimulationMode() const
     return simulationMode_;
 }
 
+bool QuorvelFrame::HasServer(const ControllerMPC&) const
+{
+    // The loop selected in the tree belongs to the active application.
+    if (!activeApplication_ || !activeApplication_->GetBook())
+        return true;
+    return activeApplication_->GetBook()->GetOpcPage()->GetServerData().type != SERVER_UNCONFIGURED;
+}
+
 void QuorvelFrame::ForgetShownLoop()
 {
     if (controlPanel_)
@@ -90,5 +98,6 @@ wxString QuorvelFrame::RefreshLoopViews()
         }
     }
     projectTree_->Thaw();
-    return StatusLamp(loop != nullptr, loop ? loop->GetWatchdogOut() : 0);
+    const bool held = loop != nullptr && !LoopHoldTextOf(*loop, HasServer(*loop)).empty();
+    return StatusLamp(loop != nullptr, loop ? loop->GetWatchdogOut() : 0, held);
 }

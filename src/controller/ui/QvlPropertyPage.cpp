@@ -1,6 +1,7 @@
 // The property page of a "QVL" loop: a view of its edited tuning. Edits stay
 // in the grid, marked modified, until "Deploy" hands them to the loop.
 #include "controller/ControllerMPC.h"
+#include "controller/TuningRanges.h"
 #include "controller/ui/LoopPropertyPage.h"
 #include "core/AppContext.h"
 #include "core/ui/PropertyGridUtils.h"
@@ -9,6 +10,8 @@
 #include <wx/propgrid/propgrid.h>
 #include <wx/propgrid/props.h>
 #include <wx/translation.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -29,6 +32,14 @@ public:
         return Help(SetPropertyRange(grid_->Append(new wxFloatProperty(label, key, value)), minimum, maximum,
                                      decimals, step),
                     help);
+    }
+    // A row whose limits are the parameter's one range, which the loop's
+    // validation enforces too.
+    wxPGProperty* Ranged(const wxString& label, const char* key, double value, int decimals, double step,
+                         const wxString& help)
+    {
+        const TuningRange range = PageRowRangeOf(key);
+        return Number(label, key, value, range.minimum, range.maximum, decimals, step, help);
     }
     wxPGProperty* Whole(const wxString& label, const wxString& key, int value, int minimum, int maximum, int step,
                         const wxString& help = wxString())
@@ -84,9 +95,21 @@ void ApplyPvRange(wxPropertyGrid* grid, double minimum, double maximum)
     }
 }
 
+// The estimates' own ranges; the changes' limits follow the signals.
+void LimitEstimates(wxPropertyGrid* grid, const wxString& modelKey)
+{
+    for (const char* key : {"deadtime", "timeconstant", "slopeduration"})
+    {
+        const TuningRange range = PageRowRangeOf(key);
+        wxPGProperty* row = grid->GetPropertyByName(modelKey + "." + key);
+        grid->SetPropertyAttribute(row, wxPG_ATTR_MIN, range.minimum);
+        grid->SetPropertyAttribute(row, wxPG_ATTR_MAX, range.maximum);
+    }
+}
+
 void AppendBaseRows(PageBuilder& page, wxPropertyGrid* grid, const MPCParameters& t, int caseId)
 {
-    page.Number(_("Update Rate (s)"), "updateinterval", t.updateinterval, 0.1, 1000, 2, 0.1,
+    page.Ranged(_("Update Rate (s)"), "updateinterval", t.updateinterval, 2, 0.1,
                 _("'Update Rate' defines how often Quorvel calculates new output (CV) in seconds. Typical values are "
                   "response time (DT+Tau) divided by 10-30.\nAbsolute range 0.1-1000s."));
     wxPGChoices processTypes;
@@ -106,17 +129,22 @@ void AppendBaseRows(PageBuilder& page, wxPropertyGrid* grid, const MPCParameters
 void AppendAdvancedTuning(PageBuilder& page, const MPCParameters& t)
 {
     page.Category(_("Advanced Tuning"));
-    wxPGProperty* pole = page.Number(_("Laguerre Pole (experts)"), "laguerrepole", t.laguerrepole, 0.1, 1.0, 2, 0.05,
+    wxPGProperty* pole = page.Ranged(_("Laguerre Pole (experts)"), "laguerrepole", t.laguerrepole, 2, 0.05,
                                      _("Do not change Laguerre Pole. Pole could be explored\nONLY by experts in "
                                        "simulation mode (range: 0.1-1.0)\nNew Pole will require building new models."));
     pole->Enable(AppContext::Get()->IsSimulationMode());
-    page.Whole(_("Prediction Horizon"), "predictionhorizon", t.predictionhorizon, 5, 100, 1,
+    // The loop takes no horizon that ends within the CV model's dead time.
+    const int shortestHorizon = std::max(static_cast<int>(PageRowRangeOf("predictionhorizon").minimum),
+                                         MinimumPredictionHorizon(t.model[MPCParameters::cvModel].deadtime,
+                                                                  t.updateinterval));
+    page.Whole(_("Prediction Horizon"), "predictionhorizon", t.predictionhorizon, shortestHorizon,
+               static_cast<int>(PageRowRangeOf("predictionhorizon").maximum), 1,
                _("PH is designed to increase (can't decrease) controllers aggressivity in a predictive way.\nLower PH "
                  "values make control more aggressive.\nUse model graph for a reference (range: 5-100)\nand check "
                  "where PH is pointing to the model"));
-    page.Number(_("Control Rate"), "controlrate", t.controlrate, 0.5, 2.0, 2, 0.05,
-                _("Control Rate below 1.0 will make control less aggressive (range: 0.5-2.0)"));
-    page.Number(_("Scaling Rate"), "normrate", t.normrate, 1, 20, 1, 1,
+    page.Ranged(_("Control Rate"), "controlrate", t.controlrate, 2, 0.05,
+                _("Control Rate below 1.0 will make control less aggressive (range: 0.5-1.5)"));
+    page.Ranged(_("Scaling Rate"), "normrate", t.normrate, 1, 1,
                 _("This parameter defines speed of model learning\nLarger values will make learning faster (range: "
                   "1-20)\nNote:change in this parameter will clear State Vectors"));
 }
@@ -146,6 +174,7 @@ void AppendModelRows(PageBuilder& page, wxPropertyGrid* grid, const MPCParameter
         wxPGProperty* row = grid->Append(new ModelProperty(ModelKindName(model), modelRowKeys[model], m.delta,
                                                            m.deltapv, m.deadtime, m.timeconstant, m.slopeduration,
                                                            changeLimit, pvRange));
+        LimitEstimates(grid, modelRowKeys[model]);
         page.Help(row, model == 0 ? _("Process estimates for CV-PV model.")
                                   : wxString::Format(_("Process estimates for Ext%d-PV model."), model));
         if (model > 0 && !t.extenabled[static_cast<std::size_t>(model - 1)])
@@ -164,12 +193,12 @@ void AppendDisturbance(PageBuilder& page, const MPCParameters& t)
     page.Category(_("Unmeasured Disturbance"));
     page.Check(_("Dist Enabled"), "distenabled", t.distenabled,
                _("Use of Unmeasured Disturbance model. It improves control especially for integrating processes."));
-    page.Number(_("Dist Gain Factor"), "distgainfactor", t.distgainfactor, 0.1, 3.0, 2, 0.5,
+    page.Ranged(_("Dist Gain Factor"), "distgainfactor", t.distgainfactor, 2, 0.5,
                 _("Unmeasured Dist. model gain factor (SR:0.1-1.0; Int:1.0-3.0). \nHigher gain makes the Dist. model "
                   "more aggressive."));
-    page.Number(_("Dist Dead Time (s)"), "udistdt", t.udistdt, 0, 10000, 1, 0.1,
+    page.Ranged(_("Dist Dead Time (s)"), "udistdt", t.udistdt, 1, 0.1,
                 _("Unmeasured Dist. model Dead Time. Usually set to 0"));
-    page.Number(_("Dist Tau (s)"), "udisttau", t.udisttau, 0, 10000, 1, 0.1,
+    page.Ranged(_("Dist Tau (s)"), "udisttau", t.udisttau, 1, 0.1,
                 _("Unmeasured Dist. model Time Constant (Tau). Usually set smaller amounts (2 to 10 updates)"));
 }
 
@@ -206,7 +235,7 @@ void AppendLearning(PageBuilder& page, const MPCParameters& t, const ControllerM
     page.Number(_("CV threshold (MAN)"), "cvthreshold", t.cvthreshold, 0, cvRange, 10, cvRange / 100,
                 _("CV threshold in eng. units for main model learning.\nCV change in manual mode needs to be bigger to "
                   "start learning."));
-    page.Number(_("Ext. signal threshold"), "extthreshold", t.extthreshold, 0, 50, 0, 1,
+    page.Ranged(_("Ext. signal threshold"), "extthreshold", t.extthreshold, 0, 1,
                 _("External Signal threshold in percentage of signal range for model learning.\nExt signal change "
                   "needs to be bigger to start learning."));
 }
@@ -214,28 +243,33 @@ void AppendLearning(PageBuilder& page, const MPCParameters& t, const ControllerM
 void AppendUnclassified(PageBuilder& page, const MPCParameters& t)
 {
     page.Category(_("Unclassified"));
-    page.Number(_("PV Internal Filter"), "pvintfilter", t.pvintfilter, 0, 0.9, 2, 0.1,
+    page.Ranged(_("PV Internal Filter"), "pvintfilter", t.pvintfilter, 2, 0.1,
                 _("Filtered PV values are only visible to the controller; \nValid values (0-0.9);\nApplied to PV, "
                   "ModelPred_Control, ModelPred_Learning;\n0-no filtering; 0.9-high filtering;"));
-    page.Number(_("SP Internal Filter"), "spintfilter", t.spintfilter, 0, 0.99, 2, 0.1,
+    page.Ranged(_("SP Internal Filter"), "spintfilter", t.spintfilter, 2, 0.1,
                 _("Filtered SP values are only visible to the controller; (0-0.99);\n0-no filtering; 0.99-high "
                   "filtering;"));
-    page.Number(_("CV Internal Filter"), "cvintfilter", t.cvintfilter, 0, 0.9, 2, 0.1,
+    page.Ranged(_("CV Internal Filter"), "cvintfilter", t.cvintfilter, 2, 0.1,
                 _("Filtered CV values are only visible to the controller; (0-0.9);\n0-no filtering; 0.9-high "
                   "filtering;"));
-    page.Number(_("Model Error Filter"), "modelerrorfilter", t.modelerrorfilter, 0, 0.9, 2, 0.1,
+    page.Ranged(_("Model Error Filter"), "modelerrorfilter", t.modelerrorfilter, 2, 0.1,
                 _("Internal Model Error filtering (0-0.9);\nApplied to ModelError_Control, ModelError_Learning;\n0-no "
                   "filtering; 0.9-high filtering;"));
-    page.Number(_("Integral Factor"), "integralfactor", t.integralfactor, 0, 1, 1, 0.1,
+    page.Ranged(_("Integral Factor"), "integralfactor", t.integralfactor, 1, 0.1,
                 _("Integral factor used for integrating process control (range:0-1.0);\nBigger values make control "
                   "more aggressive."));
     for (int ext = 1; ext <= 3; ++ext)
-        page.Whole(wxString::Format(_("Ext%d delay (in updates)"), ext), wxString::Format("ext%dsignaldelay", ext),
-                   t.extsignaldelay[static_cast<std::size_t>(ext - 1)], 0, 100, 1,
+    {
+        const wxString key = wxString::Format("ext%dsignaldelay", ext);
+        const TuningRange range = PageRowRangeOf(key.utf8_str());
+        page.Whole(wxString::Format(_("Ext%d delay (in updates)"), ext), key,
+                   t.extsignaldelay[static_cast<std::size_t>(ext - 1)], static_cast<int>(range.minimum),
+                   static_cast<int>(range.maximum), 1,
                    wxString::Format(_("Delay for Ext%d in updates (range: 0-100);\nUsed when ext signal has longer "
                                       "dead time than main model;\nThe value: (MainModel_DT - Ext%d signal DT) / "
                                       "UpdateRate;"),
                                     ext, ext));
+    }
 }
 
 } // namespace

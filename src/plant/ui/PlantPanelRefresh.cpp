@@ -56,7 +56,11 @@ void PlantPanel::RefreshItems()
         if (loop == nullptr || !block->IsQvl() || block->IsHeldBack())
             continue;
         // The lamp of the connection is green from the first refresh on.
-        block->SetLEDs(true, loop->IsLearningRunning(), loop->IsQvlControlActive());
+        // The control lamp is green only while the loop controls: in QVL
+        // mode and holding nothing back (communication, inputs, moves).
+        const bool controlling = loop->IsQvlControlActive() && !loop->IsCommunicationLost() &&
+                                 loop->GetBadInput().empty() && loop->GetMoveHold() == MoveHold::none;
+        block->SetLEDs(true, loop->IsLearningRunning(), controlling);
         loops[loop->GetIndex()] = loop;
     }
     for (DraggableSignal* box : Items<DraggableSignal>())

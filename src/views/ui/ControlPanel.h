@@ -5,6 +5,7 @@
 #include <wx/scrolwin.h>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 class ControlPanelHost;
@@ -80,8 +81,9 @@ private:
     void ShowReadouts();
     void ResetEntries();
     void ActivateEntries();
-    double GetSignalValue(const wxString& role, wxString& units) const;
-    void ShowEntryValue(ExtendedSpinCtrlDouble* entry, const wxString& role, int rangeIndex);
+    // None for a value the plant has not given (see SignalNumber).
+    std::optional<double> GetSignalValue(const wxString& role, wxString& units) const;
+    void ShowEntryValue(ExtendedSpinCtrlDouble* entry, const wxString& role, int rangeIndex, bool openForMode);
     void ShowCurve(plotLayerXY* layer, const std::vector<double>& response, bool shown);
     void SetAxisRange(int axis, double minimum, double maximum);
 
@@ -110,6 +112,9 @@ private:
     // State.
     bool simulation;
     int mode = noMode;
+    // The entries the mode opens to the operator; all closed between a
+    // mode change's reset and its activation.
+    EntryStates modeEntries;
     ControllerMPC* controller = nullptr;
     ControllerMPC* lastPlotted = nullptr;
     LearningLed led;

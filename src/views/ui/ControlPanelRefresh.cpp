@@ -15,6 +15,7 @@
 #include "views/StatusRules.h"
 #include "views/ValueFormats.h"
 #include "views/ui/ExtendedSpinCtrlDouble.h"
+#include "views/ui/LoopTreeStatus.h"
 #include "views/ui/TraceSetupFrame.h"
 
 #include <wx/artprov.h>
@@ -76,7 +77,7 @@ void ControlPanel::SetController(ControllerMPC* loop)
     ShowReadouts();
     ShowValues();
     SetLed(led.Next(loop->IsLearningRunning()));
-    ShowHold(LoopHoldText(loop->GetBadInput(), loop->IsCommunicationLost()));
+    ShowHold(LoopHoldTextOf(*loop, host_.HasServer(*loop)));
     UpdatePlot();
 }
 
@@ -185,15 +186,16 @@ void ControlPanel::UpdateModelChoice()
     modelChoice_->SetSelection(index == wxNOT_FOUND ? 0 : index);
 }
 
-double ControlPanel::GetSignalValue(const wxString& role, wxString& units) const
+std::optional<double> ControlPanel::GetSignalValue(const wxString& role, wxString& units) const
 {
     units.clear();
     if (controller == nullptr || controller->GetFilter() == nullptr)
-        return 0.0;
+        return std::nullopt;
     return SignalNumber(controller->GetFilter()->GetValue(controller->GetIndex(), role, false, &units));
 }
 
-void ControlPanel::ShowEntryValue(ExtendedSpinCtrlDouble* entry, const wxString& role, int rangeIndex)
+void ControlPanel::ShowEntryValue(ExtendedSpinCtrlDouble* entry, const wxString& role, int rangeIndex,
+                                  bool openForMode)
 {
     if (rangeIndex >= 0 && controller != nullptr)
     {
@@ -207,28 +209,45 @@ void ControlPanel::ShowEntryValue(ExtendedSpinCtrlDouble* entry, const wxString&
         }
     }
     wxString units;
-    const double value = GetSignalValue(role, units);
-    const auto digits = static_cast<unsigned>(DecimalsFor(value));
-    if (entry->GetDigits() != digits)
-        entry->SetDigits(digits);
-    // An enabled entry is the operator's: it keeps what was typed until Apply
-    // or the next change of mode.
-    if (!entry->IsEnabled())
-        entry->SetValue(value);
+    const std::optional<double> value = GetSignalValue(role, units);
+    // SP and CV are the plant's; the disturbance entries feed the simulator.
+    const bool plantValue = rangeIndex >= 0;
+    const EntryRefresh action =
+        RefreshEntry(value.has_value(), entry->IsEnabled(), entry->IsModified(), openForMode, plantValue);
+    if (value)
+    {
+        const auto digits = static_cast<unsigned>(DecimalsFor(*value));
+        if (entry->GetDigits() != digits)
+            entry->SetDigits(digits);
+    }
+    switch (action)
+    {
+    case EntryRefresh::keep: break;
+    case EntryRefresh::show: entry->SetValue(*value); break;
+    case EntryRefresh::showAndOpen:
+        entry->SetValue(*value);
+        entry->Enable();
+        break;
+    case EntryRefresh::clearAndClose: entry->Disable(); [[fallthrough]];
+    case EntryRefresh::clear:
+        if (!entry->GetTextValue().empty())
+            entry->SetValue(wxString());
+        break;
+    }
 }
 
 void ControlPanel::ShowValues()
 {
     wxString units;
-    const double pv = GetSignalValue("PV_In", units);
+    const std::optional<double> pv = GetSignalValue("PV_In", units);
     const wxString text = FormatSignalText(pv, units);
     if (pvText_->GetLabel() != text)
         pvText_->SetLabel(text);
-    ShowEntryValue(spEntry_, "SP_In", SP_In);
-    ShowEntryValue(cvEntry_, "CV_In", CV_In);
+    ShowEntryValue(spEntry_, "SP_In", SP_In, modeEntries.sp);
+    ShowEntryValue(cvEntry_, "CV_In", CV_In, modeEntries.cv);
     const char* extRoles[3] = {"Ext1_In", "Ext2_In", "Ext3_In"};
     for (std::size_t i = 0; i < extEntries_.size(); ++i)
-        ShowEntryValue(extEntries_[i], extRoles[i], -1);
+        ShowEntryValue(extEntries_[i], extRoles[i], -1, modeEntries.ext);
 }
 
 void ControlPanel::ResetEntries()
@@ -239,11 +258,13 @@ void ControlPanel::ResetEntries()
         entry->Disable();
     }
     applyButton_->Disable();
+    modeEntries = EntryStates{};
 }
 
 void ControlPanel::ActivateEntries()
 {
     const EntryStates states = EntriesForMode(mode, simulation);
+    modeEntries = states;
     if (!simulation)
         return;
     // Entering a mode hands the live values over to the plant: the current
@@ -258,21 +279,28 @@ void ControlPanel::ActivateEntries()
     // loaded the project) holds zeros, not the plant's values: handing those
     // over would drive a running plant's output to zero. Its first read
     // inputs need no hand-over: they are the plant's own.
+    // The same holds for a plant value the store does not have (never read,
+    // or its group stopped): its entry stays closed until it comes, and
+    // nothing is handed over.
     const bool readPlant = controller != nullptr && controller->HasReadPlant();
-    const auto handOver = [this, readPlant](ExtendedSpinCtrlDouble* entry, const char* role, bool report)
+    const auto handOver = [this, readPlant](ExtendedSpinCtrlDouble* entry, const char* read, const char* role,
+                                            bool report)
     {
+        wxString units;
+        if (read != nullptr && !GetSignalValue(read, units))
+            return;
         entry->Enable();
         if (readPlant && !WriteSignal(wxAny(entry->GetValue()), role) && report)
             AddOutputLine(AppContext::Get()->GetMessageList(), WriteFailureText(controller->GetIndex(), role), 1);
     };
     if (states.cv)
-        handOver(cvEntry_, "CV_Out", true);
+        handOver(cvEntry_, "CV_In", "CV_Out", true);
     if (states.sp)
-        handOver(spEntry_, "SP_Req", true);
+        handOver(spEntry_, "SP_In", "SP_Req", true);
     const char* extRoles[3] = {"Ext1_In", "Ext2_In", "Ext3_In"};
     if (states.ext)
         for (std::size_t i = 0; i < extEntries_.size(); ++i)
-            handOver(extEntries_[i], extRoles[i], false);
+            handOver(extEntries_[i], nullptr, extRoles[i], false);
     applyButton_->Enable(states.ext);
 }
 

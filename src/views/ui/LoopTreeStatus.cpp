@@ -15,7 +15,8 @@ wxColour ToColour(const LabelColour& colour)
 void RefreshLoopItem(wxTreeCtrl& tree, const wxTreeItemId& item, LoopItemShown& shown, const ControllerMPC& loop)
 {
     const int mode = loop.GetControlMode();
-    const int status = ShownLoopStatus(loop.GetLoopStatus(), loop.GetBadInput(), loop.IsCommunicationLost());
+    const int status =
+        ShownLoopStatus(loop.GetLoopStatus(), loop.GetBadInput(), loop.IsCommunicationLost(), loop.GetMoveHold());
     const LoopItemChange change = UpdateLoopItem(shown, mode, status);
     if (change.image)
         tree.SetItemImage(item, LoopItemImage(mode), wxTreeItemIcon_Normal);
@@ -27,4 +28,9 @@ void RefreshUnboundLoopItem(wxTreeCtrl& tree, const wxTreeItemId& item)
 {
     tree.SetItemImage(item, treeImageLedOff, wxTreeItemIcon_Normal);
     tree.SetItemTextColour(item, ToColour(unboundItemColour));
+}
+
+wxString LoopHoldTextOf(const ControllerMPC& loop, bool serverConfigured)
+{
+    return LoopHoldText(loop.GetBadInput(), loop.IsCommunicationLost(), loop.GetMoveHold(), serverConfigured);
 }

@@ -10,8 +10,11 @@ class ControllerMPC;
 // every loop item: the item's image follows its loop's control mode and its
 // label colour the loop's status, each set only when it changed since the
 // item last showed it. A loop that holds its output (communication lost, an
-// input that reads bad) shows as not ready (ShownLoopStatus). GUI thread; the
-// loop is polled without waiting for its control step.
+// input that reads bad, its moves held) shows as not ready (ShownLoopStatus).
+// GUI thread; the loop is polled without waiting for its control step.
 void RefreshLoopItem(wxTreeCtrl& tree, const wxTreeItemId& item, LoopItemShown& shown, const ControllerMPC& loop);
 // An item whose loop is gone: the dark lamp and a light grey label.
 void RefreshUnboundLoopItem(wxTreeCtrl& tree, const wxTreeItemId& item);
+// Why the loop holds its output now (LoopHoldText over what it last
+// published); empty while nothing does.
+wxString LoopHoldTextOf(const ControllerMPC& loop, bool serverConfigured = true);
