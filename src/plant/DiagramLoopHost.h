@@ -28,6 +28,8 @@ public:
 
     Filter* GetFilter() override;
     bool SetTagValue(const wxAny& value, int loop, const wxString& role) override;
+    OutputReach GetOutputReach(int loop, const wxString& role) override;
+    void WithdrawTagValue(int loop, const wxString& role) override;
     // Queues a wxEVT_THREAD event carrying a LoopScriptEvent; never waits.
     void QueueScriptEvent(ControllerMPC* loop) override;
     Prompter& GetPrompter() override;

@@ -64,13 +64,18 @@ wxString QuorvelFrame::RefreshLoopViews()
     projectTree_->Freeze();
     for (const wxTreeItemId& application : GetApplicationItems())
     {
+        // A lost server shows on the loops' items at once, not only when the
+        // loops' own watchdog runs out.
+        Application* owner = ApplicationOf(*projectTree_, application);
+        const OPCPanel* signals = owner && owner->GetBook() ? owner->GetBook()->GetOpcPage() : nullptr;
         wxTreeItemIdValue cookie;
         for (wxTreeItemId item = projectTree_->GetFirstChild(application, cookie); item.IsOk();
              item = projectTree_->GetNextChild(application, cookie))
         {
             auto* data = dynamic_cast<ControllerData*>(projectTree_->GetItemData(item));
             if (data && data->GetController())
-                RefreshLoopItem(*projectTree_, item, data->shown, *data->GetController());
+                RefreshLoopItem(*projectTree_, item, data->shown, *data->GetController(),
+                                signals && signals->IsLoopLinkDown(data->GetController()->GetIndex()));
             else
                 RefreshUnboundLoopItem(*projectTree_, item);
         }
