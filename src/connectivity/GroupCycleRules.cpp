@@ -13,6 +13,14 @@ std::chrono::milliseconds NextCycleWait(int basePeriodMs, std::chrono::nanosecon
     return ClampCycleWait(static_cast<long long>(basePeriodMs) - cycleMs);
 }
 
+std::chrono::milliseconds RetryWait(int attempt)
+{
+    std::chrono::milliseconds wait = ShortestRetryWait;
+    for (int i = 1; i < attempt && wait < LongestRetryWait; ++i)
+        wait *= 2;
+    return std::min<std::chrono::milliseconds>(wait, LongestRetryWait);
+}
+
 int QualityFromDaWord(std::uint16_t quality)
 {
     switch (quality & 0xC0)

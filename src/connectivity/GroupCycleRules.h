@@ -17,6 +17,14 @@ std::chrono::milliseconds ClampCycleWait(long long waitMs);
 // one base period apart as long as each is shorter than the period.
 std::chrono::milliseconds NextCycleWait(int basePeriodMs, std::chrono::nanoseconds cycle);
 
+// While its server is gone a worker tries to connect again: first after
+// the shortest retry wait, then after twice the last wait, never after more
+// than the longest. `attempt` counts the failed attempts of the outage,
+// from 1.
+inline constexpr std::chrono::seconds ShortestRetryWait{1};
+inline constexpr std::chrono::seconds LongestRetryWait{30};
+std::chrono::milliseconds RetryWait(int attempt);
+
 // A tag's quality (100 good, 50 uncertain, 0 bad) from the quality bits 7
 // and 6 of an OPC DA quality word.
 int QualityFromDaWord(std::uint16_t quality);

@@ -17,7 +17,9 @@
 
 #include <wx/intl.h>
 
+#include <algorithm>
 #include <mutex>
+#include <span>
 
 GroupIo::GroupIo(ServerConnection& connection, GroupData& group, std::vector<TagData*> tags, GroupEventSink& sink,
                  std::function<bool()> stopRequested)
@@ -30,6 +32,8 @@ GroupIo::GroupIo(ServerConnection& connection, GroupData& group, std::vector<Tag
         PrepareDa();
     else if (connection_.GetType() == SERVER_UA)
         PrepareUa();
+    else if (connection_.GetType() == SERVER_SIM)
+        CountUnknownSimulatorItems();
 }
 
 GroupIo::~GroupIo()
@@ -103,6 +107,7 @@ void GroupIo::PrepareUa()
     for (std::size_t i = 0; i < tags_.size(); ++i)
         if (ParseNodeId(tags_[i]->address, uaNodes_[i]) != UA_STATUSCODE_GOOD)
             UA_NodeId_init(&uaNodes_[i]);
+    CountUnknownUaNodes();
     if (!group_.input)
         return;
     for (std::size_t i = 0; i < tags_.size(); ++i)
@@ -117,6 +122,59 @@ void GroupIo::PrepareUa()
         uaReadTags_.push_back(i);
         uaReadNodes_.push_back(uaNodes_[i]);
         uaReadTypes_.push_back(tags_[i]->datatype);
+    }
+}
+
+// One read of every addressed node when the connection is made: the tags
+// of another server (a simulator's item names, another server's node ids)
+// are found before the user wonders why they never change.
+void GroupIo::CountUnknownUaNodes()
+{
+    std::vector<UA_NodeId> nodes;
+    std::vector<int> types;
+    for (std::size_t i = 0; i < tags_.size(); ++i)
+    {
+        if (tags_[i]->address.empty())
+            continue;
+        if (UA_NodeId_isNull(&uaNodes_[i]))
+            ++unknownAddresses_;
+        else
+        {
+            nodes.push_back(uaNodes_[i]);
+            types.push_back(tags_[i]->datatype);
+        }
+    }
+    OpcUaClient* client = connection_.GetUaClient();
+    const std::size_t limit = nodes.empty() ? 0 : client->MaxNodesPerRead();
+    const std::size_t chunk = limit > 0 ? limit : nodes.size();
+    std::vector<UaReading> readings;
+    for (std::size_t first = 0; first < nodes.size(); first += chunk)
+    {
+        const std::size_t size = std::min(chunk, nodes.size() - first);
+        const UA_StatusCode status =
+            client->ReadValues(std::span(nodes).subspan(first, size), std::span(types).subspan(first, size), readings);
+        if (status != UA_STATUSCODE_GOOD)
+        {
+            NoteUaFailure(status);
+            return;
+        }
+        for (std::size_t k = 0; k < size && k < readings.size(); ++k)
+            if (readings[k].status == UA_STATUSCODE_BADNODEIDUNKNOWN ||
+                readings[k].status == UA_STATUSCODE_BADNODEIDINVALID)
+                ++unknownAddresses_;
+    }
+}
+
+void GroupIo::CountUnknownSimulatorItems()
+{
+    Simulator* simulator = connection_.GetSimulator();
+    if (!simulator || !group_.input)
+        return;
+    for (const TagData* tag : tags_)
+    {
+        Variant item;
+        if (!tag->address.empty() && !simulator->ReadItem(tag->address.utf8_string(), item))
+            ++unknownAddresses_;
     }
 }
 

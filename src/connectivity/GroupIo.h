@@ -54,6 +54,12 @@ public:
     // lost the remaining tags are marked bad without asking the server.
     bool Write();
 
+    // How many addressed tags name something the server does not know (OPC
+    // UA: an address that is no node id or a node the server does not have;
+    // the simulator: an input item it does not have), as found when the
+    // connection was made. OPC DA reports its refused items itself.
+    int UnknownAddresses() const { return unknownAddresses_; }
+
     // Whether the connection broke under a request (OPC UA: the session is
     // gone or the server stopped answering), and the reason shown. A lost
     // connection stays lost: reads and writes do nothing afterwards.
@@ -63,6 +69,8 @@ public:
 private:
     void PrepareDa();
     void PrepareUa();
+    void CountUnknownUaNodes();
+    void CountUnknownSimulatorItems();
     bool ReadDa();
     bool ReadUa();
     bool ReadSimulator();
@@ -83,6 +91,7 @@ private:
     std::function<bool()> stopRequested_;
     wxString lostReason_;
     int basePeriod_;
+    int unknownAddresses_ = 0;
     bool writeFailing_ = false; // within a failure episode: reported once
     // OPC DA: the server-side group and, per tag, its item (null where the
     // tag has no address or the server refused it).

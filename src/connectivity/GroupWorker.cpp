@@ -15,7 +15,8 @@
 namespace
 {
 // What a tag showed before belongs to an earlier connection: nothing has
-// been read yet, and an old value must not pass for a good one.
+// been read (or written) on this one yet, and an old value must not pass for
+// a good one.
 void ResetTags(const std::vector<TagData*>& tags)
 {
     for (TagData* tag : tags)
@@ -32,63 +33,122 @@ bool Ready(std::future<int>& stop)
     return stop.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
-void ChangeLink(GroupEventSink& sink, GroupData& group, GroupLink link)
+bool IsDown(GroupLink link)
 {
-    group.link = link;
-    sink.GroupLinkChanged(&group);
+    return link == GroupLink::Failed || link == GroupLink::Lost;
+}
+
+// One worker's connection state as its group shows it, told to the sink at
+// every change.
+class Link
+{
+public:
+    Link(GroupEventSink& sink, GroupData& group) : sink_(sink), group_(group) {}
+    void Change(GroupLink link)
+    {
+        if (group_.link.exchange(link) != link)
+            sink_.GroupLinkChanged(&group_);
+    }
+
+private:
+    GroupEventSink& sink_;
+    GroupData& group_;
+};
+
+// Without a connection every tag of the group reads bad at once, and the
+// value store and the loops learn it from the report that follows.
+void ReportTagsBad(GroupEventSink& sink, GroupData& group, const std::vector<TagData*>& tags)
+{
+    bool changed = false;
+    for (TagData* tag : tags)
+    {
+        std::lock_guard lock(tag->mutex);
+        changed = changed || tag->quality != 0;
+        tag->quality = 0;
+    }
+    if (!changed)
+        return;
+    if (group.input)
+        sink.GroupRead(&group);
+    else
+        sink.GroupWritten(&group);
 }
 }
 
 void GroupWorker(GroupEventSink& sink, ServerData server, GroupData* group, std::vector<TagData*> tags,
                  std::future<int> stop, WorkerTiming timing)
 {
-    const GroupLink before = group->link.exchange(GroupLink::Connecting);
-    ServerConnection connection(server);
-    if (connection.IsConnected())
-    {
-        ChangeLink(sink, *group, GroupLink::Connected);
-        if (before == GroupLink::Failed || before == GroupLink::Lost)
-            sink.GroupMessage(0, wxString::Format(_("Connection to server %s for group %s is working again"),
-                                                  server.name, group->GetName()));
-    }
-    else
-    {
-        ChangeLink(sink, *group, GroupLink::Failed);
-        sink.GroupMessage(2, wxString::Format(_("Connection to server %s for group %s failed (%s)"), server.name,
-                                              group->GetName(), connection.GetError()));
-    }
-    GroupIo io(connection, *group, tags, sink, [&stop] { return Ready(stop); });
-    ResetTags(tags);
-
-    // A failed or lost connection is never mended here: the worker idles
-    // until it is stopped, and the group's next start connects anew.
-    bool idle = !connection.IsConnected();
-    std::chrono::milliseconds wait = ClampCycleWait(io.BasePeriod());
+    Link link(sink, *group);
+    // A group started after its connection failed or was lost says when data
+    // flows again, as does a worker that got its server back.
+    bool down = IsDown(group->link.exchange(GroupLink::Connecting));
+    bool failureTold = false; // within one outage the user is told once
+    bool firstConnection = true;
+    int failedAttempts = 0;
     while (!Ready(stop))
     {
-        if (timing.wait.Until(stop, timing.clock.Now() + wait))
-            break;
-        if (idle)
+        // One connection per pass; a failed or lost one is dropped and, after
+        // a wait that grows with each failed attempt, made anew.
+        ServerConnection connection(server);
+        if (!connection.IsConnected())
+        {
+            if (!failureTold)
+            {
+                failureTold = true;
+                link.Change(GroupLink::Failed);
+                sink.GroupMessage(2, wxString::Format(_("Connection to server %s for group %s failed (%s); it is "
+                                                        "tried again until the server answers"),
+                                                      server.name, group->GetName(), connection.GetError()));
+                ReportTagsBad(sink, *group, tags);
+            }
+            down = true;
+            if (timing.wait.Until(stop, timing.clock.Now() + RetryWait(++failedAttempts)))
+                break;
             continue;
-        const Clock::TimePoint start = timing.clock.Now();
-        if (group->input)
-        {
-            if (io.Read())
-                sink.GroupRead(group);
         }
-        else if (io.Write())
-            sink.GroupWritten(group);
-        if (io.ConnectionLost())
+        failedAttempts = 0;
+
+        GroupIo io(connection, *group, tags, sink, [&stop] { return Ready(stop); });
+        // The tags are reset before the group counts as connected: a loop
+        // that sees the connection up never takes an old write for a new one.
+        ResetTags(tags);
+        link.Change(GroupLink::Connected);
+        if (down)
+            sink.GroupMessage(0, wxString::Format(_("Connection to server %s for group %s is working again"),
+                                                  server.name, group->GetName()));
+        else if (firstConnection && io.UnknownAddresses() > 0)
+            sink.GroupMessage(1, wxString::Format(_("%d of the %d tags of group %s have addresses that server %s "
+                                                    "does not know: their values cannot be read or written"),
+                                                  io.UnknownAddresses(), static_cast<int>(tags.size()),
+                                                  group->GetName(), server.name));
+        down = false;
+        failureTold = false;
+        firstConnection = false;
+
+        std::chrono::milliseconds wait = ClampCycleWait(io.BasePeriod());
+        while (!io.ConnectionLost())
         {
-            idle = true;
-            ChangeLink(sink, *group, GroupLink::Lost);
-            // The user must know that waiting does not help: the group
-            // comes back only when its worker is started again.
-            sink.GroupMessage(2, wxString::Format(_("Connection to server %s for group %s lost (%s). It is not "
-                                                    "restored by itself: once the server is back, choose \"Disconnect "
-                                                    "from server\" and then \"Connect to server\" in the signal tree"),
-                                                  server.name, group->GetName(), io.LostReason()));
+            if (timing.wait.Until(stop, timing.clock.Now() + wait))
+                return;
+            const Clock::TimePoint start = timing.clock.Now();
+            if (group->input)
+            {
+                if (io.Read())
+                    sink.GroupRead(group);
+            }
+            else if (io.Write())
+                sink.GroupWritten(group);
+            wait = NextCycleWait(io.BasePeriod(), timing.clock.Now() - start);
         }
-        wait = NextCycleWait(io.BasePeriod(), timing.clock.Now() - start);
+
+        link.Change(GroupLink::Lost);
+        sink.GroupMessage(2, wxString::Format(_("Connection to server %s for group %s lost (%s); it is tried "
+                                                "again until the server answers"),
+                                              server.name, group->GetName(), io.LostReason()));
+        ReportTagsBad(sink, *group, tags);
+        down = true;
+        failureTold = true;
+        if (timing.wait.Until(stop, timing.clock.Now() + RetryWait(++failedAttempts)))
+            break;
     }
 }

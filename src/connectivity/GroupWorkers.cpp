@@ -40,6 +40,13 @@ void GroupWorkers::Stop(GroupData& group, int loop)
     timing_.wait.StopSignalled();
     group.worker->join();
     group.worker.reset();
+    // No worker, no connection: a loop asking whether its output reaches the
+    // plant hears no. A failure or loss is kept, so that the next worker
+    // says when data flows again.
+    GroupLink expected = GroupLink::Connected;
+    group.link.compare_exchange_strong(expected, GroupLink::Idle);
+    expected = GroupLink::Connecting;
+    group.link.compare_exchange_strong(expected, GroupLink::Idle);
     if (filter_)
         filter_->RemoveLoop(loop);
 }

@@ -64,6 +64,30 @@ bool SignalTree::SetTagValue(const wxAny& value, int loop, const wxString& role)
     return true;
 }
 
+OutputReach SignalTree::GetOutputReach(int loop, const wxString& role) const
+{
+    std::lock_guard treeLock(GetTreeMutex());
+    const TreeNode* group = FindLoopGroup(loop, false);
+    TagData* tag = group ? FindTag(*group, role) : nullptr;
+    if (!tag)
+        return OutputReach::NoTag;
+    if (group->AsGroup()->link.load() != GroupLink::Connected)
+        return OutputReach::NotConnected;
+    std::lock_guard tagLock(tag->mutex);
+    return tag->quality == 100 ? OutputReach::Written : OutputReach::NotWritten;
+}
+
+void SignalTree::WithdrawTagValue(int loop, const wxString& role)
+{
+    std::lock_guard treeLock(GetTreeMutex());
+    const TreeNode* group = FindLoopGroup(loop, false);
+    if (TagData* tag = group ? FindTag(*group, role) : nullptr)
+    {
+        std::lock_guard tagLock(tag->mutex);
+        tag->changed = false;
+    }
+}
+
 wxAny SignalTree::GetTagValue(const wxString& groupName, const wxString& role, wxDateTime* timestamp) const
 {
     std::lock_guard treeLock(GetTreeMutex());

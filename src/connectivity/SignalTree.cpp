@@ -201,3 +201,22 @@ void SignalTree::Replace(SignalTreeCsvContent content)
             AddLeaf(groupNode, std::move(tag));
     }
 }
+
+void SignalTree::ForgetReadings()
+{
+    for (const auto& group : root_->GetChildren())
+    {
+        for (const auto& child : group->GetChildren())
+        {
+            if (TagData* tag = child->AsTag())
+            {
+                std::lock_guard lock(tag->mutex);
+                tag->quality = 0;
+                tag->count = 0;
+                tag->timestamp = wxInvalidDateTime;
+            }
+        }
+        for (const auto& child : group->GetChildren())
+            NotifyChanged(child.get());
+    }
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controller/LoopHost.h"
+
 #include "connectivity/ServerData.h"
 #include "connectivity/TreeNode.h"
 #include "core/SignalTreeCsv.h"
@@ -97,6 +99,10 @@ public:
     void Delete(TreeNode* node);
     // Deletes every group with its tags; the server node stays.
     void Clear();
+    // After the server changed: what every tag showed came from the old
+    // server, so each counts as not read (quality bad, no count, no time);
+    // the rows are told. No worker may run.
+    void ForgetReadings();
     // Renames a node: the server's label, a group's name (and with it the
     // group's loop number), a tag's configuration.
     void SetLabel(TreeNode* node, const wxString& label);
@@ -114,6 +120,14 @@ public:
     // marks it changed when the texts of the old and the new value differ.
     // True when the tag exists, whether or not the value changed.
     bool SetTagValue(const wxAny& value, int loop, const wxString& role);
+    // Whether the loop's output of that role reaches the plant: its tag
+    // exists, its group's worker is connected and the tag's last write on
+    // this connection succeeded (the tag's quality is good: a worker resets
+    // it when it connects, a failed write makes it bad).
+    OutputReach GetOutputReach(int loop, const wxString& role) const;
+    // Clears the changed mark of that output tag: a value stored while its
+    // group had no connection is not written when it connects again.
+    void WithdrawTagValue(int loop, const wxString& role);
     // The value (and time stamp) of the tag named `role` in the first group
     // named `group`; an empty value when there is none.
     wxAny GetTagValue(const wxString& group, const wxString& role, wxDateTime* timestamp = nullptr) const;

@@ -2,6 +2,7 @@
 
 #include "connectivity/GroupName.h"
 #include "connectivity/SignalTree.h"
+#include "connectivity/TagCellText.h"
 #include "core/AppContext.h"
 #include "core/GroupData.h"
 #include "core/MessageList.h"
@@ -43,8 +44,23 @@ SignalTreeIo::~SignalTreeIo()
 
 bool SignalTreeIo::Connect()
 {
-    if (tree_.GetServer().type == SERVER_UNCONFIGURED || connected_)
+    if (tree_.GetServer().type == SERVER_UNCONFIGURED)
         return false;
+    if (connected_)
+    {
+        bool restarted = false;
+        for (const auto& child : tree_.GetRoot()->GetChildren())
+        {
+            const GroupData* group = child->AsGroup();
+            if (group && GroupLinkDown(*group))
+            {
+                DisconnectGroup(child.get());
+                ConnectGroup(child.get());
+                restarted = true;
+            }
+        }
+        return restarted;
+    }
     for (const auto& child : tree_.GetRoot()->GetChildren())
         ConnectGroup(child.get());
     connected_ = true;
@@ -54,6 +70,45 @@ bool SignalTreeIo::Connect()
     if (!notice.empty())
         AppContext::Get()->GetMessageList()->Post("Warning", notice);
     return true;
+}
+
+wxString SignalTreeIo::StatusText() const
+{
+    if (!connected_)
+        return _("Disconnected");
+    bool connecting = false;
+    for (const auto& child : tree_.GetRoot()->GetChildren())
+    {
+        const GroupData* group = child->AsGroup();
+        if (!group || !group->worker)
+            continue;
+        if (GroupLinkDown(*group))
+            return _("Connection lost, retrying");
+        connecting = connecting || group->link.load() != GroupLink::Connected;
+    }
+    return connecting ? _("Connecting") : _("Connected");
+}
+
+bool SignalTreeIo::CanConnect() const
+{
+    if (tree_.GetServer().type == SERVER_UNCONFIGURED)
+        return false;
+    if (!connected_)
+        return true;
+    for (const auto& child : tree_.GetRoot()->GetChildren())
+        if (const GroupData* group = child->AsGroup(); group && GroupLinkDown(*group))
+            return true;
+    return false;
+}
+
+bool SignalTreeIo::IsLoopLinkDown(int loop) const
+{
+    if (!connected_)
+        return false;
+    for (const auto& child : tree_.GetRoot()->GetChildren())
+        if (const GroupData* group = child->AsGroup(); group && child->GetLoop() == loop && GroupLinkDown(*group))
+            return true;
+    return false;
 }
 
 bool SignalTreeIo::Disconnect()

@@ -33,11 +33,23 @@ public:
     SignalTreeIo(const SignalTreeIo&) = delete;
     SignalTreeIo& operator=(const SignalTreeIo&) = delete;
 
-    // Whether workers were started; any of them may have failed to connect.
+    // Whether workers were started; any of them may be without a connection
+    // and trying again.
     bool IsConnected() const { return connected_; }
+    // What the panel's status says: "Disconnected"; while connected
+    // "Connection lost, retrying" when a group's worker has no connection,
+    // "Connecting" while one is still opening its first, else "Connected".
+    wxString StatusText() const;
+    // Whether "Connect to server" has something to do: a server is configured
+    // and the tree is not connected, or a group's worker has no connection.
+    bool CanConnect() const;
+    // Whether a group of `loop` runs without a connection to its server.
+    bool IsLoopLinkDown(int loop) const;
 
-    // Starts a worker for every group; nothing when no server is configured
-    // or already connected. True when it connected.
+    // Starts a worker for every group; nothing when no server is configured.
+    // While connected it starts again every group whose worker has no
+    // connection, so that it tries at once rather than after its retry wait.
+    // True when a worker was started.
     bool Connect();
     // Stops every worker; nothing when not connected. True when it disconnected.
     bool Disconnect();

@@ -46,15 +46,21 @@ wxString GroupLinkText(const GroupData& group)
     switch (group.link.load())
     {
     case GroupLink::Connected: return _("Connected");
-    case GroupLink::Failed: return _("Connection failed");
-    case GroupLink::Lost: return _("Connection lost");
+    case GroupLink::Failed: return _("Connection failed, retrying");
+    case GroupLink::Lost: return _("Connection lost, retrying");
     case GroupLink::Idle:       // a worker that has not begun yet
     case GroupLink::Connecting: break;
     }
     return _("Connecting");
 }
 
-wxString TagCellText(TagData& tag, unsigned column)
+bool GroupLinkDown(const GroupData& group)
+{
+    const GroupLink link = group.link.load();
+    return group.worker && (link == GroupLink::Failed || link == GroupLink::Lost);
+}
+
+wxString TagCellText(TagData& tag, unsigned column, bool reading)
 {
     switch (column)
     {
@@ -78,7 +84,7 @@ wxString TagCellText(TagData& tag, unsigned column)
     switch (column)
     {
     case ColumnValue:
-        return ValueText(tag.value);
+        return reading && tag.quality == 0 ? wxString() : ValueText(tag.value);
     case ColumnQuality:
         return wxString::Format("%d", tag.quality);
     case ColumnTimestamp:

@@ -2,7 +2,9 @@
 // the models, and in QVL mode compute the move and write "CV_Out".
 #include "controller/ControllerMPC.h"
 
+#include "controller/BadInputWatch.h"
 #include "controller/LoopHost.h"
+#include "core/Filter.h"
 
 #include <wx/translation.h>
 
@@ -25,6 +27,7 @@ void ControllerMPC::ControlStep()
         UpdateErrorStatistics();
     }
     const bool qvlMode = m_qvlMode.load(std::memory_order_relaxed);
+    const bool held = qvlMode && HoldOutput();
     // The internal CV follows CV_In until QVL control is on, the step that
     // turns it on included: control takes over from the plant's present
     // output. A loop whose first reading already says QVL (the program
@@ -51,6 +54,9 @@ void ControllerMPC::ControlStep()
     {
         m_firstMove = true;
         m_qvlOn = false;
+        m_resuming = false;
+        m_resumePending = false;
+        m_holdReason.clear();
         // Outside QVL mode "CV_Out" follows "CV_In", so that taking over
         // later is bumpless. Not on the first step: its inputs were never
         // read, and the plant may already be in QVL mode. Nor while the
@@ -62,6 +68,8 @@ void ControllerMPC::ControlStep()
     }
 
     m_qvlCycles.fetch_add(1, std::memory_order_relaxed);
+    if (held)
+        return;
     if (!m_qvlOn)
         TurnQvlOn();
     // A change of "Case_ID" is acted on only in QVL mode; one that came
@@ -84,9 +92,53 @@ void ControllerMPC::ControlStep()
         MakeMove();
 }
 
-void ControllerMPC::TurnQvlOn()
+// A move the plant never got must not be built on: whenever "CV_Out" does not
+// reach the plant (no output group, no connection, a write the server
+// refused or one not made yet on a new connection) the loop starts again
+// from the plant's present "CV_In" as at turn-on, so the first value that
+// reaches the plant is the move of a loop just turned on, never one wound up
+// meanwhile. Without a connection nothing is stored at all, and a value
+// stored before is taken back: it would be written after the reconnection,
+// before the loop has read the plant again.
+bool ControllerMPC::HoldOutput()
 {
-    Log(wxString::Format("QVL-LoopID[%d]:--- QVL turned ON - Initialization BEGIN! ---", m_index), infoLevel);
+    const wxString& role = SignalRoleName(CV_Out);
+    const OutputReach reach = m_owner != nullptr ? m_owner->GetOutputReach(m_index, role) : OutputReach::Written;
+    if (reach == OutputReach::NotConnected)
+        m_owner->WithdrawTagValue(m_index, role);
+    const bool resume = m_resumePending || reach != OutputReach::Written;
+    wxString reason;
+    if (reach == OutputReach::NoTag)
+        reason = _("the loop has no output group with a 'CV_Out' tag");
+    else if (reach == OutputReach::NotConnected)
+        reason = _("its output group has no connection to the server");
+    else if (resume && !CvInReadsGood())
+        reason = _("'CV_In' has no good reading to start from");
+    if (resume && m_qvlOn)
+    {
+        m_qvlOn = false;
+        m_resuming = true;
+    }
+    if (!reason.empty())
+    {
+        m_resumePending = true;
+        if (reason != m_holdReason)
+            Post("QVL-WARNING", wxString::Format(_("LoopID[%d] - CV_Out does not reach the plant: %s. The output "
+                                                   "follows CV_In until it does"),
+                                                 m_index, reason));
+    }
+    else if (!m_holdReason.empty())
+        Post("QVL-Info", wxString::Format(_("LoopID[%d] - CV_Out can reach the plant again: control starts from "
+                                            "the present CV_In"),
+                                          m_index));
+    m_holdReason = reason;
+    return !reason.empty();
+}
+
+// The internal state of a loop that takes over at the plant's present
+// output (the internal CV has just followed CV_In).
+void ControllerMPC::StartFromCvIn()
+{
     InitInternalVariables();
     ClearStateVectors();
     ResetIncrements();
@@ -99,6 +151,30 @@ void ControllerMPC::TurnQvlOn()
         m_cvModelPrevious = m_cvModel;
         SettleIntegratingModels();
     }
+}
+
+bool ControllerMPC::CvInReadsGood() const
+{
+    const wxString& role = SignalRoleName(CV_In);
+    return StoreHolds(role) && !IsBadQuality(m_filter->GetQuality(m_index, role));
+}
+
+void ControllerMPC::TurnQvlOn()
+{
+    if (m_resuming)
+    {
+        // Control goes on with the models it had; only the start point is new.
+        m_resuming = false;
+        StartFromCvIn();
+        for (auto& changed : m_modelChanged)
+            changed = true;
+        m_firstMove = true;
+        m_qvlOn = true;
+        Log(wxString::Format("QVL-LoopID[%d]: QVL control resumed from the present CV_In", m_index), infoLevel);
+        return;
+    }
+    Log(wxString::Format("QVL-LoopID[%d]:--- QVL turned ON - Initialization BEGIN! ---", m_index), infoLevel);
+    StartFromCvIn();
     // Control starts from the saved or initial models (a model saved while
     // the loop was in MAN or PID goes into control here); the keep-learning
     // questions reach the user through the prompter without holding up the
@@ -165,6 +241,7 @@ void ControllerMPC::MakeMove()
     if (WriteCvOut(output))
     {
         m_wasControlling = true;
+        m_resumePending = false;
         return;
     }
     m_cvInt = cvInt;

@@ -82,6 +82,8 @@ void ControllerMPC::MPC_ctrl_thread(std::future<int> stop)
             controlDue = NextDueTime(now, controlDue, ControlPeriodMs(MPC.updateinterval));
             if (m_communicationOk)
                 ControlStep();
+            else
+                m_resumePending = true; // the plant went on without the loop: take over anew
         }
         m_firstPass = false;
         PublishPolledState();

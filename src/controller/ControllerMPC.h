@@ -459,6 +459,13 @@ protected:
     bool StoreHolds(const wxString& role) const;
     void WriteWatchdog();
     void ControlStep();
+    // In QVL mode, before the step: whether "CV_Out" can reach the plant now
+    // (true: hold, no move and nothing stored), and whether control must
+    // start again from the plant's present "CV_In", as at turn-on (see
+    // ControlStep.cpp).
+    bool HoldOutput();
+    bool CvInReadsGood() const;
+    void StartFromCvIn();
     void TurnQvlOn();
     void MakeMove();
     void FollowCvIn();
@@ -771,6 +778,14 @@ protected:
     // The last CV_Out was refused as not finite: the refusal is reported once
     // until a value is written again.
     bool m_cvOutRefused = false;
+    // Control takes over again from the plant's present "CV_In" at the next
+    // step that can write: set while "CV_Out" does not reach the plant and
+    // after a step skipped for lost communication, cleared by a move written.
+    bool m_resumePending = false;
+    // The next turn-on resumes control (the models stay as they are).
+    bool m_resuming = false;
+    // Why the output is held, posted once per hold; empty while not held.
+    wxString m_holdReason;
     std::atomic<bool> m_propertyRefresh{false};
     std::array<std::atomic<bool>, 3> m_modelChanged{};
     std::atomic<double> m_mainDeadTimeRounded{0.0};

@@ -4,6 +4,16 @@
 #include <wx/string.h>
 
 class ControllerMPC;
+
+// How far a loop's output went, as its output tag shows it.
+enum class OutputReach
+{
+    NoTag,        // the loop has no output group or the group no tag of that role
+    NotConnected, // the output group's worker has no connection (stopped, lost, failed)
+    NotWritten,   // connected, but no write of the tag has succeeded on this connection,
+                  // or the last one failed (the server refused it)
+    Written,      // the last write of the tag reached the server
+};
 class Filter;
 class Prompter;
 
@@ -24,6 +34,14 @@ public:
     // and its changed mark when the value's text differs. False when the
     // group or the tag does not exist. Called from the loop's control thread.
     virtual bool SetTagValue(const wxAny& value, int loop, const wxString& role) = 0;
+    // Whether the output of that role reaches the plant. Called from the
+    // loop's control thread. A host without a signal tree of connected
+    // groups (a test's recorder) lets every output through.
+    virtual OutputReach GetOutputReach(int /*loop*/, const wxString& /*role*/) { return OutputReach::Written; }
+    // Takes back a value stored for that output that has not been written
+    // yet, so that it never reaches the plant later (after a reconnection).
+    // Called from the loop's control thread.
+    virtual void WithdrawTagValue(int /*loop*/, const wxString& /*role*/) {}
 
     // Queues the loop's script event to the application's diagram, which runs
     // the loop's script on the GUI thread; dropped when there is no diagram.

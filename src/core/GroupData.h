@@ -7,15 +7,15 @@
 #include <memory>
 #include <thread>
 
-// What a group's worker knows of its connection to the server. A failed or
-// lost connection stays so until the group is stopped and started again.
+// What a group's worker knows of its connection to the server. A worker
+// whose connection failed or was lost tries again until it connects.
 enum class GroupLink
 {
-    Idle,       // no worker has run yet
+    Idle,       // no worker runs (none has yet, or it was stopped while connected)
     Connecting, // the worker is opening its connection
     Connected,  // the connection is up
-    Failed,     // the worker could not connect
-    Lost,       // the connection broke while the worker used it
+    Failed,     // the worker could not connect (and tries again)
+    Lost,       // the connection broke while the worker used it (it tries again)
 };
 
 // One I/O group of a loop, the client data of a group node in the signal
@@ -47,7 +47,8 @@ public:
     bool asyncrw;
     std::unique_ptr<std::thread> worker; // the group's I/O worker while connected
     std::promise<int> stop;              // replaced by a fresh one at every start
-    // Set by the worker, read by the GUI; kept after the worker ends, so that
-    // the next worker knows whether data flows again after a failure.
+    // Set by the worker, read by the GUI and by loops (is the output group
+    // connected?); a failure is kept after the worker ends, so that the next
+    // worker knows whether data flows again after it.
     std::atomic<GroupLink> link{GroupLink::Idle};
 };

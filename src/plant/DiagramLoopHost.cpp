@@ -19,6 +19,16 @@ bool DiagramLoopHost::SetTagValue(const wxAny& value, int loop, const wxString& 
     return host_.SetTagValue(value, loop, role);
 }
 
+OutputReach DiagramLoopHost::GetOutputReach(int loop, const wxString& role)
+{
+    return host_.GetOutputReach(loop, role);
+}
+
+void DiagramLoopHost::WithdrawTagValue(int loop, const wxString& role)
+{
+    host_.WithdrawTagValue(loop, role);
+}
+
 void DiagramLoopHost::QueueScriptEvent(ControllerMPC* /*loop*/)
 {
     if (scriptEventPending_.exchange(true))

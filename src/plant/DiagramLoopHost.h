@@ -28,6 +28,8 @@ public:
 
     Filter* GetFilter() override;
     bool SetTagValue(const wxAny& value, int loop, const wxString& role) override;
+    OutputReach GetOutputReach(int loop, const wxString& role) override;
+    void WithdrawTagValue(int loop, const wxString& role) override;
     // Queues a wxEVT_THREAD event carrying a LoopScriptEvent; never waits.
     // While one is pending or its run goes on, further events are dropped, so
     // a slow script never has a queue of its own events waiting behind it.

@@ -3,6 +3,8 @@
 #include <wx/any.h>
 #include <wx/string.h>
 
+#include "controller/LoopHost.h"
+
 class Controller;
 class ControllerMPC;
 class Filter;
@@ -28,6 +30,10 @@ public:
     // The signal tree's output write (see LoopHost::SetTagValue); called from
     // a loop's control thread.
     virtual bool SetTagValue(const wxAny& value, int loop, const wxString& role) = 0;
+    // See LoopHost::GetOutputReach and LoopHost::WithdrawTagValue; called
+    // from a loop's control thread.
+    virtual OutputReach GetOutputReach(int /*loop*/, const wxString& /*role*/) { return OutputReach::Written; }
+    virtual void WithdrawTagValue(int /*loop*/, const wxString& /*role*/) {}
     virtual Prompter& GetPrompter() = 0;
     // Shows or hides a row of the loop's property page; GUI thread.
     virtual void ShowPropertyRow(const wxString& /*name*/, bool /*show*/) {}

@@ -1,6 +1,6 @@
 // The plant's OPC UA server goes away while a loop controls the plant and
-// comes back later: what the operator sees, what the plant gets, and how the
-// data flows again.
+// comes back later with its own restart values: what the operator sees, what
+// the plant gets, and how the data flows again by itself.
 #include "OperatorSteps.h"
 #include "UaPlant.h"
 #include "UaPlantProject.h"
@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace
@@ -116,45 +117,87 @@ bool LampAlternates(RunningProgram& program)
         20s);
 }
 
-// The lowest and highest output the plant applies while it lives, sampled
-// on a thread of its own.
-class CvRange
+// The first output the plant applies that differs from `from`, with the
+// plant's PV at that moment, sampled on a thread of its own from the moment
+// it is made.
+class FirstChange
 {
 public:
-    explicit CvRange(const UaPlant& plant)
-        : lowest_(plant.AppliedCv()), highest_(lowest_),
-          sampler_([this, &plant, stop = stop_.get_future()] {
-              while (stop.wait_for(5ms) != std::future_status::ready)
+    FirstChange(const UaPlant& plant, double from)
+        : sampler_([this, &plant, from, stop = stop_.get_future()] {
+              while (stop.wait_for(2ms) != std::future_status::ready)
               {
+                  const double pv = plant.Pv();
                   const double cv = plant.AppliedCv();
-                  std::lock_guard lock(mutex_);
-                  lowest_ = std::min(lowest_, cv);
-                  highest_ = std::max(highest_, cv);
+                  if (cv != from)
+                  {
+                      std::lock_guard lock(mutex_);
+                      first_ = cv;
+                      pv_ = pv;
+                      return;
+                  }
               }
           })
     {
     }
-    ~CvRange()
+    double Pv() const
+    {
+        std::lock_guard lock(mutex_);
+        return pv_;
+    }
+    ~FirstChange()
     {
         stop_.set_value();
         sampler_.join();
     }
-    std::pair<double, double> Seen() const
+    std::optional<double> Seen() const
     {
         std::lock_guard lock(mutex_);
-        return {lowest_, highest_};
+        return first_;
     }
 
 private:
     mutable std::mutex mutex_;
-    double lowest_;
-    double highest_;
+    std::optional<double> first_;
+    double pv_ = 0.0;
     std::promise<void> stop_;
     std::thread sampler_;
 };
+
+// The loop's item in the project tree, as "<image>\t<label colour>".
+class LoopItem
+{
+public:
+    explicit LoopItem(RunningProgram& program) : program_(program)
+    {
+        for (const wxString& path : HookFields(program_.Value("tree\tpane:Tree")))
+            if (path.Contains("/"))
+            {
+                path_ = path;
+                break;
+            }
+    }
+    wxString Look() { return program_.Value("look\tpane:Tree\t" + path_); }
+    wxString Image() { return HookFields(Look()).empty() ? wxString() : HookFields(Look())[0]; }
+    bool WaitForImage(const wxString& image, std::chrono::seconds limit)
+    {
+        return program_.WaitFor(
+            "look\tpane:Tree\t" + path_,
+            [&](const wxString& look) { return !HookFields(look).empty() && HookFields(look)[0] == image; }, limit);
+    }
+
+private:
+    RunningProgram& program_;
+    wxString path_;
+};
+
+// The project tree's images: the dark lamp, and the green one of a loop in QVL.
+constexpr const char* darkLamp = "2";
+constexpr const char* qvlLamp = "4";
+
 } // namespace
 
-TEST(ServerOutage, TheLoopStopsWhileTheServerIsAwayAndTheUserReconnectsWhenItIsBack)
+TEST(ServerOutage, TheGroupsReconnectByThemselvesAndTheLoopTakesOverFromThePlantsRestartValue)
 {
     UaPlant plant;
     plant.StartStepping(SteadyClock());
@@ -171,87 +214,77 @@ TEST(ServerOutage, TheLoopStopsWhileTheServerIsAwayAndTheUserReconnectsWhenItIsB
     program.Shot("signals-good", signalTree);
     ASSERT_TRUE(LoopBecomesReady(program));
     // On a plant the mode is the plant's to choose (the program offers its
-    // mode buttons only in simulation): its operator hands the loop to QVL
-    // and raises the setpoint, and the loop moves the plant's output.
+    // mode buttons only in simulation): its operator raises the setpoint and
+    // hands the loop to QVL, and the loop moves the plant's output. Its first
+    // move, for the control error it met, is what a loop turned on makes.
     const double startCv = plant.AppliedCv();
-    plant.SetMode(UaPlant::Mode::Qvl);
-    plant.SetSetpoint(plant.Pv() + 6.0);
-    ASSERT_TRUE(PlantReaches([&] { return std::fabs(plant.AppliedCv() - startCv) > 1.0; }, 60s))
-        << "the loop controls the plant";
+    const double setpoint = plant.Pv() + 6.0;
+    plant.SetSetpoint(setpoint);
+    StaysFor(3s, [] { return true; }); // the loop reads the new setpoint first
+    std::optional<double> turnOnMove;
+    double turnOnError = 0.0;
+    {
+        FirstChange turnOn(plant, startCv);
+        turnOnError = setpoint - plant.Pv();
+        plant.SetMode(UaPlant::Mode::Qvl);
+        ASSERT_TRUE(PlantReaches([&] { return turnOn.Seen().has_value(); }, 60s)) << "the loop controls the plant";
+        turnOnMove = *turnOn.Seen() - startCv;
+    }
+    ASSERT_TRUE(PlantReaches([&] { return std::fabs(plant.AppliedCv() - startCv) > 1.0; }, 60s));
+    LoopItem loopItem(program);
+    EXPECT_TRUE(loopItem.WaitForImage(qvlLamp, 10s)) << loopItem.Look();
+    const wxString inControl = loopItem.Look();
     ASSERT_TRUE(program.Ask("select\tpage:Control") == "ok");
     program.Shot("qvl-control");
     const int heartbeat = plant.LastWatchdogOut();
     ASSERT_TRUE(PlantReaches([&] { return plant.LastWatchdogOut() != heartbeat; })) << "the loop writes";
 
-    // The server goes: the rows of the loop's tags turn bad at once, and the
-    // user is told that the connection is lost and what brings it back.
+    // The server goes, and its plant falls back to its own output of 10 below
+    // the loop's. The rows turn bad at once, the groups say they retry, and
+    // the loop's item shows the loss long before the loop's watchdog could.
+    const double heldCv = plant.AppliedCv();
+    const double restartCv = heldCv - 10.0;
     plant.StopServer();
+    plant.SetManualCv(restartCv);
     ASSERT_TRUE(program.Ask(wxString("select\t") + signalTree) == "ok");
-    // At once: the next read of the group, long before the loop's watchdog
-    // could notice anything (bounded generously for a loaded machine).
     EXPECT_TRUE(rows.WaitForColumn("LP1_In/PV_In", qualityColumn, "0", 10s));
-    EXPECT_TRUE(rows.WaitForColumn("LP1_In", valueColumn, "Connection lost", 5s));
-    EXPECT_EQ(rows.Column("LP1_In/WD_In", qualityColumn), "0");
-    program.Shot("signals-bad", signalTree);
+    EXPECT_TRUE(rows.WaitForColumn("LP1_In", valueColumn, "Connection lost, retrying", 5s));
+    EXPECT_EQ(rows.Column("LP1_In/PV_In", valueColumn), "") << "a failed read shows no value";
+    EXPECT_TRUE(loopItem.WaitForImage(darkLamp, 5s)) << loopItem.Look();
+    EXPECT_NE(loopItem.Look(), inControl);
+    EXPECT_FALSE(LogHolds(program, "LoopID[1] - Communication lost")) << "the item did not wait for the watchdog";
+    program.Shot("signals-during-outage", signalTree);
+    program.Shot("tree-during-outage", "pane:Tree");
     EXPECT_TRUE(program.WaitForRow(actionLog, "for group LP1_In lost (", 5s));
-    EXPECT_TRUE(program.WaitForRow(actionLog, "for group LP1_Out lost (", 10s)) << "at the loop's next write";
-    EXPECT_TRUE(program.WaitForRow(actionLog, "once the server is back, choose \"Disconnect from server\" and then "
-                                              "\"Connect to server\" in the signal tree",
-                                   5s));
+    EXPECT_TRUE(LogHolds(program, "; it is tried again until the server answers"));
+    EXPECT_FALSE(LogHolds(program, "Disconnect from server")) << "nothing for the user to do";
 
-    // The heartbeat stands still: after its 20 checks the loop declares the
-    // communication lost and writes nothing more; the lamp stops blinking.
-    EXPECT_TRUE(program.WaitForRow(actionLog, "LoopID[1] - Communication lost", 40s));
-    ASSERT_TRUE(program.Ask(wxString("select\t") + actionLog) == "ok");
-    program.Shot("communication-lost");
-    const wxString lamp = program.Value("lamp");
-    const wxString lastOut = rows.Column("LP1_Out/WD_Out", valueColumn);
-    EXPECT_TRUE(StaysFor(4 * watchdogRate, [&] {
-        return program.Value("lamp") == lamp && rows.Column("LP1_Out/WD_Out", valueColumn) == lastOut;
-    })) << "no heartbeat goes out";
+    // Away for a few seconds, nothing reaches the plant.
+    EXPECT_TRUE(StaysFor(5s, [&] { return plant.AppliedCv() == restartCv; }));
 
-    // The server comes back on the same address. The lost connection is not
-    // mended behind the user's back: nothing reaches the plant, the rows
-    // stay bad, until the user connects again.
-    const int heartbeatWhileAway = plant.LastWatchdogOut();
-    const double cvWhileAway = plant.AppliedCv();
+    // The server comes back with the plant at its restart output: the groups
+    // connect by themselves within their retry wait, and the loop takes over
+    // from the output the plant has now, not from the one it held.
+    FirstChange firstWrite(plant, restartCv);
     plant.StartServer();
-    EXPECT_TRUE(StaysFor(3s, [&] {
-        return rows.Column("LP1_In/PV_In", qualityColumn) == "0" &&
-               rows.Column("LP1_In", valueColumn) == "Connection lost" &&
-               plant.LastWatchdogOut() == heartbeatWhileAway && plant.AppliedCv() == cvWhileAway;
-    })) << "no silent reconnection";
-    ASSERT_TRUE(program.Ask(wxString("select\t") + signalTree) == "ok");
-    program.Shot("server-back-still-lost", signalTree);
-
-    // The output the plant applies from here on: a reconnection must not bump it.
-    CvRange applied(plant);
-
-    // The user reconnects through the signal tree. Disconnected for a few
-    // watchdog checks, the loop's signals are gone from the program: that is
-    // no sign of life, and nothing reads good meanwhile.
-    ASSERT_EQ(program.Ask(wxString("tool\t") + signalTree + "\tDisconnect from server"), "ok");
-    EXPECT_TRUE(rows.WaitForColumn("LP1_In", valueColumn, "", 10s)) << "a stopped group shows no connection";
-    program.Shot("disconnected", signalTree);
-    EXPECT_TRUE(StaysFor(4 * watchdogRate, [&] {
-        return !LogHolds(program, "Communication resumed") && !LogHolds(program, "reads good quality again");
-    })) << "nothing is resumed by a disconnection";
-    ASSERT_EQ(program.Ask(wxString("tool\t") + signalTree + "\tConnect to server"), "ok");
-
-    // Connected again: the rows turn good, the connection is reported
-    // working again and the heartbeat runs again.
+    EXPECT_TRUE(rows.WaitForColumn("LP1_In", valueColumn, "Connected", 40s));
     EXPECT_TRUE(rows.WaitForColumn("LP1_In/PV_In", qualityColumn, "100"));
-    EXPECT_TRUE(rows.WaitForColumn("LP1_In", valueColumn, "Connected"));
-    program.Shot("reconnected", signalTree);
     EXPECT_TRUE(program.WaitForRow(actionLog, "for group LP1_In is working again"));
     EXPECT_TRUE(program.WaitForRow(actionLog, "for group LP1_Out is working again"));
-    EXPECT_TRUE(program.WaitForRow(actionLog, "LoopID[1] - Communication resumed"));
+    EXPECT_TRUE(loopItem.WaitForImage(qvlLamp, 10s)) << loopItem.Look();
+    program.Shot("signals-after-outage", signalTree);
+    program.Shot("tree-after-outage", "pane:Tree");
+    ASSERT_TRUE(PlantReaches([&] { return firstWrite.Seen().has_value(); }, 60s)) << "the loop writes again";
+    // The move of a loop turned on at the plant's present state: the turn-on
+    // move, for the control error met now.
+    const double first = *firstWrite.Seen();
+    const double expected = restartCv + *turnOnMove * (setpoint - firstWrite.Pv()) / turnOnError;
+    EXPECT_LT(std::fabs(first - expected), 1.0 + 0.2 * std::fabs(expected - restartCv))
+        << "the first write after the outage, " << first << ", moves on from the plant's " << restartCv
+        << " as a loop turned on now would (" << expected << "), not from the held " << heldCv;
     EXPECT_TRUE(LampAlternates(program));
-    EXPECT_TRUE(PlantReaches([&] { return plant.LastWatchdogOut() != heartbeatWhileAway; })) << "the loop writes again";
     EXPECT_EQ(plant.CurrentMode(), UaPlant::Mode::Qvl);
     ASSERT_TRUE(program.Ask(wxString("select\t") + actionLog) == "ok");
-    program.Shot("communication-resumed");
-    // The loop goes on towards its setpoint from where the output stood.
-    EXPECT_GT(applied.Seen().first, cvWhileAway - 10.0) << "the output the plant applies is not thrown away";
+    program.Shot("after-outage-log");
     EXPECT_EQ(program.Close(), 0);
 }

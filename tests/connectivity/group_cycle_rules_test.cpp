@@ -26,6 +26,14 @@ TEST(GroupCycleRules, WaitIsTheBasePeriodLessTheCycleNeverBelowFiveMs)
         EXPECT_EQ(ClampCycleWait(requested).count(), granted) << requested;
 }
 
+TEST(GroupCycleRules, RetriesWaitTwiceAsLongEachTimeFromOneUpToThirtySeconds)
+{
+    const std::pair<int, long long> cases[] = {{1, 1000}, {2, 2000}, {3, 4000},  {4, 8000},
+                                               {5, 16000}, {6, 30000}, {7, 30000}, {1000, 30000}};
+    for (const auto& [attempt, waitMs] : cases)
+        EXPECT_EQ(RetryWait(attempt).count(), waitMs) << attempt;
+}
+
 TEST(GroupCycleRules, OpcDaQualityBitsMapOntoThreeQualities)
 {
     const struct

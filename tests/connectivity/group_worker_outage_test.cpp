@@ -1,8 +1,8 @@
 // Group workers against an OPC UA server that goes away, comes back, or
 // answers slowly: a dead server is seen by the first request of a cycle, a
-// lost connection stays lost until the group is started again (and the user
-// is told both), a group is read in as few requests as the server allows,
-// and a stop is taken between two requests.
+// lost connection is tried again with a growing wait until the server is
+// back (and the user is told both), a group is read in as few requests as
+// the server allows, and a stop is taken between two requests.
 #include "ClientHome.h"
 #include "FreePort.h"
 #include "GroupWorkerFixture.h"
@@ -91,7 +91,7 @@ void OnWrite(UA_Server*, const UA_NodeId*, void*, const UA_NodeId*, void* contex
 
 } // namespace
 
-TEST_F(GroupWorkerOutageTest, ADeadServerIsSeenAtOnceAndTheConnectionStaysLostUntilRestarted)
+TEST_F(GroupWorkerOutageTest, ADeadServerIsSeenAtOnceAndTheGroupReconnectsWhenItIsBack)
 {
     auto server = std::make_unique<UaTestServer>();
     const unsigned short port = server->Port();
@@ -114,39 +114,41 @@ TEST_F(GroupWorkerOutageTest, ADeadServerIsSeenAtOnceAndTheConnectionStaysLostUn
     }
 
     // The server dies: the next cycle's one request fails, every tag turns
-    // bad in that cycle and the user is told the connection is lost.
+    // bad in that cycle and the user is told the connection is lost and
+    // tried again.
     server.reset();
     const std::size_t reads = sink_.Reads();
     cycles_.Advance(100ms);
-    EXPECT_EQ(sink_.Reads(), reads + 1);
+    EXPECT_GE(sink_.Reads(), reads + 1);
     for (TagData* tag : inputs.Tags())
     {
         EXPECT_EQ(StateOf(*tag).quality, 0);
         EXPECT_EQ(StateOf(*tag).count, 2);
     }
     EXPECT_EQ(group.link.load(), GroupLink::Lost);
-    EXPECT_EQ(GroupLinkText(group), "Connection lost");
+    EXPECT_EQ(GroupLinkText(group), "Connection lost, retrying");
     const std::vector<wxString> errors = MessagesOfLevel(2);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_TRUE(errors[0].StartsWith("Connection to server Plant for group LP1_In lost (")) << errors[0];
-    EXPECT_TRUE(errors[0].EndsWith(". It is not restored by itself: once the server is back, choose \"Disconnect "
-                                   "from server\" and then \"Connect to server\" in the signal tree"))
-        << "the user is told what brings the data back: " << errors[0];
+    EXPECT_TRUE(errors[0].EndsWith("; it is tried again until the server answers")) << errors[0];
 
-    // It comes back on the same address: the lost connection is not mended
-    // behind the user's back; nothing is read and nobody logs on.
-    server = std::make_unique<UaTestServer>(UaTestServer::Security::Full, port, certificate);
-    cycles_.Advance(500ms);
-    EXPECT_EQ(sink_.Reads(), reads + 1);
-    EXPECT_EQ(StateOf(inputs[0]).quality, 0);
-    EXPECT_EQ(server->SessionsOpened(), 0u);
+    // While it is gone the group tries again after 1, 2, 4, 8 s: each attempt
+    // fails, and the user is not told again.
+    const std::size_t waitsBefore = cycles_.Waits().size();
+    cycles_.Advance(15s);
+    const std::vector<std::chrono::milliseconds> waits = cycles_.Waits();
+    const std::vector<std::chrono::milliseconds> retries(waits.begin() + static_cast<std::ptrdiff_t>(waitsBefore),
+                                                         waits.end());
+    EXPECT_EQ(retries, (std::vector<std::chrono::milliseconds>{2s, 4s, 8s, 16s})) << "after the first wait of 1 s";
+    EXPECT_EQ(GroupLinkText(group), "Connection lost, retrying");
     EXPECT_EQ(MessagesOfLevel(2).size(), 1u) << "told once";
 
-    // Started again, the group connects and the user is told data flows again.
-    workers_.Stop(group, 1);
-    EXPECT_EQ(GroupLinkText(group), "") << "a stopped group shows no connection state";
-    Start(record, inputs);
-    cycles_.WaitUntilParked(1);
+    // It comes back on the same address: within the retry wait the group
+    // connects by itself, the user is told, and the readings flow again.
+    server = std::make_unique<UaTestServer>(UaTestServer::Security::Full, port, certificate);
+    cycles_.Advance(16s);
+    EXPECT_EQ(server->SessionsOpened(), 1u);
+    EXPECT_EQ(GroupLinkText(group), "Connected");
     cycles_.Advance(100ms);
     EXPECT_EQ(StateOf(inputs[0]).quality, 100);
     EXPECT_EQ(StateOf(inputs[0]).Number(), 3.25);
@@ -156,6 +158,11 @@ TEST_F(GroupWorkerOutageTest, ADeadServerIsSeenAtOnceAndTheConnectionStaysLostUn
     const std::vector<std::pair<GroupData*, GroupLink>> expected{
         {&group, GroupLink::Connected}, {&group, GroupLink::Lost}, {&group, GroupLink::Connected}};
     EXPECT_EQ(sink_.Links(), expected);
+
+    // Stopped, the group shows no state and counts as not connected.
+    workers_.Stop(group, 1);
+    EXPECT_EQ(GroupLinkText(group), "");
+    EXPECT_EQ(group.link.load(), GroupLink::Idle);
 }
 
 // A server that takes only so many nodes per read gets as few requests as
@@ -180,18 +187,22 @@ TEST_F(GroupWorkerOutageTest, AServersLimitOfNodesPerReadSplitsTheCycle)
     }
 }
 
-TEST_F(GroupWorkerOutageTest, AFailedFirstConnectionIsShownAndNotRetried)
+// A server that cannot be reached is tried again with a growing wait, from
+// 1 s up to 30 s; the user is told once.
+TEST_F(GroupWorkerOutageTest, AFailedFirstConnectionIsShownAndRetriedWithAGrowingWait)
 {
     ServerData record(SERVER_UA, "Plant", wxString::Format("opc.tcp://127.0.0.1:%u", unsigned(FreeLoopbackPort())));
     TestGroup& inputs = Group("LP1_In", true, 100);
     inputs.Add("PV_In", "ns=1;s=Plant.Temperature1", UA_TYPES_DOUBLE);
     Start(record, inputs);
     cycles_.WaitUntilParked(1);
-    cycles_.Advance(300ms);
+    cycles_.Advance(120s);
     EXPECT_EQ(inputs.group->link.load(), GroupLink::Failed);
-    EXPECT_EQ(GroupLinkText(*inputs.group), "Connection failed");
-    EXPECT_EQ(MessagesOfLevel(2).size(), 1u);
+    EXPECT_EQ(GroupLinkText(*inputs.group), "Connection failed, retrying");
+    ASSERT_EQ(MessagesOfLevel(2).size(), 1u);
+    EXPECT_TRUE(MessagesOfLevel(2)[0].EndsWith("; it is tried again until the server answers"));
     EXPECT_EQ(sink_.Reads(), 0u);
+    EXPECT_EQ(cycles_.Waits(), (std::vector<std::chrono::milliseconds>{1s, 2s, 4s, 8s, 16s, 30s, 30s, 30s}));
     const std::vector<std::pair<GroupData*, GroupLink>> expected{{inputs.group.get(), GroupLink::Failed}};
     EXPECT_EQ(sink_.Links(), expected);
 }

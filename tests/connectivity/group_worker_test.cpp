@@ -266,7 +266,11 @@ TEST_P(GroupWorkerPeerTest, UaServerIsReadAndWrittenByTheWorkers)
     cycles_.WaitUntilParked(1);
     Start(record, outputs);
     cycles_.WaitUntilParked(2);
-    ASSERT_TRUE(sink_.Messages().empty()) << sink_.Messages()[0].second;
+    // The node the server does not have is found when the group connects.
+    ASSERT_EQ(sink_.Messages().size(), 1u);
+    EXPECT_EQ(sink_.Messages()[0].first, 1);
+    EXPECT_EQ(sink_.Messages()[0].second, "1 of the 3 tags of group LP1_Out have addresses that server Test peer "
+                                          "does not know: their values cannot be read or written");
     StoreOutput(cv, 77L);
     StoreOutput(sp, 2.5);
     StoreOutput(missing, 1L);
@@ -293,9 +297,9 @@ TEST_P(GroupWorkerPeerTest, UaServerIsReadAndWrittenByTheWorkers)
     EXPECT_EQ(StateOf(missing).quality, 0);
     EXPECT_TRUE(StateOf(missing).changed) << "a failed write is tried again";
     const auto messages = sink_.Messages();
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_TRUE(messages[0].second.StartsWith("Writing to the server failed for group LP1_Out (WD_Out: "))
-        << messages[0].second;
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_TRUE(messages[1].second.StartsWith("Writing to the server failed for group LP1_Out (WD_Out: "))
+        << messages[1].second;
     StopAll();
 
     OpcUaClient check(record);

@@ -121,7 +121,6 @@ TEST_F(OpcPanelFilesTest, AnImportWhileConnectedGivesTheNewGroupsTheirWorkers)
     panel->chosenFiles = {PathOf("tabs.csv")};
     panel->ImportCsv();
     EXPECT_TRUE(panel->IsConnected());
-    EXPECT_EQ(panel->GetStatusText(), "Connected");
     for (const auto& group : Tree().GetRoot()->GetChildren())
         EXPECT_NE(group->AsGroup()->worker, nullptr) << group->GetLabel();
     cycles.WaitUntilParked(2);

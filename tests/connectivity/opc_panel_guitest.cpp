@@ -216,13 +216,14 @@ TEST_F(OpcPanelTest, ConnectedToTheSimulatorValuesReachTheRowsAndTheValueStore)
 
     panel->Connect();
     EXPECT_TRUE(panel->IsConnected());
-    EXPECT_EQ(panel->GetStatusText(), "Connected");
+    EXPECT_EQ(panel->GetStatusText(), "Connecting") << "until the workers say they are connected";
     EXPECT_FALSE(panel->GetToolBar()->GetToolEnabled(OPCPanel::ToolConnect));
     EXPECT_TRUE(panel->GetToolBar()->GetToolEnabled(OPCPanel::ToolDisconnect));
     EXPECT_EQ(Tree().GetRoot()->GetChildren()[2]->AsGroup()->worker, nullptr) << "a group of no loop";
     cycles.WaitUntilParked(2);
     cycles.Advance(1000ms);
     Settle();
+    EXPECT_EQ(panel->GetStatusText(), "Connected");
 
     const TagData& pv = *inputs->GetChildren()[0]->AsTag();
     EXPECT_EQ(pv.count, 1);

@@ -149,7 +149,7 @@ TEST_F(TagTreeModelTest, TagCellsShowTheLiveFields)
     tag->units = "m";
 
     EXPECT_EQ(Cell(item, 0), "PV_In");
-    EXPECT_EQ(Cell(item, 1), Decimal("0", "000"));
+    EXPECT_EQ(Cell(item, 1), "") << "a tag never read shows no value";
     EXPECT_EQ(Cell(item, 3), ""); // never read
     {
         std::lock_guard lock(tag->mutex);
@@ -178,6 +178,19 @@ TEST_F(TagTreeModelTest, TagCellsShowTheLiveFields)
         tag->value = 1234567.0;
     }
     EXPECT_EQ(Cell(item, 1), Decimal("1234567", "000")); // no grouping
+
+    // A read that failed: bad quality and no value, never the old one. An
+    // output shows what is to be written whatever its quality.
+    {
+        std::lock_guard lock(tag->mutex);
+        tag->quality = 0;
+    }
+    EXPECT_EQ(Cell(item, 1), "");
+    const wxDataViewItem outputs =
+        model->AddContainer(model->GetRootItem(), std::make_unique<GroupData>("LP1_Out", "", false));
+    const wxDataViewItem cv = model->AddLeaf(outputs, std::make_unique<TagData>("CV_Out", "ns=2;s=CV", "", 10, 3));
+    TreeModel::NodeOf(cv)->AsTag()->value = 7;
+    EXPECT_EQ(Cell(cv, 1), "7");
 }
 
 TEST_F(TagTreeModelTest, SetValueByColumn)

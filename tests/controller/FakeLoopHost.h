@@ -9,6 +9,7 @@
 #include "core/Filter.h"
 #include "core/TagData.h"
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -42,6 +43,20 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         writes_.push_back({ticks_.NowMs() - startMs_, loop, role.utf8_string(), value});
         return true;
+    }
+    // Every output reaches the plant unless the test says otherwise.
+    OutputReach GetOutputReach(int /*loop*/, const wxString& /*role*/) override { return reach_.load(); }
+    void WithdrawTagValue(int /*loop*/, const wxString& role) override
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        withdrawn_.push_back(role.utf8_string());
+    }
+    void SetOutputReach(OutputReach reach) { reach_ = reach; }
+    // The roles whose pending values the loops took back, in order.
+    std::vector<std::string> Withdrawn() const
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return withdrawn_;
     }
     void QueueScriptEvent(ControllerMPC* loop) override
     {
@@ -163,4 +178,6 @@ private:
     std::vector<Write> writes_;
     std::vector<ScriptEvent> scriptEvents_;
     std::vector<std::pair<std::string, bool>> rowsShown_;
+    std::vector<std::string> withdrawn_;
+    std::atomic<OutputReach> reach_{OutputReach::Written};
 };

@@ -22,6 +22,7 @@ public:
     using ControllerMPC::m_controlAllowed;
     using ControllerMPC::m_wasControlling;
     using ControllerMPC::m_qvlOn;
+    using ControllerMPC::m_resumePending;
     using ControllerMPC::m_suspended;
     using ControllerMPC::m_qvlMode;
     using ControllerMPC::m_manMode;

@@ -148,3 +148,22 @@ TEST_F(ListsFixture, ShowsItsRowsOnScreen)
     EXPECT_EQ(actionLog->GetItemCount(), 2);
     EXPECT_EQ(output->GetItemCount(), 3);
 }
+
+// A message wider than the pane is read whole in its row's tooltip: the
+// selected row's, as the row under the mouse.
+TEST_F(ListsFixture, ALongActionLogMessageIsReadWholeAsItsRowsTooltip)
+{
+    const wxString text = "Connection to server Plant for group LP1_In lost (Server is not responding); it is tried "
+                          "again until the server answers, and this row is wider than the pane";
+    messages.Post("Error", "short");
+    messages.Post("Error", text);
+    Settle();
+    ASSERT_EQ(actionLog->GetItemCount(), 2);
+    EXPECT_EQ(actionLog->RowMessage(actionLog->RowToItem(1)), text);
+    EXPECT_EQ(actionLog->RowMessage(wxDataViewItem()), "");
+
+    actionLog->SelectRow(1);
+    wxDataViewEvent selected(wxEVT_DATAVIEW_SELECTION_CHANGED, actionLog, actionLog->RowToItem(1));
+    actionLog->ProcessWindowEvent(selected);
+    EXPECT_EQ(actionLog->GetMainWindow()->GetToolTipText(), text);
+}

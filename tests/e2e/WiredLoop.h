@@ -15,7 +15,8 @@
 #include <memory>
 
 // The application side of a loop: the real value store and the real signal
-// tree, whose SetTagValue is the loop's output write.
+// tree, whose SetTagValue is the loop's output write and whose output group
+// says whether that write reaches the plant.
 class TreeLoopHost final : public LoopHost
 {
 public:
@@ -25,6 +26,8 @@ public:
     {
         return tree_.SetTagValue(value, loop, role);
     }
+    OutputReach GetOutputReach(int loop, const wxString& role) override { return tree_.GetOutputReach(loop, role); }
+    void WithdrawTagValue(int loop, const wxString& role) override { tree_.WithdrawTagValue(loop, role); }
     void QueueScriptEvent(ControllerMPC*) override {}
     Prompter& GetPrompter() override { return prompter_; }
 

@@ -311,6 +311,7 @@ const std::map<wxString, Handler>& Handlers()
         {"pick", PickDataViewItem},
         {"tool", ClickTool},
         {"choose", ChooseTreeItem},
+        {"look", LookAtTreeItem},
         {"popup", ChooseContextEntry},
         {"page", [](const Args& a) { return WithWindow(a, 1, Page); }},
         {"dialogs", [](const Args&) { return HookOk(JoinHookFields(OpenDialogTitles())); }},

@@ -223,16 +223,41 @@ wxTreeItemId FindTreeItem(wxTreeCtrl& tree, const wxString& wanted)
 }
 }
 
-wxString ChooseTreeItem(const Args& args)
+namespace
+{
+// The plain tree named by args[0] and its item at the path args[1]; the
+// hook's error text when there is none.
+wxTreeCtrl* TreeAndItem(const Args& args, wxTreeItemId& item, wxString& error)
 {
     if (args.size() < 2)
-        return HookError("missing arguments");
+    {
+        error = HookError("missing arguments");
+        return nullptr;
+    }
     wxWindow* window = FindHookWindow(args[0]);
     wxTreeCtrl* tree = window ? FindTree(window) : nullptr;
     if (!tree)
-        return HookError(window ? "no tree" : "no window " + args[0]);
-    if (!FindTreeItem(*tree, args[1]).IsOk())
-        return HookError("no item " + args[1]);
+    {
+        error = HookError(window ? "no tree" : "no window " + args[0]);
+        return nullptr;
+    }
+    item = FindTreeItem(*tree, args[1]);
+    if (!item.IsOk())
+    {
+        error = HookError("no item " + args[1]);
+        return nullptr;
+    }
+    return tree;
+}
+}
+
+wxString ChooseTreeItem(const Args& args)
+{
+    wxTreeItemId item;
+    wxString error;
+    wxTreeCtrl* tree = TreeAndItem(args, item, error);
+    if (!tree)
+        return error;
     // Queued: a selection here may open a box (the server chooser's
     // user-defined entry does). The item is looked up again then.
     const wxWeakRef<wxTreeCtrl> target(tree);
@@ -246,4 +271,16 @@ wxString ChooseTreeItem(const Args& args)
         target->EnsureVisible(item);
         target->SelectItem(item); // raises the selection events, as a click does
     });
+}
+
+wxString LookAtTreeItem(const Args& args)
+{
+    wxTreeItemId item;
+    wxString error;
+    wxTreeCtrl* tree = TreeAndItem(args, item, error);
+    if (!tree)
+        return error;
+    const wxColour colour = tree->GetItemTextColour(item);
+    return HookOk(JoinHookFields({wxString::Format("%d", tree->GetItemImage(item)),
+                                  colour.IsOk() ? colour.GetAsString(wxC2S_HTML_SYNTAX) : wxString()}));
 }

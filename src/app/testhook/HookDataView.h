@@ -17,3 +17,6 @@ wxString ClickTool(const std::vector<wxString>& args);
 wxString ChooseContextEntry(const std::vector<wxString>& args);
 // On a plain tree (wxTreeCtrl), whose item paths the "tree" request lists.
 wxString ChooseTreeItem(const std::vector<wxString>& args);
+// "look <window> <item path>": how a tree item looks, its image index and its
+// label colour ("4\t#008000").
+wxString LookAtTreeItem(const std::vector<wxString>& args);

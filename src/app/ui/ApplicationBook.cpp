@@ -5,6 +5,7 @@
 #include "app/ui/NotesTextCtrl.h"
 #include "app/ui/QuorvelFrame.h"
 #include "connectivity/ServerData.h"
+#include "connectivity/SignalTree.h"
 #include "connectivity/ui/OPCPanel.h"
 #include "controller/ControllerMPC.h"
 #include "controller/TickSource.h"
@@ -134,6 +135,16 @@ Filter* ApplicationBook::GetFilter()
 bool ApplicationBook::SetTagValue(const wxAny& value, int loop, const wxString& role)
 {
     return opcPanel_->SetTagValue(value, loop, role);
+}
+
+OutputReach ApplicationBook::GetOutputReach(int loop, const wxString& role)
+{
+    return opcPanel_->GetTree().GetOutputReach(loop, role);
+}
+
+void ApplicationBook::WithdrawTagValue(int loop, const wxString& role)
+{
+    opcPanel_->GetTree().WithdrawTagValue(loop, role);
 }
 
 int ApplicationBook::CountLoops(const wxString& type)

@@ -60,6 +60,8 @@ public:
     void ClampPlotRange(int loop, const wxString& role, double minimum, double maximum) override;
     // PlantHost
     bool SetTagValue(const wxAny& value, int loop, const wxString& role) override;
+    OutputReach GetOutputReach(int loop, const wxString& role) override;
+    void WithdrawTagValue(int loop, const wxString& role) override;
     Prompter& GetPrompter() override;
     TickSource& GetLoopTicks() override;
     TickSource& GetPacingTicks() override;

@@ -1,8 +1,11 @@
 // The selected loop's views in the messages pane ("Control", "Statistics")
 // and the 1 s refresh of those pages, the property grid and the tree's lamps.
 #include "app/ui/QuorvelFrame.h"
+#include "app/ui/Application.h"
+#include "app/ui/ApplicationBook.h"
 
 #include "app/ui/ControllerData.h"
+#include "connectivity/ui/OPCPanel.h"
 #include "controller/ControllerMPC.h"
 #include "controller/LoopHost.h"
 #include "controller/ui/LoopPropertyPage.h"
@@ -86,13 +89,18 @@ wxString QuorvelFrame::RefreshLoopViews()
     projectTree_->Freeze();
     for (const wxTreeItemId& application : GetApplicationItems())
     {
+        // A lost server shows on the loops' items at once, not only when the
+        // loops' own watchdog runs out.
+        Application* owner = ApplicationOf(*projectTree_, application);
+        const OPCPanel* signals = owner && owner->GetBook() ? owner->GetBook()->GetOpcPage() : nullptr;
         wxTreeItemIdValue cookie;
         for (wxTreeItemId item = projectTree_->GetFirstChild(application, cookie); item.IsOk();
              item = projectTree_->GetNextChild(application, cookie))
         {
             auto* data = dynamic_cast<ControllerData*>(projectTree_->GetItemData(item));
             if (data && data->GetController())
-                RefreshLoopItem(*projectTree_, item, data->shown, *data->GetController());
+                RefreshLoopItem(*projectTree_, item, data->shown, *data->GetController(),
+                                signals && signals->IsLoopLinkDown(data->GetController()->GetIndex()));
             else
                 RefreshUnboundLoopItem(*projectTree_, item);
         }

@@ -127,7 +127,8 @@ void OPCPanel::BuildToolBar()
 void OPCPanel::BuildColumns()
 {
     view_->AddTextColumn(_("Identifier"), wxALIGN_LEFT, false);
-    view_->AddTextColumn(_("Value"), wxALIGN_RIGHT, false)->SetWidth(FromDIP(120));
+    // Wide enough for a group's connection state ("Connection lost, retrying").
+    view_->AddTextColumn(_("Value"), wxALIGN_RIGHT, false)->SetWidth(FromDIP(180));
     view_->AddProgressColumn(_("Quality"));
     view_->AddTextColumn(_("Timestamp"), wxALIGN_RIGHT, false);
     view_->AddTextColumn(_("Count"), wxALIGN_RIGHT, false);
@@ -164,6 +165,11 @@ bool OPCPanel::IsConnected() const
     return io_ && io_->IsConnected();
 }
 
+bool OPCPanel::IsLoopLinkDown(int loop) const
+{
+    return io_ && io_->IsLoopLinkDown(loop);
+}
+
 int OPCPanel::GetItemKind(const wxDataViewItem& item)
 {
     return static_cast<int>(KindOf(TreeModel::NodeOf(item)));
@@ -178,13 +184,34 @@ void OPCPanel::PostModified()
 
 void OPCPanel::EnableServerTools()
 {
-    for (int id : {ToolImport, ToolExport, ToolConnect})
+    for (int id : {ToolImport, ToolExport})
         toolbar_->EnableTool(id, true);
+    ShowConnectionState();
+}
+
+void OPCPanel::ShowConnectionState()
+{
+    const wxString status = io_->StatusText();
+    const bool canConnect = io_->CanConnect();
+    const bool connected = io_->IsConnected();
+    if (status == status_->GetLabel() && toolbar_->GetToolEnabled(ToolConnect) == canConnect &&
+        toolbar_->GetToolEnabled(ToolDisconnect) == connected)
+        return;
+    toolbar_->EnableTool(ToolConnect, canConnect);
+    toolbar_->EnableTool(ToolDisconnect, connected);
+    status_->SetLabel(status);
+    // The label is a control on the toolbar: laid out again, it keeps its
+    // whole text.
+    toolbar_->Realize();
 }
 
 void OPCPanel::ApplyServer(const ServerData& server)
 {
     Disconnect();
+    // The tags' readings belong to the old server; the new one's first
+    // connection says which addresses it does not know.
+    if (!(server == tree_->GetServer()))
+        tree_->ForgetReadings();
     tree_->SetServer(server);
     PostModified();
     EnableServerTools();
@@ -251,22 +278,14 @@ wxAny OPCPanel::GetTagValue(const wxString& group, const wxString& role, wxDateT
 
 void OPCPanel::Connect()
 {
-    if (!io_->Connect())
-        return;
-    toolbar_->EnableTool(ToolConnect, false);
-    toolbar_->EnableTool(ToolDisconnect, true);
-    status_->SetLabel(_("Connected"));
-    toolbar_->Realize();
+    if (io_->Connect())
+        ShowConnectionState();
 }
 
 void OPCPanel::Disconnect()
 {
-    if (!io_ || !io_->Disconnect())
-        return;
-    toolbar_->EnableTool(ToolDisconnect, false);
-    toolbar_->EnableTool(ToolConnect, true);
-    status_->SetLabel(_("Disconnected"));
-    toolbar_->Realize();
+    if (io_ && io_->Disconnect())
+        ShowConnectionState();
 }
 
 void OPCPanel::ConnectGroup(const wxDataViewItem& group)
@@ -300,7 +319,8 @@ void OPCPanel::OnGroupMessage(wxThreadEvent& event)
 
 void OPCPanel::OnGroupLinkChanged(wxThreadEvent& event)
 {
-    io_->OnGroupLinkChanged(event.GetPayload<GroupData*>());
+    if (io_->OnGroupLinkChanged(event.GetPayload<GroupData*>()))
+        ShowConnectionState();
 }
 
 void OPCPanel::SelectItem(const wxDataViewItem& item)

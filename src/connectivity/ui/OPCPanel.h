@@ -71,6 +71,9 @@ public:
     wxToolBar* GetToolBar() const { return toolbar_; }
     wxString GetStatusText() const;
     bool IsConnected() const;
+    // Whether a group of `loop` runs without a connection to its server (it
+    // is trying again).
+    bool IsLoopLinkDown(int loop) const;
     // The server chosen for the application: disconnects, takes the record,
     // relabels the server node and offers import, export and connect.
     void ApplyServer(const ServerData& server);
@@ -84,7 +87,8 @@ public:
     // Its read twin (any thread); see SignalTree::GetTagValue.
     wxAny GetTagValue(const wxString& group, const wxString& role, wxDateTime* timestamp = nullptr) const;
 
-    // Connecting (Part of the toolbar and the server's menu).
+    // Connecting, from the toolbar and the server's menu. Connect also works
+    // while connected: groups without a connection try again at once.
     void Connect();
     void Disconnect();
     void ConnectGroup(const wxDataViewItem& group);
@@ -156,6 +160,9 @@ private:
     void BindHandlers();
     void BindMenuHandlers();
     void EnableServerTools();
+    // The status text and the connect and disconnect tools, as the groups'
+    // connections stand.
+    void ShowConnectionState();
 
     void OnToolClicked(wxCommandEvent& event);
     void OnSelectionChanged(wxDataViewEvent& event);

@@ -99,7 +99,7 @@ wxMenu* OPCPanel::BuildContextMenu(const wxDataViewItem& item)
         Entry(*menu, ids.newInputGroup, _("New input group..."), wxART_NEW);
         Entry(*menu, ids.newOutputGroup, _("New output group..."), wxART_NEW);
         menu->AppendSeparator();
-        Entry(*menu, ids.connect, _("Connect to server"), "ART_PLAY")->Enable(!IsConnected());
+        Entry(*menu, ids.connect, _("Connect to server"), "ART_PLAY")->Enable(io_->CanConnect());
         Entry(*menu, ids.disconnect, _("Disconnect from server"), "ART_STOP")->Enable(IsConnected());
         Entry(*menu, ids.serverProperties, _("Properties..."), wxART_LIST_VIEW);
         if (!node->GetChildren().empty()) {

@@ -40,7 +40,18 @@ void TagTreeModel::GetValue(wxVariant& value, const wxDataViewItem& item, unsign
     else if (column == ColumnQuality)
         value = long(TagQuality(*tag));
     else
-        value = TagCellText(*tag, column);
+    {
+        const GroupData* group = node->GetParent() ? node->GetParent()->AsGroup() : nullptr;
+        value = TagCellText(*tag, column, group && group->input);
+    }
+}
+
+bool TagTreeModel::HasValue(const wxDataViewItem& item, unsigned int column) const
+{
+    const TreeNode* node = NodeOf(item);
+    if (node && node->AsGroup())
+        return column == ColumnIdentifier || column == ColumnValue;
+    return TreeModel::HasValue(item, column);
 }
 
 bool TagTreeModel::SetValue(const wxVariant& value, const wxDataViewItem& item, unsigned int column)

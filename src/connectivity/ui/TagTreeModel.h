@@ -4,7 +4,8 @@
 
 // The signal tree's model with its seven columns (see connectivity/TagCellText.h):
 // identifier, value, quality (an integer, shown as a bar), time stamp, count,
-// units and description. Container rows show only the identifier.
+// units and description. Container rows show only the identifier, and a
+// group row its connection state in the Value column.
 class TagTreeModel : public TreeModel
 {
 public:
@@ -17,6 +18,7 @@ public:
     unsigned int GetColumnCount() const override;
     wxString GetColumnType(unsigned int column) const override;
     void GetValue(wxVariant& value, const wxDataViewItem& item, unsigned int column) const override;
+    bool HasValue(const wxDataViewItem& item, unsigned int column) const override;
     // Column 0 renames any node; 5 and 6 set a tag's units and description;
     // 1 to 4 change nothing but succeed; any other column fails.
     bool SetValue(const wxVariant& value, const wxDataViewItem& item, unsigned int column) override;

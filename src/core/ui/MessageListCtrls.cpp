@@ -21,6 +21,17 @@ ActionLogCtrl::ActionLogCtrl(wxWindow* parent, MessageList* messages, wxWindowID
         AppendTextColumn(title, wxDATAVIEW_CELL_INERT, wxCOL_WIDTH_AUTOSIZE, wxALIGN_LEFT, wxDATAVIEW_COL_RESIZABLE);
     if (messages_)
         messages_->SetActionLog(this);
+    GetMainWindow()->Bind(wxEVT_MOTION, [this](wxMouseEvent& event) {
+        wxDataViewItem item;
+        wxDataViewColumn* column = nullptr;
+        HitTest(event.GetPosition(), item, column);
+        ShowRowTip(item);
+        event.Skip();
+    });
+    Bind(wxEVT_DATAVIEW_SELECTION_CHANGED, [this](wxDataViewEvent& event) {
+        ShowRowTip(GetSelection());
+        event.Skip();
+    });
 }
 
 ActionLogCtrl::~ActionLogCtrl()
@@ -34,6 +45,23 @@ ActionLogCtrl::~ActionLogCtrl()
 void ActionLogCtrl::QueueRow(const ActionLogRow& row)
 {
     CallAfter([this, row] { AppendAndShow(row); });
+}
+
+wxString ActionLogCtrl::RowMessage(const wxDataViewItem& item) const
+{
+    const int row = item.IsOk() ? ItemToRow(item) : wxNOT_FOUND;
+    return row == wxNOT_FOUND ? wxString() : GetTextValue(static_cast<unsigned>(row), 2);
+}
+
+void ActionLogCtrl::ShowRowTip(const wxDataViewItem& item)
+{
+    const wxString tip = RowMessage(item);
+    if (tip == GetMainWindow()->GetToolTipText())
+        return;
+    if (tip.empty())
+        GetMainWindow()->UnsetToolTip();
+    else
+        GetMainWindow()->SetToolTip(tip);
 }
 
 void ActionLogCtrl::AppendAndShow(const ActionLogRow& row)

@@ -9,7 +9,9 @@
 
 // The action log: a dated table of events, "Date/Time", "Action Type",
 // "Message". It attaches itself to the message lists when built and detaches
-// before it goes, so rows posted from then on are dropped.
+// before it goes, so rows posted from then on are dropped. A message wider
+// than the pane is read whole in the tooltip of its row (under the mouse, or
+// the selected row).
 class ActionLogCtrl : public wxDataViewListCtrl, public ActionLogTarget
 {
 public:
@@ -17,9 +19,12 @@ public:
     ~ActionLogCtrl() override;
 
     void QueueRow(const ActionLogRow& row) override;
+    // The message of a row, as its tooltip shows it; empty for no row.
+    wxString RowMessage(const wxDataViewItem& item) const;
 
 private:
     void AppendAndShow(const ActionLogRow& row);
+    void ShowRowTip(const wxDataViewItem& item);
 
     MessageList* messages_;
 };

@@ -10,16 +10,20 @@ wxColour ToColour(const LabelColour& colour)
     return wxColour(colour.red, colour.green, colour.blue);
 }
 
+// The mode a loop item shows while its groups have no server: none a loop reports.
+constexpr int modeNotKnown = -1;
+
 } // namespace
 
-void RefreshLoopItem(wxTreeCtrl& tree, const wxTreeItemId& item, LoopItemShown& shown, const ControllerMPC& loop)
+void RefreshLoopItem(wxTreeCtrl& tree, const wxTreeItemId& item, LoopItemShown& shown, const ControllerMPC& loop,
+                     bool linkDown)
 {
-    const int mode = loop.GetControlMode();
-    const int status =
-        ShownLoopStatus(loop.GetLoopStatus(), loop.GetBadInput(), loop.IsCommunicationLost(), loop.GetMoveHold());
+    const int mode = linkDown ? modeNotKnown : loop.GetControlMode();
+    const int status = ShownLoopStatus(loop.GetLoopStatus(), loop.GetBadInput(),
+                                       loop.IsCommunicationLost() || linkDown, loop.GetMoveHold());
     const LoopItemChange change = UpdateLoopItem(shown, mode, status);
     if (change.image)
-        tree.SetItemImage(item, LoopItemImage(mode), wxTreeItemIcon_Normal);
+        tree.SetItemImage(item, mode == modeNotKnown ? treeImageLedOff : LoopItemImage(mode), wxTreeItemIcon_Normal);
     if (change.colour)
         tree.SetItemTextColour(item, ToColour(LoopItemColour(status)));
 }
