@@ -1,9 +1,9 @@
 // The selected loop's views in the messages pane ("Control", "Statistics")
 // and the 1 s refresh of those pages, the property grid and the tree's lamps.
 #include "app/ui/QuorvelFrame.h"
+
 #include "app/ui/Application.h"
 #include "app/ui/ApplicationBook.h"
-
 #include "app/ui/ControllerData.h"
 #include "connectivity/ui/OPCPanel.h"
 #include "controller/ControllerMPC.h"
