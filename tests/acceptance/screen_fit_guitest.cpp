@@ -3,6 +3,7 @@
 // screen, each lies inside the display with every button of it, and the whole
 // session prints no toolkit warning. A screenshot of each window is left in
 // the output folder.
+#include "CaughtToolkitWarnings.h"
 #include "OpcUaSteps.h"
 #include "PrivateDisplay.h"
 
@@ -77,8 +78,7 @@ public:
         std::istringstream lines(output.substr(std::min(seen_, output.size())));
         seen_ = output.size();
         for (std::string line; std::getline(lines, line);)
-            EXPECT_TRUE(line.find("Gtk-CRITICAL") == std::string::npos && line.find("Gtk-WARNING") == std::string::npos)
-                << step << ": " << line;
+            EXPECT_FALSE(IsToolkitWarning(line)) << step << ": " << line;
     }
 
 private:

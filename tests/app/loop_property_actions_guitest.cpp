@@ -1,6 +1,8 @@
 #include "LoopActionsFixture.h"
+#include "CaughtToolkitWarnings.h"
 
 #include <wx/button.h>
+#include <wx/spinbutt.h>
 #include <wx/textentry.h>
 
 namespace {
@@ -154,4 +156,74 @@ TEST_F(LoopActionsFixture, IntegratingProcessEnablesTheSlopeDurations)
     EXPECT_TRUE(host.modified);
     Commit(grid, "typeofprocess", 0L);
     EXPECT_FALSE(grid->GetPropertyByName("modelcv.slopeduration")->IsEnabled());
+}
+
+// A number row is edited in the row itself: its field and its - and + buttons
+// fit the row (in a value column too narrow for both, the field alone takes
+// the cell), the arrow key and the + button each step the value by the row's
+// step, and the toolkit prints no warning meanwhile.
+TEST_F(LoopActionsFixture, NumberRowsAreEditedInsideTheirRowWithoutToolkitWarnings)
+{
+    const struct
+    {
+        int page;
+        const char* row;
+        int paneWidth;
+        bool buttons;
+    } rows[] = {
+        {PROPERTY_PAGE_CONTROLLER, "updateinterval", 440, true},
+        {PROPERTY_PAGE_CONTROLLER, "predictionhorizon", 440, true}, // whole number
+        {PROPERTY_PAGE_CONTROLLER, "modelcv.deadtime", 440, true},  // part of a model row
+        {PROPERTY_PAGE_SIMULATOR, "noise", 440, true},
+        {PROPERTY_PAGE_CONTROLLER, "udisttau", 200, false},
+    };
+    CaughtToolkitWarnings warnings;
+    for (const auto& r : rows)
+    {
+        // The user ends one edit before resizing the pane and clicks a row in view.
+        Grid(PROPERTY_PAGE_CONTROLLER)->ClearSelection();
+        Grid(PROPERTY_PAGE_SIMULATOR)->ClearSelection();
+        Settle();
+        panel->SetMinSize(wxSize(r.paneWidth, -1));
+        frame->Layout();
+        panel->SelectPage(r.page);
+        Settle();
+        wxPropertyGrid* grid = Grid(r.page);
+        wxPGProperty* row = grid->GetPropertyByName(r.row);
+        ASSERT_NE(row, nullptr) << r.row;
+        const double before = row->GetValue().GetDouble();
+        const double step = row->GetAttribute("Step").GetDouble();
+        grid->EnsureVisible(row);
+        Settle();
+
+        grid->SelectProperty(row, true);
+        Settle();
+        wxWindow* field = grid->GetEditorControl();
+        ASSERT_NE(field, nullptr) << r.row;
+        EXPECT_LE(field->GetRect().GetRight(), grid->GetClientSize().x) << r.row;
+        EXPECT_GT(field->GetSize().x, 0) << r.row;
+        wxKeyEvent up(wxEVT_KEY_DOWN);
+        up.m_keyCode = WXK_UP;
+        up.SetEventObject(field);
+        field->GetEventHandler()->ProcessEvent(up);
+
+        auto* buttons = dynamic_cast<wxSpinButton*>(grid->GetEditorControlSecondary());
+        ASSERT_EQ(buttons != nullptr, r.buttons) << r.row;
+        if (buttons != nullptr)
+        {
+            EXPECT_LE(buttons->GetSize().y, grid->GetRowHeight()) << r.row;
+            EXPECT_EQ(buttons->GetPosition().y, field->GetPosition().y) << r.row;
+            EXPECT_GT(buttons->GetPosition().x, field->GetRect().GetRight()) << r.row;
+            EXPECT_LE(buttons->GetRect().GetRight(), grid->GetClientSize().x) << r.row;
+            wxSpinEvent plus(wxEVT_SCROLL_LINEUP, buttons->GetId());
+            plus.SetEventObject(buttons);
+            buttons->GetEventHandler()->ProcessEvent(plus);
+        }
+        SaveShot(panel, std::string("property_grid_editing_") + r.row + ".png");
+
+        EXPECT_TRUE(grid->CommitChangesFromEditor()) << r.row;
+        EXPECT_NEAR(row->GetValue().GetDouble(), before + (r.buttons ? 2 : 1) * step, 1e-9) << r.row;
+    }
+    Settle();
+    EXPECT_EQ(warnings.Lines(), std::vector<std::string>{});
 }

@@ -4,6 +4,7 @@
 #include "controller/TuningRanges.h"
 #include "controller/ui/LoopPropertyPage.h"
 #include "core/AppContext.h"
+#include "core/ui/GridSpinEditor.h"
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>
@@ -87,7 +88,7 @@ TEST_F(QvlPropertyPage, RowsCategoriesAndLimits)
     EXPECT_EQ(Attribute("updateinterval", "Max"), 1000.0);
     EXPECT_EQ(Row("updateinterval")->GetAttribute("Precision").GetLong(), 2);
     EXPECT_EQ(Attribute("updateinterval", "Step"), 0.1);
-    EXPECT_EQ(Row("updateinterval")->GetEditorClass(), wxPGEditor_SpinCtrl);
+    EXPECT_EQ(Row("updateinterval")->GetEditorClass(), GridSpinEditor());
     EXPECT_EQ(Row("ext2enabled")->GetHelpString(),
               "Enable/Disable External 2 Signal (and press'Deploy').\nWhen enabled, Process estimates should be "
               "entered.\nModel is loaded based on estimates and used in control.");
@@ -192,8 +193,8 @@ TEST_F(QvlPropertyPage, ZeroRangeLeavesTheTextEditor)
 {
     LoopProbe& loop = LoopWithRanges(100, 0, 100, 100);
     FillPropertyGrid(loop, grid);
-    EXPECT_NE(Row("spthreshold")->GetEditorClass(), wxPGEditor_SpinCtrl);
-    EXPECT_EQ(Row("cvthreshold")->GetEditorClass(), wxPGEditor_SpinCtrl);
+    EXPECT_NE(Row("spthreshold")->GetEditorClass(), GridSpinEditor());
+    EXPECT_EQ(Row("cvthreshold")->GetEditorClass(), GridSpinEditor());
 }
 
 TEST_F(QvlPropertyPage, PvRangeRetunesTheChangeRowsOfThePage)

@@ -1,6 +1,7 @@
 #include "core/ui/PropertyGridUtils.h"
 
 #include "core/AppContext.h"
+#include "core/ui/GridSpinEditor.h"
 
 #include "Settle.h"
 #include "TempDir.h"
@@ -95,13 +96,13 @@ TEST_F(PropertyGridUtilsTest, RangesKeepTheTextEditorUnlessStepped)
     EXPECT_EQ(plain->GetAttribute("Precision").GetLong(), 3);
     EXPECT_TRUE(plain->GetAttribute("Step").IsNull());
 
-    EXPECT_EQ(stepped->GetEditorClass(), wxPGEditor_SpinCtrl);
+    EXPECT_EQ(stepped->GetEditorClass(), GridSpinEditor());
     EXPECT_EQ(stepped->GetAttribute("Step").GetDouble(), 0.5);
     EXPECT_EQ(stepped->GetAttribute("Min").GetDouble(), -5.0);
 
     EXPECT_EQ(whole->GetEditorClass(), wxPGEditor_TextCtrl);
     EXPECT_EQ(whole->GetAttribute("Max").GetLong(), 100);
-    EXPECT_EQ(wholeStepped->GetEditorClass(), wxPGEditor_SpinCtrl);
+    EXPECT_EQ(wholeStepped->GetEditorClass(), GridSpinEditor());
     EXPECT_EQ(wholeStepped->GetAttribute("Step").GetLong(), 5);
 
     Grid()->SelectProperty(stepped, true);

@@ -1,5 +1,7 @@
 #include "widgets/CompositeProperties.h"
 
+#include "core/ui/GridSpinEditor.h"
+
 #include "WindowShots.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +39,7 @@ struct PropertyFixture : WindowFixture
         EXPECT_EQ(child->GetAttribute("Precision").GetLong(), c.precision) << c.name;
         if (c.step > 0) {
             EXPECT_DOUBLE_EQ(child->GetAttribute("Step").GetDouble(), c.step) << c.name;
-            EXPECT_EQ(child->GetEditorClass(), wxPGEditor_SpinCtrl) << c.name;
+            EXPECT_EQ(child->GetEditorClass(), GridSpinEditor()) << c.name;
         } else {
             EXPECT_TRUE(child->GetAttribute("Step").IsNull()) << c.name;
             EXPECT_EQ(child->GetEditorClass(), wxPGEditor_TextCtrl) << c.name;

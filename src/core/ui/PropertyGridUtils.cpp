@@ -1,6 +1,7 @@
 #include "core/ui/PropertyGridUtils.h"
 
 #include "core/AppContext.h"
+#include "core/ui/GridSpinEditor.h"
 
 #include <wx/propgrid/advprops.h>
 #include <wx/propgrid/propgrid.h>
@@ -13,10 +14,7 @@ PropertyPanelLookup propertyPanelLookup = nullptr;
 
 void UseSpinEditor(wxPGProperty* property)
 {
-    // The spin editor is not among the grid's built-in editors; registering
-    // it again is harmless.
-    wxPropertyGrid::RegisterAdditionalEditors();
-    property->SetEditor(wxPGEditor_SpinCtrl);
+    property->SetEditor(GridSpinEditor());
 }
 
 } // namespace
