@@ -1,6 +1,9 @@
-// The plant's OPC UA server goes away while a loop controls the plant and
-// comes back later with its own restart values: what the operator sees, what
-// the plant gets, and how the data flows again by itself.
+// The loop's output does not reach the plant for a while: the plant's OPC UA
+// server goes away while a loop controls the plant and comes back later with
+// its own restart values, or the loop runs in QVL without an output group
+// until the user makes one. What the operator sees, what the plant gets, and
+// how the data flows again by itself.
+#include "OpcUaSteps.h"
 #include "OperatorSteps.h"
 #include "UaPlant.h"
 #include "UaPlantProject.h"
@@ -286,5 +289,100 @@ TEST(ServerOutage, TheGroupsReconnectByThemselvesAndTheLoopTakesOverFromThePlant
     EXPECT_EQ(plant.CurrentMode(), UaPlant::Mode::Qvl);
     ASSERT_TRUE(program.Ask(wxString("select\t") + actionLog) == "ok");
     program.Shot("after-outage-log");
+    EXPECT_EQ(program.Close(), 0);
+}
+
+// The plant runs in QVL while the loop has only its input group: the loop's
+// moves reach nothing for a good while, and the first one that reaches the
+// plant once the user makes the output group is the move of a loop turned on
+// at that moment, not an output wound up meanwhile.
+TEST(ServerOutage, AnOutputGroupMadeWhileThePlantRunsInQvlGetsTheTurnOnMoveFirst)
+{
+    FopdtSettings process;
+    process.gain = 1.0;
+    constexpr double plantCv = 10.0; // PV settles at 20
+    constexpr double setpoint = 30.0;
+    constexpr double outputRange = 100.0;
+    UaPlant plant(process, 1, plantCv);
+    plant.StartStepping(SteadyClock());
+    const double settledPv = plant.Pv();
+    RunningProgram program("output-group-made");
+    InstallOnThePlant(program, plant, 3000ms);
+    ASSERT_FALSE(HasFatalFailure());
+
+    ASSERT_TRUE(program.Start());
+    SignalRows rows(program);
+    ASSERT_TRUE(program.Ask(wxString("select\t") + signalTree) == "ok");
+    ASSERT_TRUE(rows.WaitForColumn("LP1_In/PV_In", qualityColumn, "100"));
+    ASSERT_TRUE(LoopBecomesReady(program));
+
+    // The user deletes the loop's output group: only its input group is left.
+    const wxString outputGroup = SignalTreePath(program, "LP1_Out");
+    ASSERT_FALSE(outputGroup.empty());
+    ASSERT_EQ(program.Ask("answer\tyes"), "ok");
+    ASSERT_EQ(program.Ask(wxString("popup\t") + signalTree + "\t" + outputGroup + "\tDelete group"), "ok");
+    ASSERT_TRUE(program.WaitFor(wxString("items\t") + signalTree,
+                                [&](const wxString&) { return SignalTreePath(program, "LP1_Out").empty(); }));
+
+    // The plant's operator raises the setpoint and hands the plant to QVL:
+    // for twenty seconds the loop's moves reach nothing, and the plant keeps
+    // its output.
+    plant.SetSetpoint(setpoint);
+    plant.SetMode(UaPlant::Mode::Qvl);
+    EXPECT_TRUE(program.WaitForRow(actionLog, "CV_Out does not reach the plant: the loop has no output group"));
+    EXPECT_TRUE(StaysFor(20s, [&] { return plant.AppliedCv() == plantCv; }));
+    EXPECT_TRUE(rows.Pick("LP1_In/PV_In")) << "the input group opened";
+    program.Shot("qvl-without-output-group", signalTree);
+
+    // The user makes the output group and binds its output roles to the
+    // plant's variables; the group connects by itself.
+    std::optional<double> first;
+    double pvAtFirst = 0.0;
+    {
+        FirstChange firstWrite(plant, plantCv);
+        ASSERT_TRUE(AddGroupWithTags(program, false, "Out", {"CV_Out", "WD_Out"}));
+        ASSERT_TRUE(PlantReaches([&] { return firstWrite.Seen().has_value(); }, 30s)) << "the loop writes";
+        first = firstWrite.Seen();
+        pvAtFirst = firstWrite.Pv();
+    }
+    // At once back to MAN at the plant's output, within the process's dead
+    // time: PV hardly moves.
+    plant.SetMode(UaPlant::Mode::Man);
+    plant.SetManualCv(plantCv);
+    EXPECT_TRUE(program.WaitForRow(actionLog, "LoopID[1] - CV_Out can reach the plant again", 10s));
+    EXPECT_TRUE(LoopHasMoved(program, 2));
+    program.Shot("output-group-made", signalTree);
+
+    // What a loop turned on at that moment writes first: the same loop
+    // turned on again once the plant is back where it was, its output
+    // following the plant's in MAN.
+    ASSERT_TRUE(PlantReaches([&] { return std::fabs(plant.Pv() - settledPv) < 0.05; }, 40s));
+    ASSERT_TRUE(program.Ask(wxString("select\t") + signalTree) == "ok");
+    ASSERT_TRUE(program.WaitFor("item\t" + wxString(signalTree) + "\t" + SignalTreePath(program, "LP1_Out") + "/CV_Out",
+                                [&](const wxString& texts) {
+                                    const std::vector<wxString> fields = HookFields(texts);
+                                    double value = 0.0;
+                                    return fields.size() > valueColumn && fields[valueColumn].ToDouble(&value)
+                                           && std::fabs(value - plantCv) < 1e-3;
+                                }))
+        << "in MAN the loop's output follows the plant's";
+    const double turnOnError = setpoint - plant.Pv();
+    FirstChange turnOn(plant, plantCv);
+    plant.SetMode(UaPlant::Mode::Qvl);
+    ASSERT_TRUE(PlantReaches([&] { return turnOn.Seen().has_value(); }, 30s)) << "the loop turned on writes";
+    const double turnOnMove = *turnOn.Seen() - plantCv;
+    ASSERT_GT(turnOnMove, 0.0) << "PV below SP moves the output up";
+    const double expected = plantCv + turnOnMove * (setpoint - pvAtFirst) / turnOnError;
+    EXPECT_LT(std::fabs(*first - expected), 0.01 * outputRange)
+        << "the first write to the new output group, " << *first << ", is what a loop turned on at the plant's CV "
+        << plantCv << " writes first (" << expected << "), not an output wound up without the group";
+    // The end state: the loop controls, and its page shows the plant's new output.
+    ASSERT_TRUE(program.Ask("select\tpage:Control") == "ok");
+    EXPECT_TRUE(program.WaitFor("value\tID_SPINCTRLDOUBLE3", [&](const wxString& cv) {
+        double value = 0.0;
+        return cv.ToDouble(&value) && value > plantCv + 1.0;
+    }));
+    program.Shot("in-control");
+    ASSERT_EQ(program.Ask("menu\tFile\tSave project"), "ok"); // the new group kept: no question on close
     EXPECT_EQ(program.Close(), 0);
 }
