@@ -164,7 +164,11 @@ void OpenEveryWindow(const Screen& screen)
     }
     ASSERT_FALSE(tag.empty()) << "the demo project has a signal tree";
     const wxString popup = wxString("popup\t") + opcPage + "\t";
+    // Another server is chosen only while disconnected (the demo connects at
+    // once); the rest of the tree's dialogs are seen connected again.
+    program.Ask(wxString("tool\t") + opcPage + "\tDisconnect from server");
     CheckDialog(program, warnings, popup + server + "\tBrowse this computer", "server-chooser", area);
+    ASSERT_TRUE(Ok(program, wxString("tool\t") + opcPage + "\tConnect to server"));
     CheckDialog(program, warnings, popup + group + "\tProperties...", "group-properties", area);
     CheckDialog(program, warnings, popup + group + "\tEdit signals and filters...", "signal-setup", area);
     CheckDialog(program, warnings, popup + group + "\tNew tag...", "tag-browser", area);
