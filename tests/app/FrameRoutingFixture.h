@@ -1,5 +1,6 @@
 #pragma once
 
+#include "OnSteppedTicks.h"
 #include "ProjectFrameFixture.h"
 
 #include "../controller/SteppedTicks.h"
@@ -12,24 +13,8 @@
 // The main frame without an initial project, its loops on simulated time, and
 // what the routing tests do as a user: activate tree items, commit property
 // rows, press the property panel's buttons.
-struct FrameRoutingFixture : ProjectFrameFixture
+struct FrameRoutingFixture : OnSteppedTicks<ProjectFrameFixture>
 {
-    SteppedTicks ticks;
-
-    FrameRoutingFixture() { ApplicationBook::SetLoopTicks(&ticks); }
-    ~FrameRoutingFixture() override
-    {
-        // The loops go with the frame, before their clock does.
-        if (frame)
-        {
-            frame->SetModified(false);
-            frame->Close(true);
-            frame = nullptr;
-        }
-        Settle();
-        ApplicationBook::SetLoopTicks(nullptr);
-    }
-
     wxTreeItemId LoopItem(size_t application, size_t position) const
     {
         wxTreeCtrl* tree = frame->GetProjectTree();

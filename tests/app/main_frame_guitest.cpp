@@ -1,3 +1,4 @@
+#include "OnSteppedTicks.h"
 #include "ShellFrameFixture.h"
 
 #include "../controller/SteppedTicks.h"
@@ -28,26 +29,9 @@ bool Holds(const std::vector<wxString>& lines, const wxString& text)
 
 using MainFrame = ShellFrameFixture;
 
-// The demo loop on simulated time: on the steady clock its first heartbeat
-// (3 s after it starts) could come before the test reads the lamp on a loaded
-// machine, and the lamp would then show the next state.
-struct MainFrameOnSteppedTicks : ShellFrameFixture
-{
-    SteppedTicks ticks;
-    MainFrameOnSteppedTicks() { ApplicationBook::SetLoopTicks(&ticks); }
-    ~MainFrameOnSteppedTicks() override
-    {
-        // The loop goes with the frame, before its clock does.
-        if (frame)
-        {
-            frame->SetModified(false);
-            frame->Close(true);
-            frame = nullptr;
-        }
-        Settle();
-        ApplicationBook::SetLoopTicks(nullptr);
-    }
-};
+// The demo loop on simulated time: its first heartbeat cannot come before the
+// test reads the lamp.
+using MainFrameOnSteppedTicks = OnSteppedTicks<ShellFrameFixture>;
 
 TEST_F(MainFrameOnSteppedTicks, FirstStartShowsEveryPaneTheCertificateLinesAndTheDemoProject)
 {
