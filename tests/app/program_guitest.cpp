@@ -50,6 +50,15 @@ struct Program : testing::Test
         Child sender(wxString::Format("%s %s MAXIMIZE", QUORVEL_SEND, socket.string()));
         return sender.WaitForEnd() && PumpUntil([&] { return Logged("Command \"MAXIMIZE\" received"); });
     }
+
+    // The first instance is up: listening on its socket and taking commands.
+    void ExpectFirstListensAndAnswers(Child& first)
+    {
+        ASSERT_TRUE(PumpUntil([&] { return first.Ended() || std::filesystem::exists(socket); }))
+            << "the first start never listened";
+        ASSERT_FALSE(first.Ended()) << "status " << first.Status();
+        ASSERT_TRUE(FirstAnswers());
+    }
 };
 }
 
@@ -57,10 +66,7 @@ TEST_F(Program, ASecondStartHandsOverAndCloseEndsTheFirstCleanly)
 {
     Child first(program.string());
     ASSERT_TRUE(first.Started());
-    ASSERT_TRUE(PumpUntil([&] { return first.Ended() || std::filesystem::exists(socket); }))
-        << "the first start never listened";
-    ASSERT_FALSE(first.Ended()) << "status " << first.Status();
-    ASSERT_TRUE(FirstAnswers());
+    ASSERT_NO_FATAL_FAILURE(ExpectFirstListensAndAnswers(first));
 
     Child second(program.string());
     ASSERT_TRUE(second.Started());
@@ -97,10 +103,7 @@ TEST_F(Program, ASecondStartDoesNotWaitLongForAFirstInstanceThatDoesNotAnswer)
 {
     Child first(program.string());
     ASSERT_TRUE(first.Started());
-    ASSERT_TRUE(PumpUntil([&] { return first.Ended() || std::filesystem::exists(socket); }))
-        << "the first start never listened";
-    ASSERT_FALSE(first.Ended()) << "status " << first.Status();
-    ASSERT_TRUE(FirstAnswers());
+    ASSERT_NO_FATAL_FAILURE(ExpectFirstListensAndAnswers(first));
     ASSERT_EQ(kill(static_cast<pid_t>(first.Pid()), SIGSTOP), 0);
 
     Child second(program.string());
