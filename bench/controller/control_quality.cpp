@@ -7,15 +7,18 @@
 // after a unit load step on the process input, each run starting at rest,
 // and the ratio of the two controllers' figures (below 1: the loop does
 // better); for the integrating processes also the overshoot, the settling
-// time and whether the loop stayed in control, against the target every row
-// of theirs should meet. A program, not a timed benchmark: the figures do
-// not depend on the machine.
+// time, whether the loop stayed in control and whether the row holds what the
+// tuning advice promises of a horizon it calls OK, over a family of
+// integrators as well. A program, not a timed benchmark: the figures do not
+// depend on the machine.
 #include "ClosedLoopRig.h"
+#include "StepResponseFigures.h"
 #include "TempDir.h"
 #include "UserFolders.h"
 #include "core/AppContext.h"
 #include "core/FolderRegistry.h"
 #include "core/Logger.h"
+#include "views/TuningRules.h"
 
 #include <wx/filename.h>
 #include <wx/init.h>
@@ -38,101 +41,35 @@ struct Case
     ProcessData process;
 };
 
-// The tuning advice on a horizon, from the dead time d and time constant t
-// in updates: OK from d + t on, with d + t to d + t + 25 recommended.
-struct Advice
+// The dead time and time constant as entered, in updates.
+UpdateCounts CountsFor(const ProcessData& p)
 {
-    int d;
-    int t;
-    const char* Verdict(int horizon) const
+    return CountUpdates(p.deadTimeS, EnteredTimeConstant(p), interval);
+}
+
+// The tuning advice's verdict on a horizon.
+const char* Verdict(const ProcessData& p, int horizon)
+{
+    switch (ClassifyHorizon(horizon, CountsFor(p), p.integrating))
     {
-        if (horizon <= d)
-            return "error";
-        if (horizon <= d + 2)
-            return "too short";
-        if (horizon < d + t)
-            return "short";
-        return "OK";
+    case HorizonBand::Error:
+        return "error";
+    case HorizonBand::TooShort:
+        return "too short";
+    case HorizonBand::Short:
+        return "short";
+    case HorizonBand::Long:
+        return "long";
+    case HorizonBand::Ok:
+        break;
     }
-};
-
-Advice AdviceFor(const ProcessData& p)
-{
-    return {static_cast<int>(p.deadTimeS / interval + 0.5),
-            static_cast<int>(EnteredTimeConstant(p) / interval + 0.5)};
+    return "OK";
 }
 
-double Iae(const std::vector<double>& errors)
+// The loop, watched for the window.
+StepFigures LoopRun(const ProcessData& process, int horizon, bool loadStep, double seconds = windowS)
 {
-    double sum = 0.0;
-    for (double e : errors)
-        sum += std::fabs(e) * interval;
-    return sum;
-}
-
-// What one step did to the PV over the window, from its errors PV - SP
-// sampled at the update interval.
-struct StepFigures
-{
-    double iae = 0.0;
-    // Setpoint step: beyond the new setpoint, in % of the step. Load step:
-    // the largest error on the far side of the setpoint in % of the largest
-    // on the side the load pushed to.
-    double overshootPercent = 0.0;
-    double settledS = -1.0; // from the step until the error stays within 2 % of the step; -1 never
-    bool inControl = true;  // the loop: no suspension, never refused a move
-};
-
-constexpr double settleBand = 0.02; // of the unit step
-
-StepFigures Figures(const std::vector<double>& errors, bool loadStep)
-{
-    StepFigures f;
-    f.iae = Iae(errors);
-    double pushed = 0.0;
-    double far = 0.0;
-    for (std::size_t i = 0; i < errors.size(); ++i)
-    {
-        const double e = errors[i];
-        if (loadStep)
-        {
-            pushed = std::max(pushed, e);
-            far = std::max(far, -e);
-        }
-        else
-            far = std::max(far, e);
-        if (std::fabs(e) > settleBand)
-            f.settledS = -1.0;
-        else if (f.settledS < 0.0)
-            f.settledS = static_cast<double>(i + 1) * interval;
-    }
-    f.overshootPercent = loadStep ? (pushed > 0.0 ? 100.0 * far / pushed : 0.0) : 100.0 * far;
-    return f;
-}
-
-// The loop: QVL control switched on at rest, then the step after 30 s (the
-// integrating move's integral comes in over its first 80 moves).
-StepFigures LoopRun(const ProcessData& process, int horizon, bool loadStep)
-{
-    LoopSetup setup = SymmetricLoopSetup(horizon);
-    setup.updateIntervalS = interval;
-    ClosedLoopRig rig(process, setup, 0.0, 0.0);
-    rig.Run(5.0);
-    rig.qvl = true;
-    rig.Run(30.0);
-    const std::size_t from = rig.Samples();
-    if (loadStep)
-        rig.load = 1.0;
-    else
-        rig.sp = 1.0;
-    rig.Run(windowS);
-    std::vector<double> errors;
-    for (std::size_t i = from; i < rig.Samples(); ++i)
-        errors.push_back(rig.Trace()[i].pv - rig.sp);
-    StepFigures f = Figures(errors, loadStep);
-    const LoopProbe& loop = rig.Loop();
-    f.inControl = loop.m_controlAllowed && loop.m_wasControlling && !loop.m_suspended;
-    return f;
+    return LoopStepFigures(process, horizon, interval, loadStep, seconds);
 }
 
 // SIMC with the tight closed-loop time constant (equal to the dead time).
@@ -157,7 +94,7 @@ PiTuning Simc(const ProcessData& p)
 
 // The PI at the loop's update interval, its output held between samples and
 // limited like the loop's (the integral stops at a limit).
-StepFigures PiRun(const ProcessData& process, bool loadStep)
+StepFigures PiRun(const ProcessData& process, bool loadStep, double seconds = windowS)
 {
     const PiTuning pi = Simc(process);
     SimulatedProcess plant(process, 0.0, 0.0);
@@ -165,7 +102,7 @@ StepFigures PiRun(const ProcessData& process, bool loadStep)
     const double load = loadStep ? 1.0 : 0.0;
     double integral = 0.0;
     std::vector<double> errors;
-    for (int k = 0; k < static_cast<int>(windowS / interval); ++k)
+    for (int k = 0; k < static_cast<int>(seconds / interval); ++k)
     {
         const double error = sp - plant.Pv();
         const double next = integral + pi.gain * interval / pi.integralS * error;
@@ -177,7 +114,7 @@ StepFigures PiRun(const ProcessData& process, bool loadStep)
         plant.Advance(cv + load, interval);
         errors.push_back(plant.Pv() - sp);
     }
-    return Figures(errors, loadStep);
+    return FiguresOf(errors, loadStep, interval);
 }
 
 // The self-regulating processes: IAE of the loop and the PI.
@@ -188,28 +125,28 @@ void PrintSelfRegulating(const std::vector<Case>& cases)
                 "ratio", "load loop", "load PI", "ratio");
     for (const Case& c : cases)
     {
-        const Advice advice = AdviceFor(c.process);
-        const int T = advice.d + advice.t;
+        const UpdateCounts counts = CountsFor(c.process);
+        const int T = counts.total;
         const double piSp = PiRun(c.process, false).iae;
         const double piLoad = PiRun(c.process, true).iae;
-        std::vector<int> horizons{advice.d + 3, T, T + 2, T + 4, T + 8, T + 16, T + 25};
+        std::vector<int> horizons{counts.deadTime + 3, T, T + 2, T + 4, T + 8, T + 16, T + 25};
         horizons.erase(std::unique(horizons.begin(), horizons.end()), horizons.end());
         for (int horizon : horizons)
         {
             const double sp = LoopRun(c.process, horizon, false).iae;
             const double load = LoopRun(c.process, horizon, true).iae;
             std::printf("%-12s %4d %-9s | %9.3f %9.3f %6.2f | %9.3f %9.3f %6.2f\n", c.name, horizon,
-                        advice.Verdict(horizon), sp, piSp, sp / piSp, load, piLoad, load / piLoad);
+                        Verdict(c.process, horizon), sp, piSp, sp / piSp, load, piLoad, load / piLoad);
         }
     }
 }
 
-// The target of an integrating row: in control throughout, both steps
-// settled within 2 % inside the window, overshoot under 20 % and an IAE at
-// most the PI's times `ratio` (1 from T + 4 to T + 12, else 2).
-bool MeetsTarget(const StepFigures& loop, const StepFigures& pi, double ratio)
+// What the advice promises of an integrating horizon it calls OK: in
+// control throughout, both steps settled within 2 % inside the window,
+// overshoot under 20 % and an IAE at most twice the PI's.
+bool Holds(const StepFigures& loop, const StepFigures& pi)
 {
-    return loop.inControl && loop.settledS >= 0.0 && loop.overshootPercent < 20.0 && loop.iae <= ratio * pi.iae;
+    return loop.inControl && loop.settledS >= 0.0 && loop.overshootPercent < 20.0 && loop.iae <= 2.0 * pi.iae;
 }
 
 std::string Settled(const StepFigures& f)
@@ -227,32 +164,39 @@ void PrintStepColumns(const StepFigures& loop, const StepFigures& pi)
                 Settled(loop).c_str());
 }
 
-// The integrating processes at the horizons the advice covers, T = d + t to
-// T + 20, and the program's default of 60.
+void PrintIntegratingHeader(const char* title, const char* window)
+{
+    std::printf("\n%s: IAE over %s beside the PI's, overshoot (%%), settled within 2 %% (s)\n", title, window);
+    std::printf("%-14s %4s %-3s %-9s | %9s %8s %6s %5s %6s | %9s %8s %6s %5s %6s | %-4s %s\n", "process", "PH",
+                "T+", "advice", "SP loop", "SP PI", "ratio", "over", "settle", "load loop", "load PI", "ratio", "over",
+                "settle", "QVL", "holds");
+}
+
+// One row: both steps at one horizon. Returns whether the row holds.
+bool PrintIntegratingRow(const char* name, const ProcessData& process, int horizon, double seconds)
+{
+    const StepFigures piSp = PiRun(process, false, seconds);
+    const StepFigures piLoad = PiRun(process, true, seconds);
+    const StepFigures sp = LoopRun(process, horizon, false, seconds);
+    const StepFigures load = LoopRun(process, horizon, true, seconds);
+    const bool holds = Holds(sp, piSp) && Holds(load, piLoad);
+    std::printf("%-14s %4d %-3d %-9s", name, horizon, horizon - CountsFor(process).total, Verdict(process, horizon));
+    PrintStepColumns(sp, piSp);
+    PrintStepColumns(load, piLoad);
+    std::printf(" | %-4s %s\n", sp.inControl && load.inControl ? "yes" : "no", holds ? "holds" : "-");
+    return holds;
+}
+
+// The integrating processes at T = d + t, T + 4, T + 10, T + 20 and the
+// program's default of 60.
 void PrintIntegrating(const std::vector<Case>& cases)
 {
-    std::printf("\nIntegrating processes: IAE over %.0f s beside the PI's, overshoot (%%), settled within 2 %% (s)\n",
-                windowS);
-    std::printf("%-14s %4s %-5s | %9s %8s %6s %5s %6s | %9s %8s %6s %5s %6s | %-4s %s\n", "process", "PH", "T+",
-                "SP loop", "SP PI", "ratio", "over", "settle", "load loop", "load PI", "ratio", "over", "settle", "QVL",
-                "target");
+    PrintIntegratingHeader("Integrating processes", "60 s");
     for (const Case& c : cases)
     {
-        const Advice advice = AdviceFor(c.process);
-        const int T = advice.d + advice.t;
-        const StepFigures piSp = PiRun(c.process, false);
-        const StepFigures piLoad = PiRun(c.process, true);
+        const int T = CountsFor(c.process).total;
         for (int horizon : {T, T + 4, T + 10, T + 20, 60})
-        {
-            const StepFigures sp = LoopRun(c.process, horizon, false);
-            const StepFigures load = LoopRun(c.process, horizon, true);
-            const double ratio = horizon >= T + 4 && horizon <= T + 12 ? 1.0 : 2.0;
-            const bool meets = MeetsTarget(sp, piSp, ratio) && MeetsTarget(load, piLoad, ratio);
-            std::printf("%-14s %4d %-5d", c.name, horizon, horizon - T);
-            PrintStepColumns(sp, piSp);
-            PrintStepColumns(load, piLoad);
-            std::printf(" | %-4s %s\n", sp.inControl && load.inControl ? "yes" : "no", meets ? "meets" : "-");
-        }
+            PrintIntegratingRow(c.name, c.process, horizon, windowS);
     }
     std::printf("PI overshoot and settling, setpoint / load:\n");
     for (const Case& c : cases)
@@ -262,6 +206,35 @@ void PrintIntegrating(const std::vector<Case>& cases)
         std::printf("%-14s %5.0f %% %6s s / %5.0f %% %6s s\n", c.name, piSp.overshootPercent, Settled(piSp).c_str(),
                     piLoad.overshootPercent, Settled(piLoad).c_str());
     }
+}
+
+// The family the advice's integrating band is drawn from: integrators
+// without a lag, gains 0.1 and 1 per second (the figures do not depend on
+// the gain, the ratios to the PI not at all), dead times from 1 to 4 s, each
+// entered as a user would (a time constant of a second). Each is run just
+// below the band, at its two ends and just beyond it; the window is a minute
+// per second of dead time, so that the PI settles inside it too.
+void PrintIntegratingFamily()
+{
+    PrintIntegratingHeader("Integrators k e^-Ls/s around the advice's band", "a minute per second of L");
+    bool okHolds = true;
+    for (double deadTime : {1.0, 1.25, 1.5, 2.0, 2.5, 3.0, 3.5, 4.0})
+        for (double gain : {0.1, 1.0})
+        {
+            const ProcessData process{gain, 0.0, deadTime, true};
+            const UpdateCounts counts = CountsFor(process);
+            const int start = RecommendedHorizonStart(counts, true);
+            const int end = RecommendedIntegratingHorizonEnd(counts);
+            char name[32];
+            std::snprintf(name, sizeof name, "k=%.1f L=%.2f", gain, deadTime);
+            for (int horizon : {start - 1, start, end, end + 1})
+            {
+                const bool holds = PrintIntegratingRow(name, process, horizon, 60.0 * deadTime);
+                if (ClassifyHorizon(horizon, counts, true) == HorizonBand::Ok && !holds)
+                    okHolds = false;
+            }
+        }
+    std::printf("Every horizon the advice calls OK holds: %s\n", okHolds ? "yes" : "NO");
 }
 
 } // namespace
@@ -288,5 +261,6 @@ int main()
         {"0.2e^-2s/s", {0.2, 0.0, 2.0, true}},
         {"e^-s/(s(2s+1))", {1.0, 2.0, 1.0, true}},
     });
+    PrintIntegratingFamily();
     return 0;
 }

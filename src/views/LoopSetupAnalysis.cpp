@@ -30,21 +30,31 @@ wxString ExtName(std::size_t channel)
 
 wxString HorizonMessage(int horizon, const UpdateCounts& counts, bool integrating)
 {
+    // An integrating loop's recommended range is its band, closed at both
+    // ends: beyond it the loop rejects a load too slowly.
     const int start = RecommendedHorizonStart(counts, integrating);
+    const int end = RecommendedIntegratingHorizonEnd(counts);
     switch (ClassifyHorizon(horizon, counts, integrating))
     {
     case HorizonBand::Error:
     case HorizonBand::TooShort:
         return wxString::Format(
             _("- 'Prediction Horizon' (%d) is too low (super aggressive control)! Recommended range: (%d - %d) updates"),
-            horizon, start, start + 20);
+            horizon, start, integrating ? end : start + 20);
     case HorizonBand::Short:
         return wxString::Format(
             _("- 'Prediction Horizon' (%d) is low (aggressive control)! Recommended range: (%d - %d) updates"), horizon,
-            start, start + 25);
+            start, integrating ? end : start + 25);
+    case HorizonBand::Long:
+        return wxString::Format(
+            _("- 'Prediction Horizon' (%d) is high (slow load rejection)! Recommended range: (%d - %d) updates"),
+            horizon, start, end);
     case HorizonBand::Ok:
         break;
     }
+    if (integrating)
+        return wxString::Format(_("- 'Prediction Horizon' (%d) is OK! Recommended range: (%d - %d) updates"), horizon,
+                                start, end);
     return wxString::Format(_("- 'Prediction Horizon' (%d) is OK! Recommended range: (above %d) updates"), horizon,
                             start);
 }

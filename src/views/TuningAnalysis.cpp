@@ -37,6 +37,8 @@ wxString HorizonValue(int horizon, const UpdateCounts& counts, bool integrating)
         return wxString::Format(_("%d - too short (super aggressive control)"), horizon);
     case HorizonBand::Short:
         return wxString::Format(_("%d - short (aggressive control)"), horizon);
+    case HorizonBand::Long:
+        return wxString::Format(_("%d - long (slow load rejection)"), horizon);
     case HorizonBand::Ok:
         break;
     }

@@ -1,6 +1,7 @@
 // The bands of the tuning guidance, shared by both tuning reports.
 #include "views/TuningRules.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -49,7 +50,14 @@ bool IsRecommendedPole(double pole)
 
 int RecommendedHorizonStart(const UpdateCounts& counts, bool integrating)
 {
-    return counts.total + (integrating ? integratingHorizonMargin : 0);
+    if (!integrating)
+        return counts.total;
+    return counts.total + std::max(4, (counts.deadTime + 1) / 2);
+}
+
+int RecommendedIntegratingHorizonEnd(const UpdateCounts& counts)
+{
+    return counts.total + std::max(7, 2 * counts.deadTime - 1);
 }
 
 HorizonBand ClassifyHorizon(int horizon, const UpdateCounts& counts, bool integrating)
@@ -60,6 +68,8 @@ HorizonBand ClassifyHorizon(int horizon, const UpdateCounts& counts, bool integr
         return HorizonBand::TooShort;
     if (horizon < RecommendedHorizonStart(counts, integrating))
         return HorizonBand::Short;
+    if (integrating && horizon > RecommendedIntegratingHorizonEnd(counts))
+        return HorizonBand::Long;
     return HorizonBand::Ok;
 }
 

@@ -37,16 +37,22 @@ enum class HorizonBand
     TooShort, // at most two updates beyond the dead time
     Short,    // shorter than the recommended start below
     Ok,
+    Long,     // integrating only: beyond the recommended end below
 };
-// The shortest horizon called OK: dead time and time constant together for a
-// self-regulating process, four updates more for an integrating one. An
-// integrator's time constant is only ever an estimate (one without a lag
-// must be entered with a second at least), and at a horizon of just the
-// total its move rests on that estimate: the closed-loop quality benchmark
-// (docs/benchmarks.md) has such loops swinging between their limits there,
-// and stable with every setpoint and load step settled from four updates on.
-constexpr int integratingHorizonMargin = 4;
+// The horizons called OK. Self-regulating: from dead time plus time constant
+// on. Integrating: a band beyond that total, growing with the dead time d.
+// An integrator's time constant is only ever an estimate (one without a lag
+// must be entered with a second at least), and just beyond the total its
+// move rests on that estimate and swings; far beyond it the move, and the
+// integral paced with it, is so slow that a load is rejected late. The
+// closed-loop quality benchmark (docs/benchmarks.md) runs integrators of
+// gains 0.1 to 1 per second and dead times of 1 to 4 s, entered as a user
+// would: from T + max(4, d / 2 rounded up) to T + 2 d - 1 every one of them
+// settles both steps without overshooting by a fifth and rejects a load
+// within twice the IAE of a well-tuned PI. Below four updates of dead time
+// the band keeps the width it has at four.
 int RecommendedHorizonStart(const UpdateCounts& counts, bool integrating);
+int RecommendedIntegratingHorizonEnd(const UpdateCounts& counts);
 HorizonBand ClassifyHorizon(int horizon, const UpdateCounts& counts, bool integrating);
 
 enum class RateBand

@@ -102,13 +102,18 @@ TEST(LoopSetupAnalysis, HorizonIsJudgedAgainstDeadTimeAndTotal)
                "- 'Prediction Horizon' (6) is too low (super aggressive control)! Recommended range: (24 - 44) updates"},
           Case{0, 20, "- 'Prediction Horizon' (20) is low (aggressive control)! Recommended range: (24 - 49) updates"},
           Case{0, 24, "- 'Prediction Horizon' (24) is OK! Recommended range: (above 24) updates"},
-          // An integrating loop is recommended four updates more.
+          // An integrating loop is recommended its band, T + 4 to T + 7 at
+          // a dead time of four updates.
           Case{1, 6,
-               "- 'Prediction Horizon' (6) is too low (super aggressive control)! Recommended range: (28 - 48) updates"},
-          Case{1, 24, "- 'Prediction Horizon' (24) is low (aggressive control)! Recommended range: (28 - 53) updates"},
-          Case{1, 27, "- 'Prediction Horizon' (27) is low (aggressive control)! Recommended range: (28 - 53) updates"},
-          Case{1, 28, "- 'Prediction Horizon' (28) is OK! Recommended range: (above 28) updates"},
-          Case{1, 60, "- 'Prediction Horizon' (60) is OK! Recommended range: (above 28) updates"}})
+               "- 'Prediction Horizon' (6) is too low (super aggressive control)! Recommended range: (28 - 31) updates"},
+          Case{1, 24, "- 'Prediction Horizon' (24) is low (aggressive control)! Recommended range: (28 - 31) updates"},
+          Case{1, 27, "- 'Prediction Horizon' (27) is low (aggressive control)! Recommended range: (28 - 31) updates"},
+          Case{1, 28, "- 'Prediction Horizon' (28) is OK! Recommended range: (28 - 31) updates"},
+          Case{1, 31, "- 'Prediction Horizon' (31) is OK! Recommended range: (28 - 31) updates"},
+          Case{1, 32,
+               "- 'Prediction Horizon' (32) is high (slow load rejection)! Recommended range: (28 - 31) updates"},
+          Case{1, 60,
+               "- 'Prediction Horizon' (60) is high (slow load rejection)! Recommended range: (28 - 31) updates"}})
     {
         LoopSetupInputs in = WellTuned();
         in.processType = c.processType;

@@ -154,9 +154,11 @@ TEST(TuningAnalysis, HorizonAndRateVerdicts)
          {HorizonCase{0, 4, "4 - ERROR (You have to increase PH to above 6)"},
           HorizonCase{0, 6, "6 - too short (super aggressive control)"},
           HorizonCase{0, 23, "23 - short (aggressive control)"}, HorizonCase{0, 24, "24 - OK"},
-          // An integrating loop: OK from four updates beyond the total on.
+          // An integrating loop: OK in its band, T + 4 to T + 7 at a dead
+          // time of four updates.
           HorizonCase{1, 24, "24 - short (aggressive control)"}, HorizonCase{1, 27, "27 - short (aggressive control)"},
-          HorizonCase{1, 28, "28 - OK"}, HorizonCase{1, 60, "60 - OK"}})
+          HorizonCase{1, 28, "28 - OK"}, HorizonCase{1, 31, "31 - OK"},
+          HorizonCase{1, 32, "32 - long (slow load rejection)"}, HorizonCase{1, 60, "60 - long (slow load rejection)"}})
     {
         TuningAnalysisInputs in = WellTuned();
         in.processType = c.processType;

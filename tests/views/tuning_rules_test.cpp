@@ -37,27 +37,42 @@ TEST(TuningRules, CountsThatCannotBeAnIntAreHeldAtABound)
     EXPECT_LT(CountUpdates(-1e300, 0.0, 0.1).deadTime, -1000000);
 }
 
-// Self-regulating: OK from dead time plus time constant (24) on; an
-// integrating loop is stable from four updates beyond that total on.
-TEST(TuningRules, HorizonBandsFollowDeadTimeAndTheRecommendedStart)
+// Self-regulating: OK from dead time plus time constant (24) on. An
+// integrating loop holds only in a band beyond that total that grows with the
+// dead time d: from T + max(4, d / 2) to T + 2 d - 1, at least seven updates
+// beyond T at its end.
+TEST(TuningRules, HorizonBandsFollowDeadTimeAndTheRecommendedBand)
 {
-    const UpdateCounts counts{4, 20, 24};
     struct Case
     {
+        UpdateCounts counts;
         bool integrating;
         int horizon;
         HorizonBand band;
     };
-    for (const Case& c : {Case{false, 3, HorizonBand::Error}, Case{false, 4, HorizonBand::Error},
-                          Case{false, 5, HorizonBand::TooShort}, Case{false, 6, HorizonBand::TooShort},
-                          Case{false, 7, HorizonBand::Short}, Case{false, 23, HorizonBand::Short},
-                          Case{false, 24, HorizonBand::Ok}, Case{false, 100, HorizonBand::Ok},
-                          Case{true, 4, HorizonBand::Error}, Case{true, 6, HorizonBand::TooShort},
-                          Case{true, 24, HorizonBand::Short}, Case{true, 27, HorizonBand::Short},
-                          Case{true, 28, HorizonBand::Ok}, Case{true, 60, HorizonBand::Ok}})
-        EXPECT_EQ(ClassifyHorizon(c.horizon, counts, c.integrating), c.band) << c.integrating << " " << c.horizon;
-    EXPECT_EQ(RecommendedHorizonStart(counts, false), 24);
-    EXPECT_EQ(RecommendedHorizonStart(counts, true), 28);
+    const UpdateCounts lagDominant{4, 20, 24};
+    const UpdateCounts longDeadTime{16, 4, 20};
+    const UpdateCounts noDeadTime{0, 4, 4};
+    for (const Case& c :
+         {Case{lagDominant, false, 3, HorizonBand::Error}, Case{lagDominant, false, 4, HorizonBand::Error},
+          Case{lagDominant, false, 5, HorizonBand::TooShort}, Case{lagDominant, false, 6, HorizonBand::TooShort},
+          Case{lagDominant, false, 7, HorizonBand::Short}, Case{lagDominant, false, 23, HorizonBand::Short},
+          Case{lagDominant, false, 24, HorizonBand::Ok}, Case{lagDominant, false, 100, HorizonBand::Ok},
+          Case{lagDominant, true, 4, HorizonBand::Error}, Case{lagDominant, true, 6, HorizonBand::TooShort},
+          Case{lagDominant, true, 24, HorizonBand::Short}, Case{lagDominant, true, 27, HorizonBand::Short},
+          Case{lagDominant, true, 28, HorizonBand::Ok}, Case{lagDominant, true, 31, HorizonBand::Ok},
+          Case{lagDominant, true, 32, HorizonBand::Long}, Case{lagDominant, true, 60, HorizonBand::Long},
+          Case{longDeadTime, true, 27, HorizonBand::Short}, Case{longDeadTime, true, 28, HorizonBand::Ok},
+          Case{longDeadTime, true, 51, HorizonBand::Ok}, Case{longDeadTime, true, 52, HorizonBand::Long},
+          Case{noDeadTime, true, 7, HorizonBand::Short}, Case{noDeadTime, true, 8, HorizonBand::Ok},
+          Case{noDeadTime, true, 11, HorizonBand::Ok}, Case{noDeadTime, true, 12, HorizonBand::Long}})
+        EXPECT_EQ(ClassifyHorizon(c.horizon, c.counts, c.integrating), c.band)
+            << c.counts.deadTime << " " << c.integrating << " " << c.horizon;
+    EXPECT_EQ(RecommendedHorizonStart(lagDominant, false), 24);
+    EXPECT_EQ(RecommendedHorizonStart(lagDominant, true), 28);
+    EXPECT_EQ(RecommendedIntegratingHorizonEnd(lagDominant), 31);
+    EXPECT_EQ(RecommendedHorizonStart(longDeadTime, true), 28);
+    EXPECT_EQ(RecommendedIntegratingHorizonEnd(longDeadTime), 51);
 }
 
 TEST(TuningRules, RateBandsIncludeTheirEnds)
