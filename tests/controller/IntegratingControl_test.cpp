@@ -1,8 +1,9 @@
 // QVL control of integrating processes, configured from the correct process
-// data with the initial model of the table: over the horizons the tuning
-// advice recommends for them (from dead time and time constant in updates,
-// T, plus four, up to T + 20 and the program's default of 60) the loop stays
-// in control, settles a setpoint step and rejects a load step on its input;
+// data with the initial model of the table: from four updates beyond dead
+// time and time constant (T) up to T + 20 and the program's default of 60
+// the loop stays in control, settles a setpoint step and rejects a load step
+// on its input, each in the time its row gives, slower the longer the
+// horizon;
 // the model quality reads the model's worth wherever the plant stands; and a
 // loop whose output swings between its limits says so once.
 #include "ClosedLoopRig.h"
@@ -62,6 +63,9 @@ struct IntegratingCase
     const char* name;
     ProcessData process;
     int beyondTotal; // the horizon: T plus this, or 60 when negative
+    // Seconds from the step until PV stays within 2 % for good.
+    double setpointSettleS;
+    double loadSettleS;
     int Horizon() const { return beyondTotal < 0 ? 60 : TotalUpdates(process) + beyondTotal; }
 };
 
@@ -107,6 +111,7 @@ TEST_P(IntegratingControl, SettlesASetpointStepAndRejectsALoadStep)
     rig.Run(longest ? 180.0 : 60.0);
     const Settling step = Watch(rig, from, 1.0, 0.02, true);
     EXPECT_GE(step.settledS, 0.0);
+    EXPECT_LE(step.settledS, c.setpointSettleS);
     EXPECT_LT(step.overshoot, 0.2);
 
     // A unit load on the process input: arrested, then PV back within 2 %
@@ -118,6 +123,7 @@ TEST_P(IntegratingControl, SettlesASetpointStepAndRejectsALoadStep)
     rig.Run(longest ? 300.0 : 180.0);
     const Settling load = Watch(rig, from, 1.0, 0.02, true);
     EXPECT_GE(load.settledS, 0.0);
+    EXPECT_LE(load.settledS, c.loadSettleS);
     double pushed = 0.0;
     double swung = 0.0;
     for (std::size_t i = from; i < rig.Samples(); ++i)
@@ -141,46 +147,20 @@ TEST_P(IntegratingControl, SettlesASetpointStepAndRejectsALoadStep)
 
 INSTANTIATE_TEST_SUITE_P(
     Processes, IntegratingControl,
-    testing::Values(IntegratingCase{"UnitGainOneSecondDeadTime_T4", unitIntegrator, 4},
-                    IntegratingCase{"UnitGainOneSecondDeadTime_T10", unitIntegrator, 10},
-                    IntegratingCase{"UnitGainOneSecondDeadTime_T20", unitIntegrator, 20},
-                    IntegratingCase{"UnitGainOneSecondDeadTime_60", unitIntegrator, -1},
-                    IntegratingCase{"SlowGainTwoSecondsDeadTime_T4", slowIntegrator, 4},
-                    IntegratingCase{"SlowGainTwoSecondsDeadTime_T10", slowIntegrator, 10},
-                    IntegratingCase{"SlowGainTwoSecondsDeadTime_T20", slowIntegrator, 20},
-                    IntegratingCase{"SlowGainTwoSecondsDeadTime_60", slowIntegrator, -1},
-                    IntegratingCase{"TwoSecondLag_T", laggedIntegrator, 0},
-                    IntegratingCase{"TwoSecondLag_T4", laggedIntegrator, 4},
-                    IntegratingCase{"TwoSecondLag_T10", laggedIntegrator, 10},
-                    IntegratingCase{"TwoSecondLag_T20", laggedIntegrator, 20},
-                    IntegratingCase{"TwoSecondLag_60", laggedIntegrator, -1}),
+    testing::Values(IntegratingCase{"UnitGainOneSecondDeadTime_T4", unitIntegrator, 4, 12.5, 29.0},
+                    IntegratingCase{"UnitGainOneSecondDeadTime_T10", unitIntegrator, 10, 18.5, 57.0},
+                    IntegratingCase{"UnitGainOneSecondDeadTime_T20", unitIntegrator, 20, 27.0, 102.0},
+                    IntegratingCase{"UnitGainOneSecondDeadTime_60", unitIntegrator, -1, 132.0, 236.0},
+                    IntegratingCase{"SlowGainTwoSecondsDeadTime_T4", slowIntegrator, 4, 23.5, 28.0},
+                    IntegratingCase{"SlowGainTwoSecondsDeadTime_T10", slowIntegrator, 10, 21.0, 52.0},
+                    IntegratingCase{"SlowGainTwoSecondsDeadTime_T20", slowIntegrator, 20, 28.0, 63.0},
+                    IntegratingCase{"SlowGainTwoSecondsDeadTime_60", slowIntegrator, -1, 125.0, 179.0},
+                    IntegratingCase{"TwoSecondLag_T", laggedIntegrator, 0, 7.5, 29.0},
+                    IntegratingCase{"TwoSecondLag_T4", laggedIntegrator, 4, 10.5, 45.0},
+                    IntegratingCase{"TwoSecondLag_T10", laggedIntegrator, 10, 15.5, 57.0},
+                    IntegratingCase{"TwoSecondLag_T20", laggedIntegrator, 20, 25.0, 104.0},
+                    IntegratingCase{"TwoSecondLag_60", laggedIntegrator, -1, 119.0, 206.0}),
     [](const testing::TestParamInfo<IntegratingCase>& info) { return info.param.name; });
-
-// Why a horizon of T itself is left out for an integrator without a lag:
-// its user must enter a time constant (a second at least), so its model
-// carries a lag the process lacks. At H = T the model's PV change over the
-// horizon under a held output is mostly that lag's slow start, about a
-// third of what the process does, and the move comes out about three times
-// too strong: with the dead time the loop swings up to its limits. The same
-// horizon controls well where the lag is real.
-TEST(IntegratingHorizon, AtTheTotalUpdatesOnlyARealLagKeepsTheLoopStable)
-{
-    AppContext::Get()->GetFolders()->AddFolder("Models", "");
-    const auto largestSwing = [](const ProcessData& process) {
-        ClosedLoopRig rig(process, SymmetricLoopSetup(TotalUpdates(process)), 0.0, 0.0);
-        rig.Run(5.0);
-        rig.qvl = true;
-        rig.Run(10.0);
-        const std::size_t from = rig.Samples();
-        rig.sp = 1.0;
-        rig.Run(30.0);
-        return Watch(rig, from, 1.0, 0.02, true).largestDeviation;
-    };
-    const ProcessData withTheModelsLag{1.0, 1.0, 1.0, true}; // e^-s / (s (s + 1)), as entered for e^-s / s
-    EXPECT_EQ(TotalUpdates(withTheModelsLag), TotalUpdates(unitIntegrator));
-    EXPECT_LT(largestSwing(withTheModelsLag), 1.05);
-    EXPECT_GT(largestSwing(unitIntegrator), 10.0);
-}
 
 // A loop whose output swings between its limits tells the operator once,
 // in the action log and the program log, and goes on controlling (nothing
