@@ -215,11 +215,15 @@ TEST_F(ControlMove, IntegratingMoveStartsBumplessAndRampsItsIntegral)
     const double d = ((5.0 - 2.0) * 1.0 - 1.0 + (forced + free)) / 8.0;
     EXPECT_NEAR(loop.m_cvModel - loop.m_integralTerm, d, 1e-12);
 
-    // A move that slow (8 / 0.06 updates to its target) gets the integral
-    // factor scaled down with the square of its time, so the loop stays
-    // damped.
-    const double pace = std::pow(3.73 / (8.0 / loop.m_normGain), 2);
-    EXPECT_DOUBLE_EQ(loop.IntegralPace(8.0), pace);
+    // A move that slow (n = 8 / 0.06 updates to its target) gets the
+    // integral factor scaled down, so the loop stays damped: the move and the
+    // integral beside it are a PI on an integrator of 0.06 per update, whose
+    // damping is 1 / (2 n sqrt(0.06 x integral gain)); with the factor of 0.3
+    // paced, that is critical, 1.
+    ASSERT_EQ(loop.m_normGain, 0.06);
+    const double pace = loop.IntegralPace(8.0);
+    const double n = 8.0 / 0.06;
+    EXPECT_NEAR(1.0 / (2.0 * n * std::sqrt(0.06 * 0.3 * pace)), 1.0, 0.01);
     EXPECT_EQ(loop.IntegralPace(0.2), 1.0);
     loop.m_dSP = 0.0;
     for (int n = 1; n <= 80; ++n)
