@@ -4,6 +4,7 @@
 // would) stable and rejects a load within twice a well-tuned PI's IAE.
 #include "ClosedLoopRig.h"
 #include "StepResponseFigures.h"
+#include "core/FolderRegistry.h"
 #include "views/TuningRules.h"
 
 #include <gtest/gtest.h>
