@@ -274,7 +274,8 @@ TEST(TuningAnalysis, TheLoopGivesItsActiveTuningAndStates)
     EXPECT_EQ(ValueOf(lines, "Ext2 Model\t\t: "), "Enabled; DT=8.0; Tau=8.0; Gain=0.000");
     EXPECT_EQ(ValueOf(lines, "Ext5 Model\t\t: "), "Enabled; DT=3.0; Tau=7.0; Gain=-0.080");
     EXPECT_EQ(ValueOf(lines, "Laguerre Pole\t: "), "0.30 (Must be 0.25)");
-    EXPECT_EQ(ValueOf(lines, "Pred. Horizon\t: "), "40 - OK");
+    // Integrating, dead time 4 updates: beyond its band (28 - 31).
+    EXPECT_EQ(ValueOf(lines, "Pred. Horizon\t: "), "40 - long (slow load rejection)");
     EXPECT_EQ(ValueOf(lines, "QVL Max CV\t: "), "90.00");
     EXPECT_EQ(ValueOf(lines, "UnMe.Dist.Model\t: "), "Enabled; DT=1.50; Tau=4.50; Gain factor=0.400");
     EXPECT_EQ(ValueOf(lines, "Use saved model\t: "), "Yes");
