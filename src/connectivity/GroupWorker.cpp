@@ -89,9 +89,13 @@ void GroupWorker(GroupEventSink& sink, ServerData server, GroupData* group, std:
     {
         // One connection per pass; a failed or lost one is dropped and, after
         // a wait that grows with each failed attempt, made anew.
-        ServerConnection connection(server);
+        // A stop ends a connection attempt at once: whoever stops the group
+        // must not wait for a server that does not answer.
+        ServerConnection connection(server, [&stop] { return Ready(stop); });
         if (!connection.IsConnected())
         {
+            if (Ready(stop))
+                break; // given up, not failed: nothing to report
             if (!failureTold)
             {
                 failureTold = true;

@@ -5,6 +5,7 @@
 #include <wx/any.h>
 #include <wx/string.h>
 
+#include <functional>
 #include <memory>
 
 class COPCHost;
@@ -21,7 +22,10 @@ class Simulator;
 class ServerConnection
 {
 public:
-    explicit ServerConnection(const ServerData& server);
+    // `cancelled` is asked while the constructor waits for the server: once
+    // it says so the attempt ends unconnected at once, so that an owner
+    // stopping the thread never waits for a server that does not answer.
+    explicit ServerConnection(const ServerData& server, std::function<bool()> cancelled = {});
     ~ServerConnection();
     ServerConnection(const ServerConnection&) = delete;
     ServerConnection& operator=(const ServerConnection&) = delete;
@@ -47,8 +51,10 @@ private:
     void ConnectUa(const ServerData& server);
     void ConnectSimulator();
     void PollDaStatus();
+    bool Cancelled() const { return cancelled_ && cancelled_(); }
 
     int type_;
+    std::function<bool()> cancelled_;
     wxString error_;
     bool comEntered_ = false;
     std::unique_ptr<COPCHost> host_;

@@ -2,10 +2,12 @@
 // answers slowly: a dead server is seen by the first request of a cycle, a
 // lost connection is tried again with a growing wait until the server is
 // back (and the user is told both), a group is read in as few requests as
-// the server allows, and a stop is taken between two requests.
+// the server allows, and a stop is taken between two requests and during a
+// connection attempt.
 #include "ClientHome.h"
 #include "FreePort.h"
 #include "GroupWorkerFixture.h"
+#include "SilentHost.h"
 #include "UaTestServer.h"
 #include "connectivity/TagCellText.h"
 
@@ -273,4 +275,27 @@ TEST_F(GroupWorkerOutageTest, AServerThatHangsCostsOneRequestTimeout)
     workers_.Stop(*inputs.group, 1);
     EXPECT_LT(std::chrono::steady_clock::now() - before, 3s) << "the stop waited for the hung server again";
     server.Resume();
+}
+
+// A host that takes the connection and never answers holds each worker in
+// its connection attempt, which the stack would keep up for its whole
+// timeout. Stopping the groups ends the attempts at once: nothing counts as
+// failed, and the clients have let go of the host when the stop returns.
+TEST_F(GroupWorkerOutageTest, AStopEndsAConnectionAttemptThatTheHostNeverAnswers)
+{
+    SilentHost host;
+    const ServerData record(SERVER_UA, "Plant", wxString::FromUTF8(host.Url()));
+    TestGroup& inputs = Group("LP1_In", true, 100);
+    inputs.Add("PV_In", "ns=1;s=LP1.PV_In", UA_TYPES_DOUBLE);
+    TestGroup& outputs = Group("LP1_Out", false, 100);
+    outputs.Add("CV_Out", "ns=1;s=LP1.CV_Out", UA_TYPES_DOUBLE);
+    Start(record, inputs);
+    Start(record, outputs);
+    ASSERT_TRUE(host.WaitForClients(2)) << "both workers are in their connection attempts";
+
+    StopAll();
+    EXPECT_EQ(host.ClosedByClients(), 2u);
+    EXPECT_TRUE(sink_.Messages().empty()) << "given up, not failed: " << sink_.Messages().front().second;
+    EXPECT_EQ(inputs.group->link.load(), GroupLink::Idle);
+    EXPECT_EQ(outputs.group->link.load(), GroupLink::Idle);
 }

@@ -7,6 +7,7 @@
 #include <wx/string.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -73,8 +74,10 @@ public:
     // Takes the other's record and starts over with a fresh stack client.
     OpcUaClient& operator=(const OpcUaClient& other);
 
-    // Opens the session; true when the status is Good afterwards.
-    bool Connect();
+    // Opens the session; true when the status is Good afterwards. While it
+    // waits for the server it asks `cancelled` every few tens of milliseconds
+    // and gives up (BadRequestCancelledByClient) once that says so.
+    bool Connect(const std::function<bool()>& cancelled = {});
     // What a connection attempt reports. A server that refuses a secure
     // channel may answer with an error message whose code is not Bad (some
     // servers do while another client's handshake is in progress); the user
@@ -154,7 +157,7 @@ private:
                               UA_StatusCode connectStatus);
     UA_StatusCode ReadRequest(const UA_ReadValueId* items, size_t count, UA_ReadResponse& response);
     UA_StatusCode ConfigureSecurity(UA_ClientConfig& config);
-    UA_StatusCode ConfigureIdentity(UA_ClientConfig& config);
+    UA_StatusCode ConfigureIdentity(UA_ClientConfig& config, const std::function<bool()>& cancelled);
 
     ServerData server_;
     UA_Client* client_ = nullptr;
