@@ -162,7 +162,7 @@ TEST_F(GroupWorkerOutageTest, ADeadServerIsSeenAtOnceAndTheGroupReconnectsWhenIt
     EXPECT_EQ(sink_.Links(), expected);
 
     // Stopped, the group shows no state and counts as not connected.
-    workers_.Stop(group, 1);
+    workers_.Stop(group);
     EXPECT_EQ(GroupLinkText(group), "");
     EXPECT_EQ(group.link.load(), GroupLink::Idle);
 }
@@ -236,7 +236,7 @@ TEST_F(GroupWorkerOutageTest, AStopIsTakenBetweenTwoRequests)
     cycles_.WaitUntilParked(1);
     std::thread cycle([this] { cycles_.Advance(100ms); });
     ASSERT_TRUE(hold.WaitEntered()) << "the first write never reached the server";
-    workers_.Stop(*outputs.group, 1); // the server answers the first write only now
+    workers_.Stop(*outputs.group); // the server answers the first write only now
     cycle.join();
 
     {
@@ -272,7 +272,7 @@ TEST_F(GroupWorkerOutageTest, AServerThatHangsCostsOneRequestTimeout)
     EXPECT_TRUE(errors[0].Contains("BadTimeout")) << errors[0];
 
     const auto before = std::chrono::steady_clock::now();
-    workers_.Stop(*inputs.group, 1);
+    workers_.Stop(*inputs.group);
     EXPECT_LT(std::chrono::steady_clock::now() - before, 3s) << "the stop waited for the hung server again";
     server.Resume();
 }
