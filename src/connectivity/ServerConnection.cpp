@@ -148,6 +148,11 @@ void ServerConnection::ConnectSimulator()
     simulator_->Connect();
 }
 
+wxString ServerConnection::GetUntrustedCertificate() const
+{
+    return client_ ? client_->GetUntrustedCertificate() : wxString();
+}
+
 bool ServerConnection::WriteValue(const wxString& address, const wxAny& value, int datatype)
 {
     if (!IsConnected())

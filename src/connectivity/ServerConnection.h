@@ -35,6 +35,9 @@ public:
     // The kind served (SERVER_DA, SERVER_UA or SERVER_SIM): the first of those
     // bits in the record's type; 0 when it has none of them.
     int GetType() const { return type_; }
+    // After a failed OPC UA connection: the certificate the server offers
+    // (Base64 of the DER bytes) when it is not the trusted one; else empty.
+    wxString GetUntrustedCertificate() const;
 
     // The server object of the connection's kind; null for the other kinds.
     COPCServer* GetDaServer() const { return server_.get(); }

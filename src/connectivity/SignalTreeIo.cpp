@@ -82,6 +82,8 @@ wxString SignalTreeIo::StatusText() const
         const GroupData* group = child->AsGroup();
         if (!group || !group->worker)
             continue;
+        if (group->link.load() == GroupLink::Untrusted)
+            return _("Server certificate not trusted");
         if (GroupLinkDown(*group))
             return _("Connection lost, retrying");
         connecting = connecting || group->link.load() != GroupLink::Connected;

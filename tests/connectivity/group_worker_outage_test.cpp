@@ -10,6 +10,7 @@
 #include "SilentHost.h"
 #include "UaTestServer.h"
 #include "connectivity/TagCellText.h"
+#include "connectivity/opcua/CertificateSummary.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -298,4 +299,44 @@ TEST_F(GroupWorkerOutageTest, AStopEndsAConnectionAttemptThatTheHostNeverAnswers
     EXPECT_TRUE(sink_.Messages().empty()) << "given up, not failed: " << sink_.Messages().front().second;
     EXPECT_EQ(inputs.group->link.load(), GroupLink::Idle);
     EXPECT_EQ(outputs.group->link.load(), GroupLink::Idle);
+}
+
+// The server comes back with a new certificate. The group refuses it as it
+// must, and tells the user that the certificate is not trusted, with the new
+// one's thumbprint and where to review and trust it, rather than a server
+// that stays away; it keeps trying, and says it once.
+TEST_F(GroupWorkerOutageTest, AServerBackWithANewCertificateIsToldApartFromOneThatIsAway)
+{
+    auto server = std::make_unique<UaTestServer>();
+    const unsigned short port = server->Port();
+    const ServerData record = Record(*server);
+    TestGroup& inputs = Inputs(*server);
+    GroupData& group = *inputs.group;
+    Start(record, inputs);
+    cycles_.WaitUntilParked(1);
+    ASSERT_EQ(GroupLinkText(group), "Connected");
+
+    server.reset();
+    cycles_.Advance(100ms);
+    ASSERT_EQ(group.link.load(), GroupLink::Lost);
+    const TestCertificate renewed = MakeTestCertificate("Quorvel test server", "urn:quorvel:test:server");
+    server = std::make_unique<UaTestServer>(UaTestServer::Security::Full, port, renewed);
+    cycles_.Advance(1s);
+    EXPECT_EQ(server->SessionsOpened(), 0u);
+    EXPECT_EQ(group.link.load(), GroupLink::Untrusted);
+    EXPECT_EQ(GroupLinkText(group), "Certificate not trusted");
+    const std::vector<wxString> errors = MessagesOfLevel(2);
+    ASSERT_EQ(errors.size(), 2u) << "the loss, then the certificate";
+    const std::optional<CertificateSummary> summary = SummarizeCertificate(wxString(ToBase64(renewed.der)), 0);
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(errors[1], "Server Plant offers a certificate that is not the one trusted for it (SHA-256 thumbprint " +
+                             summary->thumbprint +
+                             "), so group LP1_In cannot connect; it is tried again. To review the new certificate "
+                             "and trust it: disconnect, choose \"Browse this computer\" on the server, pick the "
+                             "server, press \"Discover...\" and compare the thumbprint with the one the server's "
+                             "administrator gives you.");
+
+    cycles_.Advance(2s);
+    EXPECT_EQ(MessagesOfLevel(2).size(), 2u) << "told once";
+    EXPECT_EQ(group.link.load(), GroupLink::Untrusted);
 }

@@ -94,6 +94,20 @@ UA_StatusCode PinEndpointForSecret(UA_ClientConfig& config, const wxString& url,
     return status;
 }
 
+// What a connection attempt ends with when the server's certificate is not
+// the trusted one: the check itself refuses it, or the stack gives up the
+// channel it could not secure.
+bool RefusesServerCertificate(UA_StatusCode status)
+{
+    switch (status) {
+    case UA_STATUSCODE_BADCERTIFICATEUNTRUSTED:
+    case UA_STATUSCODE_BADSECURITYCHECKSFAILED:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 OpcUaClient::OpcUaClient(const ServerData& server) : server_(server)
@@ -168,7 +182,28 @@ bool OpcUaClient::Connect(const std::function<bool()>& cancelled)
     connected_ = status_ == UA_STATUSCODE_GOOD;
     // From here on a closed channel stays closed (see SessionStatus).
     config->noReconnect = true;
+    untrustedCertificate_.clear();
+    if (RefusesServerCertificate(status_))
+        untrustedCertificate_ = OfferedCertificateOtherThanTrusted(cancelled);
     return connected_;
+}
+
+// The certificate check failed: ask the server, over discovery, which one it
+// offers, so the user can be told it is a new one and which.
+wxString OpcUaClient::OfferedCertificateOtherThanTrusted(const std::function<bool()>& cancelled) const
+{
+    size_t count = 0;
+    UA_EndpointDescription* endpoints = nullptr;
+    wxString offered;
+    if (FetchEndpoints(server_.url.utf8_string().c_str(), count, endpoints, cancelled) == UA_STATUSCODE_GOOD) {
+        for (size_t i = 0; i < count && offered.empty(); ++i) {
+            const wxString certificate = EncodeBase64(endpoints[i].serverCertificate);
+            if (!certificate.empty() && certificate != server_.servercertificate)
+                offered = certificate;
+        }
+    }
+    UA_Array_delete(endpoints, count, &UA_TYPES[UA_TYPES_ENDPOINTDESCRIPTION]);
+    return offered;
 }
 
 // A server that does not accept what our request to open a channel carries
