@@ -122,7 +122,7 @@ TEST_F(GroupWorkerOutageTest, ADeadServerIsSeenAtOnceAndTheGroupReconnectsWhenIt
     server.reset();
     const std::size_t reads = sink_.Reads();
     cycles_.Advance(100ms);
-    EXPECT_GE(sink_.Reads(), reads + 1);
+    EXPECT_EQ(sink_.Reads(), reads + 1) << "the failed read's one report: the tags were bad by then";
     for (TagData* tag : inputs.Tags())
     {
         EXPECT_EQ(StateOf(*tag).quality, 0);
