@@ -17,16 +17,6 @@ using namespace std::chrono_literals;
 
 constexpr const char* signalTree = "page:OPC Configuration";
 constexpr const char* actionLog = "page:Action Log";
-
-std::vector<wxString> LogRows(RunningProgram& program)
-{
-    unsigned long rows = 0;
-    program.Value(wxString("rows\t") + actionLog).ToULong(&rows);
-    std::vector<wxString> texts;
-    for (unsigned long row = 0; row < rows; ++row)
-        texts.push_back(program.Value(wxString::Format("row\t%s\t%lu", actionLog, row)));
-    return texts;
-}
 } // namespace
 
 // The plant runs its operating case 1 with the loop in QVL. Deleting a tag
@@ -53,7 +43,7 @@ TEST(SignalTreeEdit, AnUnusedTagDeletedWhileTheLoopControlsLeavesTheLoopAlone)
     ASSERT_TRUE(PumpUntil([&] { return std::fabs(plant.AppliedCv() - startCv) > 0.5; }, 60s))
         << "the loop controls the plant";
     // Its turn-on has been told (case 1 included) by the time it moved.
-    const std::size_t rowsBefore = LogRows(program).size();
+    const std::size_t rowsBefore = ActionLogRows(program).size();
 
     ASSERT_EQ(program.Ask(wxString("popup\t") + signalTree + "\t" + unused + "\tDelete tag"), "ok");
     ASSERT_TRUE(program.WaitFor(wxString("items\t") + signalTree,
@@ -65,7 +55,7 @@ TEST(SignalTreeEdit, AnUnusedTagDeletedWhileTheLoopControlsLeavesTheLoopAlone)
     const double cvAfterEdit = plant.AppliedCv();
     EXPECT_TRUE(PumpUntil([&] { return plant.AppliedCv() != cvAfterEdit; }, 30s)) << "and still controls";
 
-    const std::vector<wxString> rows = LogRows(program);
+    const std::vector<wxString> rows = ActionLogRows(program);
     for (std::size_t row = rowsBefore; row < rows.size(); ++row)
     {
         EXPECT_FALSE(rows[row].Contains("CaseID")) << rows[row];

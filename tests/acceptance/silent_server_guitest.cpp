@@ -16,7 +16,6 @@ namespace
 using namespace std::chrono_literals;
 
 constexpr const char* signalTree = "page:OPC Configuration";
-constexpr const char* actionLog = "page:Action Log";
 
 // The project's server URL replaced by `url`.
 void MoveServer(const std::filesystem::path& project, const wxString& from, const wxString& url)
@@ -38,16 +37,6 @@ std::chrono::milliseconds Answering(RunningProgram& program, const wxString& act
     EXPECT_EQ(program.Ask(action), "ok") << action;
     EXPECT_EQ(program.Ask("ping"), "ok");
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-}
-
-bool LogHolds(RunningProgram& program, const wxString& text)
-{
-    unsigned long rows = 0;
-    program.Value(wxString("rows\t") + actionLog).ToULong(&rows);
-    for (unsigned long row = 0; row < rows; ++row)
-        if (program.Value(wxString::Format("row\t%s\t%lu", actionLog, row)).Contains(text))
-            return true;
-    return false;
 }
 } // namespace
 
@@ -86,7 +75,8 @@ TEST(SilentServer, DisconnectAndCloseAnswerAtOnceWhileTheGroupsWaitForTheHost)
     EXPECT_EQ(host.ClosedByClients(), 4u);
     EXPECT_LT(closing, 2500ms);
     EXPECT_TRUE(program.WaitFor("tree\tpane:Tree", [](const wxString& items) { return items.empty(); }, 5s));
-    EXPECT_FALSE(LogHolds(program, "failed (")) << "no attempt was left to time out";
+    for (const wxString& row : ActionLogRows(program))
+        EXPECT_FALSE(row.Contains("failed (")) << "no attempt was left to time out: " << row;
     ASSERT_EQ(program.Ask("select\tpage:Action Log"), "ok");
     program.Shot("project-closed");
     EXPECT_EQ(program.Close(), 0);
