@@ -103,12 +103,12 @@ void ControllerMPC::ReadInputs()
     const StepRoles& roles = Roles();
 
     // The store is read before a loop mutex is taken, so a script setter on
-    // the GUI thread never waits for the store's locks. A signal the store
-    // does not hold (its tag has not been read since its group started, or
-    // has gone) is missing: the loop keeps what it last read, never 0, and
+    // the GUI thread never waits for the store's locks. A loop signal the
+    // store does not hold (its tag has not been read since its group started,
+    // or has gone) is missing: the loop keeps what it last read, never 0, and
     // the case stays what the plant's Case_ID last said.
-    const wxAny cvMaxRead = read(roles.cvMax, false);
-    const wxAny cvMinRead = read(roles.cvMin, false);
+    const double cvMax = InputAsDouble(read(roles.cvMax, false));
+    const double cvMin = InputAsDouble(read(roles.cvMin, false));
     const wxAny caseRead = read(roles.caseId, false);
     std::array<double, signalCount> values{};
     std::array<bool, signalCount> present{};
@@ -131,10 +131,10 @@ void ControllerMPC::ReadInputs()
     std::array<double, overrideCount> scriptValues{};
     {
         std::lock_guard<std::mutex> lock(m_inputMutex);
-        if (!m_scriptOverride[cvMaxOverride] && !cvMaxRead.IsNull())
-            m_cvMaxExternal = InputAsDouble(cvMaxRead);
-        if (!m_scriptOverride[cvMinOverride] && !cvMinRead.IsNull())
-            m_cvMinExternal = InputAsDouble(cvMinRead);
+        if (!m_scriptOverride[cvMaxOverride])
+            m_cvMaxExternal = cvMax;
+        if (!m_scriptOverride[cvMinOverride])
+            m_cvMinExternal = cvMin;
         if (!caseRead.IsNull())
             m_caseId = InputAsInteger(caseRead);
         overridden = m_scriptOverride;

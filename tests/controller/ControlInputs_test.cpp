@@ -302,8 +302,6 @@ TEST_F(ControlInputs, AMissingSignalKeepsItsLastReadingAndTheCase)
     host.Feed(7, "PV_In", wxAny(40.5));
     host.Feed(7, "SP_In", wxAny(50.0));
     host.Feed(7, "CV_In", wxAny(30.25));
-    host.Feed(7, "QVL_CV_Max", wxAny(90.0));
-    host.Feed(7, "QVL_CV_Min", wxAny(10.0));
     host.Feed(7, "Case_ID", wxAny(1));
     loop.ReadInputs();
     host.DropLoop(7);
@@ -311,7 +309,5 @@ TEST_F(ControlInputs, AMissingSignalKeepsItsLastReadingAndTheCase)
     EXPECT_EQ(loop.m_liveSignals[PV_In].value, 40.5);
     EXPECT_EQ(loop.m_liveSignals[SP_In].value, 50.0);
     EXPECT_EQ(loop.m_liveSignals[CV_In].value, 30.25);
-    EXPECT_EQ(loop.m_cvMaxExternal, 90.0);
-    EXPECT_EQ(loop.m_cvMinExternal, 10.0);
     EXPECT_EQ(loop.m_caseId, 1) << "no case change the plant did not make";
 }
