@@ -5,12 +5,15 @@
 #include "connectivity/GroupEvents.h"
 #include "connectivity/GroupIo.h"
 #include "connectivity/ServerConnection.h"
+#include "connectivity/opcua/CertificateSummary.h"
 #include "core/GroupData.h"
 #include "core/TagData.h"
 
 #include <wx/intl.h>
 
+#include <ctime>
 #include <mutex>
+#include <optional>
 
 namespace
 {
@@ -28,6 +31,19 @@ void ResetTags(const std::vector<TagData*>& tags)
     }
 }
 
+// What the user reads when the server offers a certificate other than the
+// one trusted for it: which one, and where to review and trust it.
+wxString UntrustedCertificateText(const ServerData& server, const wxString& group, const wxString& offered)
+{
+    const std::optional<CertificateSummary> summary = SummarizeCertificate(offered, std::time(nullptr));
+    return wxString::Format(_("Server %s offers a certificate that is not the one trusted for it (SHA-256 thumbprint "
+                              "%s), so group %s cannot connect; it is tried again. To review the new certificate "
+                              "and trust it: disconnect, choose \"Browse this computer\" on the server, pick the "
+                              "server, press \"Discover...\" and compare the thumbprint with the one the server's "
+                              "administrator gives you."),
+                            server.name, summary ? summary->thumbprint : wxString(_("unknown")), group);
+}
+
 bool Ready(std::future<int>& stop)
 {
     return stop.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
@@ -35,7 +51,7 @@ bool Ready(std::future<int>& stop)
 
 bool IsDown(GroupLink link)
 {
-    return link == GroupLink::Failed || link == GroupLink::Lost;
+    return link == GroupLink::Failed || link == GroupLink::Lost || link == GroupLink::Untrusted;
 }
 
 // One worker's connection state as its group shows it, told to the sink at
@@ -83,16 +99,34 @@ void GroupWorker(GroupEventSink& sink, ServerData server, GroupData* group, std:
     // flows again, as does a worker that got its server back.
     bool down = IsDown(group->link.exchange(GroupLink::Connecting));
     bool failureTold = false; // within one outage the user is told once
+    wxString toldCertificate; // ... and once of each certificate not trusted
     bool firstConnection = true;
     int failedAttempts = 0;
     while (!Ready(stop))
     {
         // One connection per pass; a failed or lost one is dropped and, after
         // a wait that grows with each failed attempt, made anew.
-        ServerConnection connection(server);
+        // A stop ends a connection attempt at once: whoever stops the group
+        // must not wait for a server that does not answer.
+        ServerConnection connection(server, [&stop] { return Ready(stop); });
         if (!connection.IsConnected())
         {
-            if (!failureTold)
+            if (Ready(stop))
+                break; // given up, not failed: nothing to report
+            // A server with a new certificate is told apart from one that is
+            // away, also within an outage: only the user can trust it.
+            if (const wxString offered = connection.GetUntrustedCertificate(); !offered.empty())
+            {
+                if (offered != toldCertificate)
+                {
+                    toldCertificate = offered;
+                    link.Change(GroupLink::Untrusted);
+                    sink.GroupMessage(2, UntrustedCertificateText(server, group->GetName(), offered));
+                    ReportTagsBad(sink, *group, tags);
+                }
+                failureTold = true;
+            }
+            else if (!failureTold)
             {
                 failureTold = true;
                 link.Change(GroupLink::Failed);
@@ -123,6 +157,7 @@ void GroupWorker(GroupEventSink& sink, ServerData server, GroupData* group, std:
                                                   group->GetName(), server.name));
         down = false;
         failureTold = false;
+        toldCertificate.clear();
         firstConnection = false;
 
         std::chrono::milliseconds wait = ClampCycleWait(io.BasePeriod());

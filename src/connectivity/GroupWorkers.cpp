@@ -30,7 +30,7 @@ void GroupWorkers::Start(const ServerData& server, GroupData& group, std::vector
                                                  group.stop.get_future(), timing_);
 }
 
-void GroupWorkers::Stop(GroupData& group, int loop)
+void GroupWorkers::Stop(GroupData& group)
 {
     if (!group.worker)
         return;
@@ -47,8 +47,19 @@ void GroupWorkers::Stop(GroupData& group, int loop)
     group.link.compare_exchange_strong(expected, GroupLink::Idle);
     expected = GroupLink::Connecting;
     group.link.compare_exchange_strong(expected, GroupLink::Idle);
+}
+
+void GroupWorkers::ForgetLoop(int loop)
+{
     if (filter_)
         filter_->RemoveLoop(loop);
+}
+
+void GroupWorkers::ForgetTags(const std::vector<TagData*>& tags)
+{
+    if (filter_)
+        for (const TagData* tag : tags)
+            filter_->RemoveTag(tag);
 }
 
 void GroupWorkers::RegisterReading(const GroupData& group, int loop, const std::vector<TagData*>& tags)

@@ -24,11 +24,15 @@ public:
 
     // Starts the group's worker with its own copy of `server`, unless one runs.
     void Start(const ServerData& server, GroupData& group, std::vector<TagData*> tags);
-    // Stops and joins the group's worker, if one runs, and removes the entries
-    // of its loop (the number its tree node keeps, TreeNode::GetLoop) from the
-    // value store (the input group's next read makes them again). Never call
-    // it holding a lock a worker may wait for.
-    void Stop(GroupData& group, int loop);
+    // Stops and joins the group's worker, if one runs. The value store keeps
+    // what the group read: a group stopped for a moment (an edit) leaves its
+    // loop's signals as they were, never missing or 0. Never call it holding
+    // a lock a worker may wait for.
+    void Stop(GroupData& group);
+    // Drops from the value store every entry of a loop (its groups are all
+    // stopped), or of the given tags (they go, or change their role or loop).
+    void ForgetLoop(int loop);
+    void ForgetTags(const std::vector<TagData*>& tags);
 
     // After an input group's read, on the GUI thread: hands every tag of the
     // group to the value store under the group's loop number (its tree

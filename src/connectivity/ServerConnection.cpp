@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <thread>
+#include <utility>
 
 namespace
 {
@@ -45,7 +46,8 @@ int KindOf(ServerType type)
 }
 }
 
-ServerConnection::ServerConnection(const ServerData& server) : type_(KindOf(server.type))
+ServerConnection::ServerConnection(const ServerData& server, std::function<bool()> cancelled)
+    : type_(KindOf(server.type)), cancelled_(std::move(cancelled))
 {
     switch (type_)
     {
@@ -114,7 +116,7 @@ void ServerConnection::ConnectDa(const ServerData& server)
 void ServerConnection::PollDaStatus()
 {
     DWORD state = OPC_STATUS_FAILED;
-    for (int attempt = 0; attempt < StatusPollAttempts; ++attempt)
+    for (int attempt = 0; attempt < StatusPollAttempts && !Cancelled(); ++attempt)
     {
         std::this_thread::sleep_for(StatusPollPause);
         DAServerStatus status;
@@ -128,7 +130,7 @@ void ServerConnection::PollDaStatus()
 void ServerConnection::ConnectUa(const ServerData& server)
 {
     client_ = std::make_unique<OpcUaClient>(server);
-    if (!client_->Connect())
+    if (!client_->Connect(cancelled_))
         error_ = UaStatusText(client_->GetStatus());
 }
 
@@ -144,6 +146,11 @@ void ServerConnection::ConnectSimulator()
         return;
     }
     simulator_->Connect();
+}
+
+wxString ServerConnection::GetUntrustedCertificate() const
+{
+    return client_ ? client_->GetUntrustedCertificate() : wxString();
 }
 
 bool ServerConnection::WriteValue(const wxString& address, const wxAny& value, int datatype)

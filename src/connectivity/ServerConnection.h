@@ -5,6 +5,7 @@
 #include <wx/any.h>
 #include <wx/string.h>
 
+#include <functional>
 #include <memory>
 
 class COPCHost;
@@ -21,7 +22,10 @@ class Simulator;
 class ServerConnection
 {
 public:
-    explicit ServerConnection(const ServerData& server);
+    // `cancelled` is asked while the constructor waits for the server: once
+    // it says so the attempt ends unconnected at once, so that an owner
+    // stopping the thread never waits for a server that does not answer.
+    explicit ServerConnection(const ServerData& server, std::function<bool()> cancelled = {});
     ~ServerConnection();
     ServerConnection(const ServerConnection&) = delete;
     ServerConnection& operator=(const ServerConnection&) = delete;
@@ -31,6 +35,9 @@ public:
     // The kind served (SERVER_DA, SERVER_UA or SERVER_SIM): the first of those
     // bits in the record's type; 0 when it has none of them.
     int GetType() const { return type_; }
+    // After a failed OPC UA connection: the certificate the server offers
+    // (Base64 of the DER bytes) when it is not the trusted one; else empty.
+    wxString GetUntrustedCertificate() const;
 
     // The server object of the connection's kind; null for the other kinds.
     COPCServer* GetDaServer() const { return server_.get(); }
@@ -47,8 +54,10 @@ private:
     void ConnectUa(const ServerData& server);
     void ConnectSimulator();
     void PollDaStatus();
+    bool Cancelled() const { return cancelled_ && cancelled_(); }
 
     int type_;
+    std::function<bool()> cancelled_;
     wxString error_;
     bool comEntered_ = false;
     std::unique_ptr<COPCHost> host_;

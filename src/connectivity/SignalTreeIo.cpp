@@ -82,6 +82,8 @@ wxString SignalTreeIo::StatusText() const
         const GroupData* group = child->AsGroup();
         if (!group || !group->worker)
             continue;
+        if (group->link.load() == GroupLink::Untrusted)
+            return _("Server certificate not trusted");
         if (GroupLinkDown(*group))
             return _("Connection lost, retrying");
         connecting = connecting || group->link.load() != GroupLink::Connected;
@@ -118,6 +120,10 @@ bool SignalTreeIo::Disconnect()
     connected_ = false;
     for (const auto& child : tree_.GetRoot()->GetChildren())
         DisconnectGroup(child.get());
+    // Without workers nothing is read: the loops find their signals missing.
+    for (const auto& child : tree_.GetRoot()->GetChildren())
+        if (child->AsGroup())
+            workers_.ForgetLoop(child->GetLoop());
     if (power_)
         power_->SetState(0);
     return true;
@@ -144,8 +150,18 @@ void SignalTreeIo::DisconnectGroup(TreeNode* groupNode)
     GroupData* group = groupNode ? groupNode->AsGroup() : nullptr;
     if (!group || !group->worker)
         return;
-    workers_.Stop(*group, groupNode->GetLoop());
+    workers_.Stop(*group);
     tree_.NotifyChanged(groupNode); // a stopped group's row shows no connection state
+}
+
+void SignalTreeIo::ForgetReadings(TreeNode* node)
+{
+    if (!node)
+        return;
+    if (TagData* tag = node->AsTag())
+        workers_.ForgetTags({tag});
+    else if (node->AsGroup())
+        workers_.ForgetTags(TagsOf(*node));
 }
 
 bool SignalTreeIo::OnGroupRead(GroupData* group)

@@ -51,13 +51,19 @@ public:
     // connection, so that it tries at once rather than after its retry wait.
     // True when a worker was started.
     bool Connect();
-    // Stops every worker; nothing when not connected. True when it disconnected.
+    // Stops every worker and empties the value store of the tree's loops;
+    // nothing when not connected. True when it disconnected.
     bool Disconnect();
     // One group's worker, around changes of the group or its tags. A group
     // whose name names no loop ("LP<loop>_...") is not started: a warning
-    // goes to the action log instead.
+    // goes to the action log instead. Stopping a group keeps its readings in
+    // the value store, so that an edit leaves the loop's other signals alone.
     void ConnectGroup(TreeNode* groupNode);
     void DisconnectGroup(TreeNode* groupNode);
+    // Drops the value-store entries of a tag, or of every tag of a group,
+    // before it goes or takes another role or loop (stop the group first):
+    // its signals are missing until the group reads them again.
+    void ForgetReadings(TreeNode* node);
 
     // A worker's report, looked up now: false, and nothing done, when the
     // group has gone meanwhile. After a read the group's tag rows are

@@ -48,6 +48,7 @@ wxString GroupLinkText(const GroupData& group)
     case GroupLink::Connected: return _("Connected");
     case GroupLink::Failed: return _("Connection failed, retrying");
     case GroupLink::Lost: return _("Connection lost, retrying");
+    case GroupLink::Untrusted: return _("Certificate not trusted");
     case GroupLink::Idle:       // a worker that has not begun yet
     case GroupLink::Connecting: break;
     }
@@ -57,7 +58,7 @@ wxString GroupLinkText(const GroupData& group)
 bool GroupLinkDown(const GroupData& group)
 {
     const GroupLink link = group.link.load();
-    return group.worker && (link == GroupLink::Failed || link == GroupLink::Lost);
+    return group.worker && (link == GroupLink::Failed || link == GroupLink::Lost || link == GroupLink::Untrusted);
 }
 
 wxString TagCellText(TagData& tag, unsigned column, bool reading)

@@ -103,11 +103,15 @@ void ControllerMPC::ReadInputs()
     const StepRoles& roles = Roles();
 
     // The store is read before a loop mutex is taken, so a script setter on
-    // the GUI thread never waits for the store's locks.
+    // the GUI thread never waits for the store's locks. A loop signal the
+    // store does not hold (its tag has not been read since its group started,
+    // or has gone) is missing: the loop keeps what it last read, never 0, and
+    // the case stays what the plant's Case_ID last said.
     const double cvMax = InputAsDouble(read(roles.cvMax, false));
     const double cvMin = InputAsDouble(read(roles.cvMin, false));
-    const int caseId = InputAsInteger(read(roles.caseId, false));
+    const wxAny caseRead = read(roles.caseId, false);
     std::array<double, signalCount> values{};
+    std::array<bool, signalCount> present{};
     std::array<wxString, signalCount> units;
     bool pvRead = false;
     for (int index = 0; index < signalCount; ++index)
@@ -117,6 +121,7 @@ void ControllerMPC::ReadInputs()
         const wxAny value = read(SignalRoleName(static_cast<SignalIndex>(index)), true,
                                  &units[static_cast<std::size_t>(index)]);
         pvRead = pvRead || (index == PV_In && !value.IsNull());
+        present[static_cast<std::size_t>(index)] = !value.IsNull();
         values[static_cast<std::size_t>(index)] = InputAsDouble(value);
     }
     if (pvRead)
@@ -130,7 +135,8 @@ void ControllerMPC::ReadInputs()
             m_cvMaxExternal = cvMax;
         if (!m_scriptOverride[cvMinOverride])
             m_cvMinExternal = cvMin;
-        m_caseId = caseId;
+        if (!caseRead.IsNull())
+            m_caseId = InputAsInteger(caseRead);
         overridden = m_scriptOverride;
         scriptValues = m_scriptValue;
     }
@@ -139,7 +145,7 @@ void ControllerMPC::ReadInputs()
         for (std::size_t index = 0; index < signalCount; ++index)
         {
             SignalRecord& signal = m_liveSignals[index];
-            if (index != CV_Out)
+            if (index != CV_Out && present[index])
             {
                 signal.units = std::move(units[index]);
                 signal.value = values[index];

@@ -146,6 +146,12 @@ void Filter::RemoveLoop(int loop)
     std::erase_if(entries, [loop](const auto& item) { return item.first.loop == loop; });
 }
 
+void Filter::RemoveTag(const TagData* tag)
+{
+    std::lock_guard mapLock(mapMutex);
+    std::erase_if(entries, [tag](const auto& item) { return item.second->tag == tag; });
+}
+
 void Filter::Run(std::shared_future<int> stopSignal)
 {
     while (stopSignal.wait_for(kWakePeriod) != std::future_status::ready)

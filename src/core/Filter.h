@@ -107,6 +107,9 @@ public:
     TagData* FindTag(int loop, const wxString& name) const;
     // Drops every entry of a loop; loop 0 drops all entries.
     void RemoveLoop(int loop);
+    // Drops the entries of a tag (before it goes, or takes another role or
+    // loop); the other signals keep theirs.
+    void RemoveTag(const TagData* tag);
 
     // One pass of the filtering thread over every entry whose sample is due.
     // The thread calls it every 30 ms; tests on a manual clock call it to

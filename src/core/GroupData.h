@@ -16,6 +16,7 @@ enum class GroupLink
     Connected,  // the connection is up
     Failed,     // the worker could not connect (and tries again)
     Lost,       // the connection broke while the worker used it (it tries again)
+    Untrusted,  // the server offers a certificate other than the trusted one (it tries again)
 };
 
 // One I/O group of a loop, the client data of a group node in the signal

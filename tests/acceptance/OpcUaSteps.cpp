@@ -216,6 +216,16 @@ bool AddGroupWithTags(RunningProgram& program, bool input, const wxString& name,
     return true;
 }
 
+std::vector<wxString> ActionLogRows(RunningProgram& program)
+{
+    unsigned long rows = 0;
+    program.Value("rows\tpage:Action Log").ToULong(&rows);
+    std::vector<wxString> texts;
+    for (unsigned long row = 0; row < rows; ++row)
+        texts.push_back(program.Value(wxString::Format("row\tpage:Action Log\t%lu", row)));
+    return texts;
+}
+
 bool PvReadsGood(RunningProgram& program)
 {
     // A good reading shows a quality of 100 (the quality column's bar).

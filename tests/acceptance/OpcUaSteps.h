@@ -36,6 +36,8 @@ bool RemoveGroups(RunningProgram& program);
 bool AddGroupWithTags(RunningProgram& program, bool input, const wxString& name, const std::vector<wxString>& roles);
 // "Connect to server": the input group's "PV_In" then reads a good value.
 bool ConnectSignalTree(RunningProgram& program);
+// The texts of the action log's rows, oldest first.
+std::vector<wxString> ActionLogRows(RunningProgram& program);
 // The input group's "PV_In" shows a value of good quality (within 30 s).
 bool PvReadsGood(RunningProgram& program);
 // The output group's "CV_Out" has been written `moves` times since the

@@ -23,7 +23,7 @@ protected:
     void StopAll()
     {
         for (GroupData* group : started_)
-            workers_.Stop(*group, ParseGroupName(group->GetName()));
+            workers_.Stop(*group);
         started_.clear();
     }
 

@@ -111,7 +111,7 @@ TEST(ActionLogCategories, GroupWorkerRowsKeepTheirCategoryUnderATranslation)
     group.Add("PV_In", "Loop1.PV");
     workers.Start(server, *group.group, group.Tags());
     cycles.WaitUntilParked(1);
-    workers.Stop(*group.group, 1);
+    workers.Stop(*group.group);
 
     std::vector<std::pair<std::string, std::string>> rows;
     for (const ActionLogRow& row : log.Rows())

@@ -2,12 +2,15 @@
 // answers slowly: a dead server is seen by the first request of a cycle, a
 // lost connection is tried again with a growing wait until the server is
 // back (and the user is told both), a group is read in as few requests as
-// the server allows, and a stop is taken between two requests.
+// the server allows, and a stop is taken between two requests and during a
+// connection attempt.
 #include "ClientHome.h"
 #include "FreePort.h"
 #include "GroupWorkerFixture.h"
+#include "SilentHost.h"
 #include "UaTestServer.h"
 #include "connectivity/TagCellText.h"
+#include "connectivity/opcua/CertificateSummary.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -119,7 +122,7 @@ TEST_F(GroupWorkerOutageTest, ADeadServerIsSeenAtOnceAndTheGroupReconnectsWhenIt
     server.reset();
     const std::size_t reads = sink_.Reads();
     cycles_.Advance(100ms);
-    EXPECT_GE(sink_.Reads(), reads + 1);
+    EXPECT_EQ(sink_.Reads(), reads + 1) << "the failed read's one report: the tags were bad by then";
     for (TagData* tag : inputs.Tags())
     {
         EXPECT_EQ(StateOf(*tag).quality, 0);
@@ -160,7 +163,7 @@ TEST_F(GroupWorkerOutageTest, ADeadServerIsSeenAtOnceAndTheGroupReconnectsWhenIt
     EXPECT_EQ(sink_.Links(), expected);
 
     // Stopped, the group shows no state and counts as not connected.
-    workers_.Stop(group, 1);
+    workers_.Stop(group);
     EXPECT_EQ(GroupLinkText(group), "");
     EXPECT_EQ(group.link.load(), GroupLink::Idle);
 }
@@ -234,7 +237,7 @@ TEST_F(GroupWorkerOutageTest, AStopIsTakenBetweenTwoRequests)
     cycles_.WaitUntilParked(1);
     std::thread cycle([this] { cycles_.Advance(100ms); });
     ASSERT_TRUE(hold.WaitEntered()) << "the first write never reached the server";
-    workers_.Stop(*outputs.group, 1); // the server answers the first write only now
+    workers_.Stop(*outputs.group); // the server answers the first write only now
     cycle.join();
 
     {
@@ -270,7 +273,70 @@ TEST_F(GroupWorkerOutageTest, AServerThatHangsCostsOneRequestTimeout)
     EXPECT_TRUE(errors[0].Contains("BadTimeout")) << errors[0];
 
     const auto before = std::chrono::steady_clock::now();
-    workers_.Stop(*inputs.group, 1);
+    workers_.Stop(*inputs.group);
     EXPECT_LT(std::chrono::steady_clock::now() - before, 3s) << "the stop waited for the hung server again";
     server.Resume();
+}
+
+// A host that takes the connection and never answers holds each worker in
+// its connection attempt, which the stack would keep up for its whole
+// timeout. Stopping the groups ends the attempts at once: nothing counts as
+// failed, and the clients have let go of the host when the stop returns.
+TEST_F(GroupWorkerOutageTest, AStopEndsAConnectionAttemptThatTheHostNeverAnswers)
+{
+    SilentHost host;
+    const ServerData record(SERVER_UA, "Plant", wxString::FromUTF8(host.Url()));
+    TestGroup& inputs = Group("LP1_In", true, 100);
+    inputs.Add("PV_In", "ns=1;s=LP1.PV_In", UA_TYPES_DOUBLE);
+    TestGroup& outputs = Group("LP1_Out", false, 100);
+    outputs.Add("CV_Out", "ns=1;s=LP1.CV_Out", UA_TYPES_DOUBLE);
+    Start(record, inputs);
+    Start(record, outputs);
+    ASSERT_TRUE(host.WaitForClients(2)) << "both workers are in their connection attempts";
+
+    StopAll();
+    EXPECT_EQ(host.ClosedByClients(), 2u);
+    EXPECT_TRUE(sink_.Messages().empty()) << "given up, not failed: " << sink_.Messages().front().second;
+    EXPECT_EQ(inputs.group->link.load(), GroupLink::Idle);
+    EXPECT_EQ(outputs.group->link.load(), GroupLink::Idle);
+}
+
+// The server comes back with a new certificate. The group refuses it as it
+// must, and tells the user that the certificate is not trusted, with the new
+// one's thumbprint and where to review and trust it, rather than a server
+// that stays away; it keeps trying, and says it once.
+TEST_F(GroupWorkerOutageTest, AServerBackWithANewCertificateIsToldApartFromOneThatIsAway)
+{
+    auto server = std::make_unique<UaTestServer>();
+    const unsigned short port = server->Port();
+    const ServerData record = Record(*server);
+    TestGroup& inputs = Inputs(*server);
+    GroupData& group = *inputs.group;
+    Start(record, inputs);
+    cycles_.WaitUntilParked(1);
+    ASSERT_EQ(GroupLinkText(group), "Connected");
+
+    server.reset();
+    cycles_.Advance(100ms);
+    ASSERT_EQ(group.link.load(), GroupLink::Lost);
+    const TestCertificate renewed = MakeTestCertificate("Quorvel test server", "urn:quorvel:test:server");
+    server = std::make_unique<UaTestServer>(UaTestServer::Security::Full, port, renewed);
+    cycles_.Advance(1s);
+    EXPECT_EQ(server->SessionsOpened(), 0u);
+    EXPECT_EQ(group.link.load(), GroupLink::Untrusted);
+    EXPECT_EQ(GroupLinkText(group), "Certificate not trusted");
+    const std::vector<wxString> errors = MessagesOfLevel(2);
+    ASSERT_EQ(errors.size(), 2u) << "the loss, then the certificate";
+    const std::optional<CertificateSummary> summary = SummarizeCertificate(wxString(ToBase64(renewed.der)), 0);
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(errors[1], "Server Plant offers a certificate that is not the one trusted for it (SHA-256 thumbprint " +
+                             summary->thumbprint +
+                             "), so group LP1_In cannot connect; it is tried again. To review the new certificate "
+                             "and trust it: disconnect, choose \"Browse this computer\" on the server, pick the "
+                             "server, press \"Discover...\" and compare the thumbprint with the one the server's "
+                             "administrator gives you.");
+
+    cycles_.Advance(2s);
+    EXPECT_EQ(MessagesOfLevel(2).size(), 2u) << "told once";
+    EXPECT_EQ(group.link.load(), GroupLink::Untrusted);
 }

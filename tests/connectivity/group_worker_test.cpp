@@ -119,10 +119,16 @@ TEST_F(GroupWorkerTest, SimulatorReadingsReachTheValueStoreAndOutputsTheSimulato
     EXPECT_EQ(filter_.GetQuality(2, "Ext1_In"), 0);
     EXPECT_EQ(filter_.FindTag(2, "QVL_CV_Max"), nullptr) << "outputs are never registered";
 
-    // Stopping either group of a loop empties the loop's entries.
-    workers_.Stop(*outputs.group, 2);
-    EXPECT_EQ(filter_.FindTag(2, "PV_In"), nullptr);
+    // Stopping a group leaves the loop's readings alone; a loop whose groups
+    // are all stopped, or tags that go, lose theirs.
+    workers_.Stop(*outputs.group);
+    EXPECT_EQ(filter_.GetQuality(2, "PV_In"), 100);
     EXPECT_EQ(outputs.group->worker, nullptr);
+    workers_.ForgetTags({&pv});
+    EXPECT_EQ(filter_.FindTag(2, "PV_In"), nullptr);
+    EXPECT_NE(filter_.FindTag(2, "Ext1_In"), nullptr);
+    workers_.ForgetLoop(2);
+    EXPECT_EQ(filter_.FindTag(2, "Ext1_In"), nullptr);
 }
 
 TEST_F(GroupWorkerTest, UnreachableServerGivesOneErrorPerGroupAndIdles)
@@ -151,8 +157,8 @@ TEST_F(GroupWorkerTest, UnreachableServerGivesOneErrorPerGroupAndIdles)
     EXPECT_TRUE(StateOf(cv).changed) << "kept for the next connection";
     EXPECT_EQ(StateOf(inputs[0]).count, 0);
 
-    workers_.Stop(*inputs.group, 1);
-    workers_.Stop(*outputs.group, 1);
+    workers_.Stop(*inputs.group);
+    workers_.Stop(*outputs.group);
     std::vector<wxString> texts;
     for (const ActionLogRow& row : log.Rows())
         if (row.category == "OPC-Info")

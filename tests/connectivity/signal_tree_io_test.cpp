@@ -129,12 +129,20 @@ TEST_F(SignalTreeIoTest, ReportsRefreshTheRowsAndFeedTheValueStoreWhileTheGroupE
     GroupData* gone = outputs_->AsGroup();
     io_.DisconnectGroup(outputs_);
     EXPECT_EQ(GroupLinkText(*gone), "");
-    EXPECT_EQ(filter_.FindTag(1, "PV_In"), nullptr) << "stopping a group empties its loop's entries";
+    EXPECT_EQ(filter_.GetQuality(1, "PV_In"), 100) << "stopping one group leaves the loop's readings alone";
     tree_.Delete(outputs_);
     EXPECT_FALSE(io_.OnGroupWritten(gone));
     EXPECT_FALSE(io_.OnGroupLinkChanged(gone));
+
+    // A tag that goes takes its reading along; the group's next report
+    // registers the others again.
+    io_.ForgetReadings(inputs_);
+    EXPECT_EQ(filter_.FindTag(1, "PV_In"), nullptr);
     EXPECT_TRUE(io_.OnGroupRead(inputs_->AsGroup()));
-    EXPECT_EQ(filter_.GetQuality(1, "PV_In"), 100) << "the input group's next report registers it again";
+    EXPECT_EQ(filter_.GetQuality(1, "PV_In"), 100);
+    // Without workers nothing is read: the loop finds its signals missing.
+    EXPECT_TRUE(io_.Disconnect());
+    EXPECT_EQ(filter_.FindTag(1, "PV_In"), nullptr);
 }
 
 // A group name with an encoded lone surrogate, which the toolkit's UTF-8

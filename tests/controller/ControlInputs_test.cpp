@@ -292,3 +292,22 @@ TEST_F(ControlInputs, HistoriesAndIncrementsOnTheModelSide)
     Cycle(loop);
     EXPECT_EQ(loop.m_dCVHistoryCount, 1);
 }
+
+// A signal the store does not hold (its group stopped, its tag gone, or not
+// read again yet) is missing: the loop keeps its last reading and case, and
+// never takes 0 for it.
+TEST_F(ControlInputs, AMissingSignalKeepsItsLastReadingAndTheCase)
+{
+    LoopProbe& loop = AddProbe(7);
+    host.Feed(7, "PV_In", wxAny(40.5));
+    host.Feed(7, "SP_In", wxAny(50.0));
+    host.Feed(7, "CV_In", wxAny(30.25));
+    host.Feed(7, "Case_ID", wxAny(1));
+    loop.ReadInputs();
+    host.DropLoop(7);
+    loop.ReadInputs();
+    EXPECT_EQ(loop.m_liveSignals[PV_In].value, 40.5);
+    EXPECT_EQ(loop.m_liveSignals[SP_In].value, 50.0);
+    EXPECT_EQ(loop.m_liveSignals[CV_In].value, 30.25);
+    EXPECT_EQ(loop.m_caseId, 1) << "no case change the plant did not make";
+}

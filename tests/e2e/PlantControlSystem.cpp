@@ -78,6 +78,7 @@ void PlantControlSystem::Publish(PlantVariables& variables) const
                      {"CV_In", cv_},
                      {"SP_In", setpoint_},
                      {"Ext1_In", ext1_},
+                     {"Case_ID", UA_Int32{caseId_}},
                      {"MAN_Ctrl", mode_ == PlantMode::Man},
                      {"PID_Ctrl", mode_ == PlantMode::Pid},
                      {"QVL_Ctrl", mode_ == PlantMode::Qvl},

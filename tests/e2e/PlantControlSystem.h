@@ -20,7 +20,8 @@ enum class PlantMode
 // - in QVL mode the applied output is "CV_Out" clamped to 0..100; in MAN and
 //   PID mode the output stays where it is (the operator's value);
 // - the process advances one step; "PV_In", "CV_In" (the applied output),
-//   "SP_In", the mode indications and "Ext1_In" are published;
+//   "SP_In", the mode indications, "Ext1_In" and "Case_ID" (the operating
+//   case, 0 unless set) are published;
 // - "WD_In" counts up by one (0..1000, then 0 again), the plant's heartbeat
 //   that the loop's watchdog watches; the loop's last "WD_Out" is recorded.
 // Not thread-safe: its owner serialises the calls.
@@ -38,6 +39,7 @@ public:
     void Step(PlantVariables* variables);
 
     void SetExt1(double value) { ext1_ = value; }
+    void SetCaseId(int caseId) { caseId_ = caseId; }
     void SetSetpoint(double value) { setpoint_ = value; }
     void SetMode(PlantMode mode) { mode_ = mode; }
     void SetManualCv(double cv);
@@ -60,6 +62,7 @@ private:
     FopdtProcess process_;
     double cv_;
     double ext1_;
+    int caseId_ = 0;
     double setpoint_;
     double lastSetpointRequest_;
     PlantMode mode_ = PlantMode::Man;

@@ -206,6 +206,12 @@ void UaPlant::SetExt1(double value)
     plant_.SetExt1(value);
 }
 
+void UaPlant::SetCaseId(int caseId)
+{
+    std::lock_guard lock(mutex_);
+    plant_.SetCaseId(caseId);
+}
+
 void UaPlant::SetSetpoint(double value)
 {
     std::lock_guard lock(mutex_);

@@ -66,6 +66,7 @@ public:
 
     // What the operator or the plant changes on its side.
     void SetExt1(double value);
+    void SetCaseId(int caseId);
     void SetSetpoint(double value);
     void SetMode(Mode mode);
     void SetManualCv(double cv);

@@ -59,9 +59,9 @@ void WiredGroups::StartWorkers()
 void WiredGroups::StopWorkers()
 {
     if (in_.group)
-        workers_.Stop(*in_.group, loopNumber);
+        workers_.Stop(*in_.group);
     if (out_.group)
-        workers_.Stop(*out_.group, loopNumber);
+        workers_.Stop(*out_.group);
 }
 
 void WiredGroups::Scan()

@@ -62,11 +62,12 @@ bool HasPolicy(const UA_ClientConfig& config, const UA_String& uri)
 // Pins the endpoint and token policy under which a password or an issued
 // token may be sent, so that the stack's own choice cannot fall on one that
 // would expose it.
-UA_StatusCode PinEndpointForSecret(UA_ClientConfig& config, const wxString& url, UA_UserTokenType tokenType)
+UA_StatusCode PinEndpointForSecret(UA_ClientConfig& config, const wxString& url, UA_UserTokenType tokenType,
+                                   const ConnectCancel& cancelled)
 {
     size_t count = 0;
     UA_EndpointDescription* endpoints = nullptr;
-    UA_StatusCode status = FetchEndpoints(url.utf8_string().c_str(), count, endpoints);
+    UA_StatusCode status = FetchEndpoints(url.utf8_string().c_str(), count, endpoints, cancelled);
     if (status != UA_STATUSCODE_GOOD)
         return status;
 
@@ -91,6 +92,20 @@ UA_StatusCode PinEndpointForSecret(UA_ClientConfig& config, const wxString& url,
     }
     UA_Array_delete(endpoints, count, &UA_TYPES[UA_TYPES_ENDPOINTDESCRIPTION]);
     return status;
+}
+
+// What a connection attempt ends with when the server's certificate is not
+// the trusted one: the check itself refuses it, or the stack gives up the
+// channel it could not secure.
+bool RefusesServerCertificate(UA_StatusCode status)
+{
+    switch (status) {
+    case UA_STATUSCODE_BADCERTIFICATEUNTRUSTED:
+    case UA_STATUSCODE_BADSECURITYCHECKSFAILED:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -130,7 +145,7 @@ void OpcUaClient::DeleteStackClient()
     client_ = nullptr;
 }
 
-bool OpcUaClient::Connect()
+bool OpcUaClient::Connect(const std::function<bool()>& cancelled)
 {
     if (!client_ || server_.url.empty()) {
         status_ = UA_STATUSCODE_BADINTERNALERROR;
@@ -151,12 +166,15 @@ bool OpcUaClient::Connect()
 
     status_ = ConfigureSecurity(*config);
     if (status_ == UA_STATUSCODE_GOOD)
-        status_ = ConfigureIdentity(*config);
+        status_ = ConfigureIdentity(*config, cancelled);
     if (status_ == UA_STATUSCODE_GOOD) {
         connecting_ = true;
         channelRefused_ = false;
         UA_Client_getState(client_, &channelState_, nullptr, nullptr);
-        status_ = ConnectStatus(UA_Client_connect(client_, server_.url.utf8_string().c_str()));
+        status_ = UA_Client_connectAsync(client_, server_.url.utf8_string().c_str());
+        if (status_ == UA_STATUSCODE_GOOD)
+            status_ = FinishConnect(client_, true, cancelled);
+        status_ = ConnectStatus(status_);
         connecting_ = false;
         if (channelRefused_ && status_ != UA_STATUSCODE_BADCERTIFICATEUNTRUSTED)
             status_ = UA_STATUSCODE_BADSECURITYCHECKSFAILED;
@@ -164,7 +182,28 @@ bool OpcUaClient::Connect()
     connected_ = status_ == UA_STATUSCODE_GOOD;
     // From here on a closed channel stays closed (see SessionStatus).
     config->noReconnect = true;
+    untrustedCertificate_.clear();
+    if (RefusesServerCertificate(status_))
+        untrustedCertificate_ = OfferedCertificateOtherThanTrusted(cancelled);
     return connected_;
+}
+
+// The certificate check failed: ask the server, over discovery, which one it
+// offers, so the user can be told it is a new one and which.
+wxString OpcUaClient::OfferedCertificateOtherThanTrusted(const std::function<bool()>& cancelled) const
+{
+    size_t count = 0;
+    UA_EndpointDescription* endpoints = nullptr;
+    wxString offered;
+    if (FetchEndpoints(server_.url.utf8_string().c_str(), count, endpoints, cancelled) == UA_STATUSCODE_GOOD) {
+        for (size_t i = 0; i < count && offered.empty(); ++i) {
+            const wxString certificate = EncodeBase64(endpoints[i].serverCertificate);
+            if (!certificate.empty() && certificate != server_.servercertificate)
+                offered = certificate;
+        }
+    }
+    UA_Array_delete(endpoints, count, &UA_TYPES[UA_TYPES_ENDPOINTDESCRIPTION]);
+    return offered;
 }
 
 // A server that does not accept what our request to open a channel carries
@@ -241,14 +280,14 @@ UA_StatusCode OpcUaClient::ConfigureSecurity(UA_ClientConfig& config)
     return UA_STATUSCODE_GOOD;
 }
 
-UA_StatusCode OpcUaClient::ConfigureIdentity(UA_ClientConfig& config)
+UA_StatusCode OpcUaClient::ConfigureIdentity(UA_ClientConfig& config, const std::function<bool()>& cancelled)
 {
     UA_ExtensionObject_clear(&config.userIdentityToken);
     switch (server_.authentication) {
     case 1: {
         const UA_StatusCode status = UA_ClientConfig_setAuthenticationUsername(
             &config, server_.user.utf8_string().c_str(), server_.password.utf8_string().c_str());
-        return status == UA_STATUSCODE_GOOD ? PinEndpointForSecret(config, server_.url, UA_USERTOKENTYPE_USERNAME)
+        return status == UA_STATUSCODE_GOOD ? PinEndpointForSecret(config, server_.url, UA_USERTOKENTYPE_USERNAME, cancelled)
                                             : status;
     }
     case 2: {
@@ -273,7 +312,7 @@ UA_StatusCode OpcUaClient::ConfigureIdentity(UA_ClientConfig& config)
         const UA_StatusCode copied = UA_ByteString_copy(&borrowed, &identity->tokenData);
         Wipe(token);
         UA_ExtensionObject_setValue(&config.userIdentityToken, identity, &UA_TYPES[UA_TYPES_ISSUEDIDENTITYTOKEN]);
-        return copied == UA_STATUSCODE_GOOD ? PinEndpointForSecret(config, server_.url, UA_USERTOKENTYPE_ISSUEDTOKEN)
+        return copied == UA_STATUSCODE_GOOD ? PinEndpointForSecret(config, server_.url, UA_USERTOKENTYPE_ISSUEDTOKEN, cancelled)
                                             : copied;
     }
     default:

@@ -7,6 +7,7 @@
 #include <wx/string.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -73,8 +74,10 @@ public:
     // Takes the other's record and starts over with a fresh stack client.
     OpcUaClient& operator=(const OpcUaClient& other);
 
-    // Opens the session; true when the status is Good afterwards.
-    bool Connect();
+    // Opens the session; true when the status is Good afterwards. While it
+    // waits for the server it asks `cancelled` every few tens of milliseconds
+    // and gives up (BadRequestCancelledByClient) once that says so.
+    bool Connect(const std::function<bool()>& cancelled = {});
     // What a connection attempt reports. A server that refuses a secure
     // channel may answer with an error message whose code is not Bad (some
     // servers do while another client's handshake is in progress); the user
@@ -83,6 +86,10 @@ public:
     static UA_StatusCode ConnectStatus(UA_StatusCode fromStack);
     bool Disconnect();
     UA_StatusCode GetStatus() const { return status_; }
+    // After a Connect that failed on the server's certificate: the one the
+    // server offers now (Base64 of the DER bytes) when it is not the one the
+    // record trusts (a server that got a new certificate); empty otherwise.
+    const wxString& GetUntrustedCertificate() const { return untrustedCertificate_; }
     // Whether a session opened by Connect has been lost since.
     bool IsConnectionLost() const { return lost_; }
     bool IsCreated() const { return client_ != nullptr; }
@@ -154,7 +161,8 @@ private:
                               UA_StatusCode connectStatus);
     UA_StatusCode ReadRequest(const UA_ReadValueId* items, size_t count, UA_ReadResponse& response);
     UA_StatusCode ConfigureSecurity(UA_ClientConfig& config);
-    UA_StatusCode ConfigureIdentity(UA_ClientConfig& config);
+    UA_StatusCode ConfigureIdentity(UA_ClientConfig& config, const std::function<bool()>& cancelled);
+    wxString OfferedCertificateOtherThanTrusted(const std::function<bool()>& cancelled) const;
 
     ServerData server_;
     UA_Client* client_ = nullptr;
@@ -162,6 +170,7 @@ private:
     bool connected_ = false; // a session was opened by Connect and not closed by Disconnect
     bool lost_ = false;      // ... and has been lost since
     std::optional<std::size_t> maxNodesPerRead_;
+    wxString untrustedCertificate_;
     // What the stack's state callback keeps during Connect.
     bool connecting_ = false;
     bool channelRefused_ = false; // the server closed a channel we were opening

@@ -3,6 +3,7 @@
 #include <open62541/client.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -33,9 +34,25 @@ UA_StatusCode WithDiscoveryClient(const char* url, Call call)
     return client ? call(client.get()) : UA_STATUSCODE_BADOUTOFMEMORY;
 }
 
+// Asked between the steps of a connection attempt: true when its owner no
+// longer waits for it (a group being stopped).
+using ConnectCancel = std::function<bool()>;
+
+// Runs a connection that the stack has begun (UA_Client_connectAsync, or
+// UA_Client_connectSecureChannelAsync when `session` is false) until the
+// session (or the channel) is open, the attempt fails, the client's timeout
+// has passed (BadTimeout), or `cancelled` says so
+// (BadRequestCancelledByClient). The stack's own wait would hold the
+// calling thread for the whole timeout on a server that never answers, and
+// whoever joins that thread with it; this one looks at `cancelled` every
+// few tens of milliseconds. A connection that did not open is closed.
+UA_StatusCode FinishConnect(UA_Client* client, bool session, const ConnectCancel& cancelled);
+
 // GetEndpoints with a short-lived discovery client of its own; the caller
-// frees the array with UA_Array_delete.
-UA_StatusCode FetchEndpoints(const char* url, size_t& count, UA_EndpointDescription*& endpoints);
+// frees the array with UA_Array_delete. Its channel opens under `cancelled`
+// (see FinishConnect).
+UA_StatusCode FetchEndpoints(const char* url, size_t& count, UA_EndpointDescription*& endpoints,
+                             const ConnectCancel& cancelled = {});
 
 // Frees an array of security policies and leaves it empty: the stack appends
 // to whatever a configuration already holds.

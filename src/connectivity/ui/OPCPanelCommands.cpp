@@ -191,6 +191,9 @@ void OPCPanel::EditGroup(const wxDataViewItem& item)
         // The name goes through the tree, which renames under its mutex and
         // keeps the node's loop number current for the loops' output writes.
         GroupData& group = *node->AsGroup();
+        // Readings kept under another loop or direction would be the wrong signals.
+        if (edited.GetName() != group.GetName() || edited.input != group.input)
+            io_->ForgetReadings(node);
         group.description = edited.description;
         group.input = edited.input;
         group.scanrate = edited.scanrate;
@@ -229,6 +232,7 @@ void OPCPanel::EditTag(const wxDataViewItem& item)
         return;
     {
         PausedGroup paused(*this, group);
+        const wxString roleBefore = tag.GetConfiguration();
         {
             // The role is the tag's name for the loops' output writes, and
             // the value store reads the filter settings under the tag's mutex.
@@ -236,6 +240,8 @@ void OPCPanel::EditTag(const wxDataViewItem& item)
             std::lock_guard tagLock(tag.mutex);
             dialog.GetData(tag);
         }
+        if (tag.GetConfiguration() != roleBefore)
+            io_->ForgetReadings(node); // its reading belongs to the role it had
         tree_->NotifyChanged(node);
     }
     HandOnRanges(group, before);
@@ -290,6 +296,7 @@ void OPCPanel::DeleteGroup(const wxDataViewItem& item)
                      wxYES_NO | wxICON_WARNING | wxCENTRE, this) != wxYES)
         return;
     DisconnectGroup(item);
+    io_->ForgetReadings(node);
     ForgetItemsUnder(node);
     tree_->Delete(node);
     PostModified();
@@ -302,6 +309,7 @@ void OPCPanel::DeleteTag(const wxDataViewItem& item)
         return;
     {
         PausedGroup paused(*this, node->GetParent());
+        io_->ForgetReadings(node);
         ForgetItemsUnder(node);
         tree_->Delete(node);
     }

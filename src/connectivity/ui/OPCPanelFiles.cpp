@@ -54,8 +54,11 @@ void OPCPanel::ImportCsv()
         return;
     // The groups go with their workers; while connected the new (or, after a
     // failure, the old) groups get workers again, so "Connected" stays true.
-    for (const auto& group : tree_->GetRoot()->GetChildren())
+    // The store lets go of the old tags before the tree can replace them.
+    for (const auto& group : tree_->GetRoot()->GetChildren()) {
         DisconnectGroup(TreeModel::ItemOf(group.get()));
+        io_->ForgetReadings(group.get());
+    }
     SelectItem(wxDataViewItem());
     contextItem_ = wxDataViewItem();
     // The tree changes only once the whole file was read.
