@@ -3,28 +3,37 @@
 # (build/<preset>/src/app/Help), on every build where the text or a picture
 # changed. The pictures (docs/manual/pictures/*.png, screenshots of the
 # program) are converted to PDF by img2pdf, losslessly, into the folder where
-# groff runs: its PDF writer embeds PDF pictures only.
+# groff runs: its PDF writer embeds PDF pictures only; without img2pdf the
+# manual is typeset without them. A typesetting warning does not fail the
+# build (another groff may warn where this one does not): the test
+# UserManual.TypesetsWithoutAWarning does.
 find_program(GROFF_PROGRAM groff REQUIRED)
-find_program(IMG2PDF_PROGRAM img2pdf REQUIRED)
+find_program(IMG2PDF_PROGRAM img2pdf)
+if(NOT IMG2PDF_PROGRAM)
+  message(STATUS "img2pdf not found: the user manual is typeset without its pictures")
+endif()
 set(QUORVEL_HELP_DIR ${PROJECT_BINARY_DIR}/src/app/Help)
 set(QUORVEL_USER_MANUAL ${QUORVEL_HELP_DIR}/UserManual.pdf)
-set(manual_source ${PROJECT_SOURCE_DIR}/docs/manual/UserManual.ms)
+set(QUORVEL_MANUAL_SOURCE_DIR ${PROJECT_SOURCE_DIR}/docs/manual)
+set(manual_source ${QUORVEL_MANUAL_SOURCE_DIR}/UserManual.ms)
 set(manual_work ${PROJECT_BINARY_DIR}/docs/manual)
 file(MAKE_DIRECTORY ${manual_work})
 
-file(GLOB manual_pictures CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/manual/pictures/*.png)
 set(manual_picture_pdfs)
-foreach(picture ${manual_pictures})
-  get_filename_component(stem ${picture} NAME_WE)
-  set(picture_pdf ${manual_work}/${stem}.pdf)
-  add_custom_command(
-    OUTPUT ${picture_pdf}
-    COMMAND ${IMG2PDF_PROGRAM} --output ${picture_pdf} ${picture}
-    DEPENDS ${picture}
-    COMMENT "Converting the manual's picture ${stem}"
-    VERBATIM)
-  list(APPEND manual_picture_pdfs ${picture_pdf})
-endforeach()
+if(IMG2PDF_PROGRAM)
+  file(GLOB manual_pictures CONFIGURE_DEPENDS ${QUORVEL_MANUAL_SOURCE_DIR}/pictures/*.png)
+  foreach(picture ${manual_pictures})
+    get_filename_component(stem ${picture} NAME_WE)
+    set(picture_pdf ${manual_work}/${stem}.pdf)
+    add_custom_command(
+      OUTPUT ${picture_pdf}
+      COMMAND ${IMG2PDF_PROGRAM} --output ${picture_pdf} ${picture}
+      DEPENDS ${picture}
+      COMMENT "Converting the manual's picture ${stem}"
+      VERBATIM)
+    list(APPEND manual_picture_pdfs ${picture_pdf})
+  endforeach()
+endif()
 
 add_custom_command(
   OUTPUT ${QUORVEL_USER_MANUAL}
@@ -33,9 +42,7 @@ add_custom_command(
   # groff's own PDF writer, no LaTeX or Ghostscript needed. Run beside the
   # pictures, which the text names without a folder. Written beside, then
   # moved, so a failed run leaves no half file.
-  # Every warning (a missing picture among them) fails the build.
-  COMMAND sh -c "\"$0\" -k -t -ms -Tpdf -wall \"$1\" > \"$2\" 2> \"$3\"; status=$?; cat \"$3\" >&2; [ $status -eq 0 ] && [ ! -s \"$3\" ]"
-          ${GROFF_PROGRAM} ${manual_source} ${QUORVEL_USER_MANUAL}.part ${manual_work}/groff-warnings.txt
+  COMMAND sh -c "\"$0\" -k -t -ms -Tpdf \"$1\" > \"$2\"" ${GROFF_PROGRAM} ${manual_source} ${QUORVEL_USER_MANUAL}.part
   COMMAND ${CMAKE_COMMAND} -E rename ${QUORVEL_USER_MANUAL}.part ${QUORVEL_USER_MANUAL}
   WORKING_DIRECTORY ${manual_work}
   DEPENDS ${manual_source} ${manual_picture_pdfs}

@@ -106,11 +106,14 @@ TEST_F(Program, ASecondStartDoesNotWaitLongForAFirstInstanceThatDoesNotAnswer)
     ASSERT_NO_FATAL_FAILURE(ExpectFirstListensAndAnswers(first));
     ASSERT_EQ(kill(static_cast<pid_t>(first.Pid()), SIGSTOP), 0);
 
+    // The channel's limit, and room for a start of the program on a loaded
+    // machine (with the sanitizers) before it and for its end after it.
+    const auto bound = std::chrono::duration_cast<std::chrono::seconds>(IpcAnswerLimit) + std::chrono::seconds(10);
     Child second(program.string());
     ASSERT_TRUE(second.Started());
-    const bool ended = second.WaitForEnd(std::chrono::seconds(60));
+    const bool ended = second.WaitForEnd(bound);
     kill(static_cast<pid_t>(first.Pid()), SIGCONT);
-    ASSERT_TRUE(ended) << "the second start waited on";
+    ASSERT_TRUE(ended) << "the second start waited on beyond " << bound.count() << " s";
     EXPECT_EQ(second.Status(), 0) << "a hand-over that failed ends as quietly as one that worked";
 
     Child sender(wxString::Format("%s %s CLOSE", QUORVEL_SEND, socket.string()));

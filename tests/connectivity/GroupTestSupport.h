@@ -194,6 +194,10 @@ public:
     Simulator& operator*() const { return *simulator_; }
     Simulator* operator->() const { return simulator_; }
     SimLoop& Loop(int number) const { return *simulator_->FindLoop(std::to_string(number)); }
+    // The loop held busy until the lock goes: a group worker reads its input
+    // items once as it connects (to count the addresses the simulator does not
+    // know), before it counts as connected, and waits here meanwhile.
+    std::unique_lock<std::mutex> HoldLoop(int number) const { return std::unique_lock(Loop(number).configLock); }
 
 private:
     TempDir dir_;

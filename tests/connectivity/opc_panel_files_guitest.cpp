@@ -116,13 +116,22 @@ TEST_F(OpcPanelFilesTest, AnImportWhileConnectedGivesTheNewGroupsTheirWorkers)
 
     panel->Connect();
     cycles.WaitUntilParked(2);
+    Settle();
+    ASSERT_EQ(panel->GetStatusText(), "Connected");
     ScriptedDialogs dialogs;
     dialogs.Press(wxID_YES);
     panel->chosenFiles = {PathOf("tabs.csv")};
-    panel->ImportCsv();
-    EXPECT_TRUE(panel->IsConnected());
-    for (const auto& group : Tree().GetRoot()->GetChildren())
-        EXPECT_NE(group->AsGroup()->worker, nullptr) << group->GetLabel();
+    {
+        // The new input group's worker cannot count as connected while the loop is held.
+        const auto busy = simulator.HoldLoop(1);
+        panel->ImportCsv();
+        EXPECT_TRUE(panel->IsConnected());
+        EXPECT_EQ(panel->GetStatusText(), "Connecting") << "until the new groups' workers say they are connected";
+        for (const auto& group : Tree().GetRoot()->GetChildren())
+            EXPECT_NE(group->AsGroup()->worker, nullptr) << group->GetLabel();
+    }
     cycles.WaitUntilParked(2);
+    Settle();
+    EXPECT_EQ(panel->GetStatusText(), "Connected");
     panel->Disconnect();
 }

@@ -214,12 +214,16 @@ TEST_F(OpcPanelTest, ConnectedToTheSimulatorValuesReachTheRowsAndTheValueStore)
     panel->GetView()->Expand(Root());
     panel->GetView()->Expand(Item(inputs));
 
-    panel->Connect();
-    EXPECT_TRUE(panel->IsConnected());
-    EXPECT_EQ(panel->GetStatusText(), "Connecting") << "until the workers say they are connected";
-    EXPECT_FALSE(panel->GetToolBar()->GetToolEnabled(OPCPanel::ToolConnect));
-    EXPECT_TRUE(panel->GetToolBar()->GetToolEnabled(OPCPanel::ToolDisconnect));
-    EXPECT_EQ(Tree().GetRoot()->GetChildren()[2]->AsGroup()->worker, nullptr) << "a group of no loop";
+    {
+        // The input group's worker cannot count as connected while the loop is held.
+        const auto busy = simulator.HoldLoop(1);
+        panel->Connect();
+        EXPECT_TRUE(panel->IsConnected());
+        EXPECT_EQ(panel->GetStatusText(), "Connecting") << "until the workers say they are connected";
+        EXPECT_FALSE(panel->GetToolBar()->GetToolEnabled(OPCPanel::ToolConnect));
+        EXPECT_TRUE(panel->GetToolBar()->GetToolEnabled(OPCPanel::ToolDisconnect));
+        EXPECT_EQ(Tree().GetRoot()->GetChildren()[2]->AsGroup()->worker, nullptr) << "a group of no loop";
+    }
     cycles.WaitUntilParked(2);
     cycles.Advance(1000ms);
     Settle();

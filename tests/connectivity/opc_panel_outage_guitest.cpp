@@ -74,8 +74,11 @@ TEST_F(OpcPanelOutageTest, TheServerStoppedAndStartedAgainWhileConnected)
     panel->ApplyServer(Record());
     EXPECT_EQ(Cell(pv), "") << "the old server's reading is gone";
 
+    // A server that does not answer yet keeps the workers from connecting.
+    server->Pause();
     panel->Connect();
     EXPECT_EQ(panel->GetStatusText(), "Connecting");
+    server->Resume();
     cycles.WaitUntilParked(2);
     Settle();
     EXPECT_EQ(panel->GetStatusText(), "Connected");

@@ -53,7 +53,8 @@ void OPCPanel::ImportCsv()
     if (path.empty())
         return;
     // The groups go with their workers; while connected the new (or, after a
-    // failure, the old) groups get workers again, so "Connected" stays true.
+    // failure, the old) groups get workers again, so the panel stays
+    // connected and says "Connecting" until those workers are.
     // The store lets go of the old tags before the tree can replace them.
     for (const auto& group : tree_->GetRoot()->GetChildren()) {
         DisconnectGroup(TreeModel::ItemOf(group.get()));
@@ -64,9 +65,11 @@ void OPCPanel::ImportCsv()
     // The tree changes only once the whole file was read.
     const bool imported =
         ImportSignalTreeCsv(*tree_, path, CsvSeparatorChar(ReadSetting(config, SettingsKey::CSVSeparator)));
-    if (IsConnected())
+    if (IsConnected()) {
         for (const auto& group : tree_->GetRoot()->GetChildren())
             ConnectGroup(TreeModel::ItemOf(group.get()));
+        ShowConnectionState();
+    }
     config.Write(SettingsKey::CSVPath.name, wxFileName(path).GetPath());
     if (!imported) {
         wxMessageBox(_("There was a problem importing data") + "\n\n" +
