@@ -26,58 +26,10 @@ void DebugAssertionFailed([[maybe_unused]] const char* message)
 #endif
 }
 
-} // namespace
-
-ControllerMPC::ControllerMPC(int loop, LoopHost* owner, const wxString& description, TickSource& ticks)
-    : ControllerGeneric("QVL", loop, description),
-      m_owner(owner),
-      m_filter(owner != nullptr ? owner->GetFilter() : nullptr),
-      m_rates(AppContext::Get()->GetMpcRates()),
-      m_simulationMode(AppContext::Get()->IsSimulationMode()),
-      m_ticks(ticks),
-      MPC_Temp(loop),
-      MPC(loop)
-{
-    m_usageStart = wxDateTime::Now();
-    // SP - PV of the live records, which hold no value yet.
-    m_errorMean = m_liveSignals[SP_In].value - m_liveSignals[PV_In].value;
-    SetStartingValues();
-    AllocateMatrices();
-    m_communicationOk = true;
-}
-
-ControllerMPC::~ControllerMPC()
-{
-    // A loop that never ran is no misuse: the diagram keeps a loop read
-    // with a number that another loop has without starting it, and deletes
-    // it like any other.
-    if (m_thread != nullptr)
-    {
-        m_stop.set_value(0);
-        m_ticks.StopSignalled();
-        // A tick in progress holds the tick mutex to its end; the matrices
-        // are freed only after the thread has returned.
-        m_thread->join();
-        m_thread.reset();
-    }
-    Log(wxString::Format("LoopID[%d]: 'MPC_Thread' Finished", m_index), infoLevel);
-    Post("QVL-Info", wxString::Format(_("LoopID[%d]: Removing - OK!"), m_index));
-    m_matrices.reset();
-    Log(wxString::Format("QVL-LoopID[%d]: 'Deleted all QVL matrices", m_index), infoLevel);
-    if (m_scriptHandle != nullptr)
-    {
-        // What the engines' Unload does: a handle frees its code through the
-        // engine that made it, which it keeps alive, so the loop needs no
-        // engine of its own (nor to link one).
-        m_scriptHandle->ReleaseCode();
-        delete m_scriptHandle;
-    }
-}
-
 // The active values until the first copy of the edited set. A loop added on
 // the diagram starts with them; a loop loaded from a project has the edited
 // set copied in before it starts.
-void ControllerMPC::SetStartingValues()
+void SetStartingValues(MPCParameters& MPC)
 {
     MPC.updateinterval = 1.0;
     MPC.typeofprocess = 0;
@@ -109,6 +61,54 @@ void ControllerMPC::SetStartingValues()
     MPC.distenabled = false;
     MPC.extenabled.fill(false);
     // The learning settings keep the set's defaults: learning off.
+}
+
+} // namespace
+
+ControllerMPC::ControllerMPC(int loop, LoopHost* owner, const wxString& description, TickSource& ticks)
+    : ControllerGeneric("QVL", loop, description),
+      m_owner(owner),
+      m_filter(owner != nullptr ? owner->GetFilter() : nullptr),
+      m_rates(AppContext::Get()->GetMpcRates()),
+      m_simulationMode(AppContext::Get()->IsSimulationMode()),
+      m_ticks(ticks),
+      MPC_Temp(loop),
+      MPC(loop)
+{
+    m_usageStart = wxDateTime::Now();
+    // SP - PV of the live records, which hold no value yet.
+    m_errorMean = m_liveSignals[SP_In].value - m_liveSignals[PV_In].value;
+    SetStartingValues(MPC);
+    AllocateMatrices();
+    m_communicationOk = true;
+}
+
+ControllerMPC::~ControllerMPC()
+{
+    // A loop that never ran is no misuse: the diagram keeps a loop read
+    // with a number that another loop has without starting it, and deletes
+    // it like any other.
+    if (m_thread != nullptr)
+    {
+        m_stop.set_value(0);
+        m_ticks.StopSignalled();
+        // A tick in progress holds the tick mutex to its end; the matrices
+        // are freed only after the thread has returned.
+        m_thread->join();
+        m_thread.reset();
+    }
+    Log(wxString::Format("LoopID[%d]: 'MPC_Thread' Finished", m_index), infoLevel);
+    Post("QVL-Info", wxString::Format(_("LoopID[%d]: Removing - OK!"), m_index));
+    m_matrices.reset();
+    Log(wxString::Format("QVL-LoopID[%d]: 'Deleted all QVL matrices", m_index), infoLevel);
+    if (m_scriptHandle != nullptr)
+    {
+        // What the engines' Unload does: a handle frees its code through the
+        // engine that made it, which it keeps alive, so the loop needs no
+        // engine of its own (nor to link one).
+        m_scriptHandle->ReleaseCode();
+        delete m_scriptHandle;
+    }
 }
 
 void ControllerMPC::AllocateMatrices()
@@ -199,12 +199,19 @@ int ControllerMPC::GetLoopStatus() const
                                                                                                                   : 2;
 }
 
+// A loop's lines name its application: two applications may each have a loop 1.
+wxString ControllerMPC::WithApplication(const wxString& text) const
+{
+    const wxString application = m_owner != nullptr ? m_owner->GetApplicationName() : wxString();
+    return application.empty() ? text : "[" + application + "] " + text;
+}
+
 void ControllerMPC::Log(const wxString& text, int level) const
 {
-    Logger::Instance().Log(text, level);
+    Logger::Instance().Log(WithApplication(text), level);
 }
 
 void ControllerMPC::Post(const wxString& category, const wxString& text) const
 {
-    AppContext::Get()->GetMessageList()->Post(category, text);
+    AppContext::Get()->GetMessageList()->Post(category, WithApplication(text));
 }

@@ -50,6 +50,14 @@ public:
 
     // Empties the buffer (and its extremes); the pending points stay.
     void Clear();
+    // Puts the points among the samples in the order of their times, each at
+    // its own time: a point whose time the trace already holds (within 50
+    // ms: a trace file gives a row one time for all its traces) is left out, so that data
+    // imported twice, or exported and read back, is drawn once. When more
+    // samples than the buffer holds result, the oldest go. How many of the
+    // points the buffer keeps; how many were left out as held already goes
+    // to `alreadyHeld` when one is passed.
+    std::size_t MergePoints(std::vector<plotDynamicPoint> points, std::size_t* alreadyHeld = nullptr);
     const DynamicPointCircularBuffer& GetBuffer() const { return buffer_; }
     std::uint64_t GetSize() const { return buffer_.GetSize(); }
     const plotDynamicPoint& Get(std::uint64_t i) const { return buffer_.Get(i); }

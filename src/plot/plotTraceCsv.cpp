@@ -184,6 +184,17 @@ wxString plotImportReason(int result)
     }
 }
 
+wxString plotImportSummary(const plotImportTally& tally, const wxString& path)
+{
+    wxString text = wxString::Format(_("Imported %zu samples from '%s'."), tally.taken, path);
+    if (tally.alreadyHeld > 0)
+        text << "\n\n"
+             << wxString::Format(_("%zu samples of the file were on the page already, at the same times, and were "
+                                   "not added again."),
+                                 tally.alreadyHeld);
+    return text;
+}
+
 wxString plotColumnTag(const wxString& column)
 {
     return column.BeforeFirst('-');

@@ -91,6 +91,15 @@ void CentreInsideScreen(wxWindow& window)
     PlaceOnScreen(window, window.GetRect());
 }
 
+void KeepWithinWorkArea(wxWindow& dialog)
+{
+    const wxWindow* parent = dialog.GetParent();
+    const wxRect around = parent != nullptr ? parent->GetScreenRect() : dialog.GetScreenRect();
+    // A largest size only: the toolkit then cuts the remembered size down to
+    // it, and centres a window that fits inside the display.
+    dialog.SetMaxSize(WorkAreaAround(around).GetSize());
+}
+
 bool RestoreWindowRect(wxWindow& window, const wxString& prefix)
 {
     wxRect rect;

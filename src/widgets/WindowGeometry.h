@@ -36,6 +36,12 @@ void PlaceOnScreen(wxWindow& window, const wxRect& wanted);
 // Centres the window (on its parent, else on the screen), then fits it.
 void CentreInsideScreen(wxWindow& window);
 
+// Keeps a dialog that sizes itself (the desktop's file chooser opens at the
+// size it remembers in the desktop's own settings, perhaps from a larger
+// screen) within the work area of the display its parent lies on, so that
+// its buttons stay in reach. Called before the dialog is shown.
+void KeepWithinWorkArea(wxWindow& dialog);
+
 // What every remembering window does once it is built: applies the stored
 // geometry, fitted to the screen, when all four values exist and the
 // rectangle lies on a present display, otherwise centres the window; true

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <wx/xml/xml.h>
 
+#include <algorithm>
 #include <optional>
 
 namespace
@@ -29,7 +30,7 @@ wxXmlNode* OpcOf(wxXmlNode* application)
 
 // The element written anew for the plant, in the old one's place. No cipher:
 // an anonymous record has no secret to store.
-void PointOpcAtPlant(wxXmlNode* application, wxXmlNode* opc, const UaPlant& plant)
+void PointOpcAtPlant(wxXmlNode* application, wxXmlNode* opc, const UaPlant& plant, const PlantLoopSetup& setup)
 {
     SignalTree tree;
     LoadOpcElement(opc, tree, maxLoops, std::nullopt);
@@ -40,6 +41,11 @@ void PointOpcAtPlant(wxXmlNode* application, wxXmlNode* opc, const UaPlant& plan
             const std::string role = tag.tag->GetConfiguration().utf8_string();
             tag.tag->address = wxString::Format("ns=%u;s=%s", unsigned(plant.Namespace()), plant.NodeName(role));
             tag.tag->datatype = UaTypeIndexOf(role);
+            if (std::find(setup.filteredRoles.begin(), setup.filteredRoles.end(), role) != setup.filteredRoles.end())
+            {
+                tag.tag->filteractive = true;
+                tag.tag->filter = TagData::MovingAverageFilter;
+            }
         }
 
     wxXmlNode written(wxXML_ELEMENT_NODE, "Written");
@@ -50,9 +56,25 @@ void PointOpcAtPlant(wxXmlNode* application, wxXmlNode* opc, const UaPlant& plan
     application->RemoveChild(opc);
     delete opc;
 }
+// Every loop element below `node` (the one element that carries the
+// attribute) takes the update interval.
+void SetUpdateInterval(wxXmlNode* node, double seconds)
+{
+    for (wxXmlNode* child = node->GetChildren(); child; child = child->GetNext())
+    {
+        if (child->GetType() != wxXML_ELEMENT_NODE)
+            continue;
+        if (child->HasAttribute("updateinterval"))
+        {
+            child->DeleteAttribute("updateinterval");
+            child->AddAttribute("updateinterval", wxString::FromCDouble(seconds));
+        }
+        SetUpdateInterval(child, seconds);
+    }
+}
 } // namespace
 
-bool PointProjectAtPlant(const std::filesystem::path& project, const UaPlant& plant)
+bool PointProjectAtPlant(const std::filesystem::path& project, const UaPlant& plant, const PlantLoopSetup& setup)
 {
     wxXmlDocument document;
     if (!document.Load(project.string()))
@@ -70,7 +92,9 @@ bool PointProjectAtPlant(const std::filesystem::path& project, const UaPlant& pl
             wxXmlNode* opc = application->GetName() == "Application" ? OpcOf(application) : nullptr;
             if (!opc)
                 continue;
-            PointOpcAtPlant(application, opc, plant);
+            PointOpcAtPlant(application, opc, plant, setup);
+            if (setup.updateInterval)
+                SetUpdateInterval(application, *setup.updateInterval);
             ++pointed;
         }
     }
@@ -90,11 +114,12 @@ void WritePlantSettings(std::chrono::milliseconds watchdogRate)
     settings.Flush();
 }
 
-void InstallOnThePlant(RunningProgram& program, const UaPlant& plant, std::chrono::milliseconds watchdogRate)
+void InstallOnThePlant(RunningProgram& program, const UaPlant& plant, std::chrono::milliseconds watchdogRate,
+                       const PlantLoopSetup& setup)
 {
     ASSERT_TRUE(program.Start());
     ASSERT_TRUE(program.WaitFor("tree\tpane:Tree", [](const wxString& items) { return !items.empty(); }));
     ASSERT_EQ(program.Close(), 0);
-    ASSERT_TRUE(PointProjectAtPlant(program.Install() / "Config" / "default.xml", plant));
+    ASSERT_TRUE(PointProjectAtPlant(program.Install() / "Config" / "default.xml", plant, setup));
     WritePlantSettings(watchdogRate);
 }

@@ -55,11 +55,17 @@ TEST_F(ControlInputs, ReadTakesTheStoreUnlessTheScriptSetTheValue)
     loop.ReadInputs();
     EXPECT_EQ(loop.m_liveSignals[SP_In].value, 55.0);
     EXPECT_EQ(loop.m_cvMaxExternal, 80.0);
+    // The views ask, by role, which values are the script's.
+    EXPECT_EQ(loop.GetScriptValue("SP_In"), 55.0);
+    EXPECT_EQ(loop.GetScriptValue("QVL_CV_Max"), 80.0);
+    for (const char* role : {"PV_In", "CV_Out", "QVL_CV_Min", "WD_In"})
+        EXPECT_EQ(loop.GetScriptValue(role), std::nullopt) << role;
 
     loop.ClearScriptOverrides();
     loop.ReadInputs();
     EXPECT_EQ(loop.m_liveSignals[SP_In].value, 60.0);
     EXPECT_EQ(loop.m_cvMaxExternal, 95.0);
+    EXPECT_EQ(loop.GetScriptValue("SP_In"), std::nullopt);
 }
 
 TEST_F(ControlInputs, FirstModeIndicationThatIsOnWins)

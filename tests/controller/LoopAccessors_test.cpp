@@ -9,11 +9,11 @@
 
 using LoopAccessors = LoopFixture;
 
-TEST_F(LoopAccessors, UsageCountsQvlCyclesAmongControlCycles)
+TEST_F(LoopAccessors, UsageCountsStepsInControlAmongControlPeriods)
 {
     LoopProbe& loop = AddProbe(1);
     EXPECT_EQ(loop.GetUsage(), 0.0);
-    loop.m_controlCycles = 4;
+    loop.m_usagePeriods = 4;
     loop.m_qvlCycles = 3;
     EXPECT_EQ(loop.GetUsage(), 0.75);
     loop.ResetUsage();

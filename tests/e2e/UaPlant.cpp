@@ -224,6 +224,12 @@ void UaPlant::SetMode(Mode mode)
     plant_.SetMode(mode);
 }
 
+void UaPlant::SettleAt(double cv)
+{
+    std::lock_guard lock(mutex_);
+    plant_.SettleAt(cv);
+}
+
 void UaPlant::SetManualCv(double cv)
 {
     std::lock_guard lock(mutex_);

@@ -70,6 +70,9 @@ public:
     void SetSetpoint(double value);
     void SetMode(Mode mode);
     void SetManualCv(double cv);
+    // The plant at another output and settled there: what a plant restarted
+    // at another operating point shows.
+    void SettleAt(double cv);
 
     double Pv() const { return Locked(&PlantControlSystem::Pv); }
     double AppliedCv() const { return Locked(&PlantControlSystem::AppliedCv); }

@@ -28,6 +28,7 @@ public:
     }
     OutputReach GetOutputReach(int loop, const wxString& role) override { return tree_.GetOutputReach(loop, role); }
     void WithdrawTagValue(int loop, const wxString& role) override { tree_.WithdrawTagValue(loop, role); }
+    unsigned GetConnectionCount(int loop) override { return tree_.GetConnectionCount(loop); }
     void QueueScriptEvent(ControllerMPC*) override {}
     Prompter& GetPrompter() override { return prompter_; }
 
@@ -91,8 +92,14 @@ protected:
             ticks_.AdvanceBy(Ms(scanRateMs));
         }
     }
-    // The loop's output as the signal tree holds it for the output worker.
-    double TreeOutput() { return this->tree_.GetTagValue("LP1_Out", "CV_Out").template As<double>(); }
+    // The loop's output as the signal tree holds it for the output worker;
+    // NaN while it holds none (nothing stored on the present connection).
+    double TreeOutput()
+    {
+        const wxAny value = this->tree_.GetTagValue("LP1_Out", "CV_Out");
+        double number = NAN;
+        return value.IsNull() || !value.GetAs(&number) ? NAN : number;
+    }
 
     struct Response
     {

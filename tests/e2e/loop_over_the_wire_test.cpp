@@ -10,6 +10,7 @@
 #include "RecordedMessages.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -130,11 +131,29 @@ TEST_F(LoopOverTheWireFaults, CommunicationLostWhenTheServerGoesAndResumedWhenIt
     RunWithoutScans(10.0);
     EXPECT_EQ(TreeOutput(), frozen);
 
+    // Meanwhile the plant's operator has moved it 10 below the held output.
     // The server comes back and the workers are started again: the heartbeat
-    // moves, the loop resumes and controls the plant to the new setpoint.
+    // moves, the loop takes over from the plant's present output, not the
+    // one it held, and controls the plant to the new setpoint.
+    const double restartCv = frozen - 10.0;
+    plant_.SettleAt(restartCv);
     plant_.StartServer();
     StopWorkers();
     StartWorkers();
+    double first = NAN;
+    for (int scan = 0; scan < 100 && std::isnan(first); ++scan)
+    {
+        Run(0.1);
+        first = TreeOutput();
+    }
+    ASSERT_FALSE(std::isnan(first)) << "the loop writes again";
+    EXPECT_LT(std::fabs(first - restartCv), std::fabs(first - frozen))
+        << "the first output after the outage, " << first << ", moves on from the plant's " << restartCv;
+    // The setpoint request made while the server was away never reached the
+    // plant (nothing stored then is written on the new connection): the
+    // operator makes it again.
+    EXPECT_LT(std::fabs(plant_.Setpoint() - start), 1.0);
+    ASSERT_TRUE(tree_.SetTagValue(wxAny(start + 6.0), loopNumber, "SP_Req"));
     ExpectResumedTo(start + 6.0);
 }
 

@@ -171,20 +171,34 @@ void TrendingPanel::OnItemActivated(wxDataViewEvent& event)
 void TrendingPanel::OnContextMenu(wxDataViewEvent& event)
 {
     contextItem_ = event.GetItem();
-    wxMenu menu;
+    const std::unique_ptr<wxMenu> menu = BuildContextMenu(contextItem_);
+    dialogs_->ShowMenu(this, *menu);
+}
+
+std::unique_ptr<wxMenu> TrendingPanel::BuildContextMenu(const wxDataViewItem& item) const
+{
+    auto menu = std::make_unique<wxMenu>();
     const auto add = [&menu](int id, const wxString& label, const wxArtID& art) {
-        auto* item = new wxMenuItem(&menu, id, label);
-        item->SetBitmap(wxArtProvider::GetBitmapBundle(art, wxART_MENU));
-        menu.Append(item);
+        auto* entry = new wxMenuItem(menu.get(), id, label);
+        entry->SetBitmap(wxArtProvider::GetBitmapBundle(art, wxART_MENU));
+        menu->Append(entry);
     };
     add(idNewTag, _("New tag"), wxART_NEW);
-    if (contextItem_.IsOk()) {
+    if (item.IsOk()) {
         add(idDeleteTag, _("Delete tag"), wxART_DELETE);
         add(idSaveTag, _("Save tag..."), wxART_FILE_SAVE_AS);
     }
     if (list_->GetItemCount() > 1)
         add(idSaveAllTags, _("Save all tags..."), wxART_FILE_SAVE_AS);
-    dialogs_->ShowMenu(this, menu);
+    return menu;
+}
+
+void TrendingPanel::ChooseContextCommand(const wxDataViewItem& item, int id)
+{
+    contextItem_ = item;
+    wxCommandEvent command(wxEVT_MENU, id);
+    command.SetEventObject(this);
+    ProcessWindowEvent(command);
 }
 
 void TrendingPanel::OnSelectionChanged(wxDataViewEvent& event)
