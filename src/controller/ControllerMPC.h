@@ -316,6 +316,10 @@ public:
     // Checks the edited set as the NewTuning initialisation will; the
     // reasons of a refusal, in the words of the log, go to `problems`.
     bool ValidateEditedTuning(std::vector<wxString>& problems) const;
+    // A loop held back until now starts on what its page shows: the edited
+    // set, deployed rows included, becomes the active one. No effect once
+    // the loop runs (it takes edits through NewTuning). GUI thread.
+    void TakeEditedTuningBeforeStart();
     // After a case change: clears the request and gives the case number and
     // the channel enables it brought; false when no refresh is pending.
     bool TakeCaseRefresh(int& caseId, std::array<bool, 5>& extEnabled);

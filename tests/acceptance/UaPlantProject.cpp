@@ -72,6 +72,36 @@ void SetUpdateInterval(wxXmlNode* node, double seconds)
         SetUpdateInterval(child, seconds);
     }
 }
+
+// Every loop element below `node` (the element with the update interval)
+// takes the model in its CV model element.
+void SetMainModel(wxXmlNode* node, const PlantLoopModel& model)
+{
+    for (wxXmlNode* child = node->GetChildren(); child; child = child->GetNext())
+    {
+        if (child->GetType() != wxXML_ELEMENT_NODE)
+            continue;
+        if (child->HasAttribute("updateinterval"))
+        {
+            for (wxXmlNode* cv = child->GetChildren(); cv; cv = cv->GetNext())
+            {
+                if (cv->GetType() != wxXML_ELEMENT_NODE || cv->GetName() != "CV")
+                    continue;
+                constexpr double step = 10.0; // a CV step of 10 and the PV change it brings
+                const std::pair<const char*, double> figures[] = {{"delta", step},
+                                                                  {"deltapv", model.gain * step},
+                                                                  {"deadtime", model.deadTime},
+                                                                  {"timeconstant", model.timeConstant}};
+                for (const auto& [name, value] : figures)
+                {
+                    cv->DeleteAttribute(name);
+                    cv->AddAttribute(name, wxString::FromCDouble(value));
+                }
+            }
+        }
+        SetMainModel(child, model);
+    }
+}
 } // namespace
 
 bool PointProjectAtPlant(const std::filesystem::path& project, const UaPlant& plant, const PlantLoopSetup& setup)
@@ -95,6 +125,8 @@ bool PointProjectAtPlant(const std::filesystem::path& project, const UaPlant& pl
             PointOpcAtPlant(application, opc, plant, setup);
             if (setup.updateInterval)
                 SetUpdateInterval(application, *setup.updateInterval);
+            if (setup.model)
+                SetMainModel(application, *setup.model);
             ++pointed;
         }
     }

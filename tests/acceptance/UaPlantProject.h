@@ -14,10 +14,19 @@ class UaPlant;
 // its first start, pointed at the plant afterwards.
 
 // What an installation sets up otherwise than the demo project does.
+// A loop's main model as the engineer enters it: the process's own figures.
+struct PlantLoopModel
+{
+    double gain;         // PV units per CV unit
+    double deadTime;     // s
+    double timeConstant; // s
+};
+
 struct PlantLoopSetup
 {
     std::optional<double> updateInterval; // seconds, of every loop
     std::vector<std::string> filteredRoles; // these tags with their filter on
+    std::optional<PlantLoopModel> model;    // of every loop
 };
 
 // Every application of the project file gets the plant as its server (the

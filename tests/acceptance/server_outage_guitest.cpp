@@ -402,14 +402,18 @@ class ServerRestart : public testing::TestWithParam<RestartCase>
 // loop turned on at that state writes first.
 TEST_P(ServerRestart, AServerRestartedBetweenTwoStepsGetsTheTurnOnMoveFirst)
 {
-    const FopdtSettings process;
+    // A process slow enough for a step of 5 s, and the loop's model of it.
+    FopdtSettings process;
+    process.timeConstant = 20.0;
+    process.deadTime = 5.0;
+    const PlantLoopModel model{process.gain, process.deadTime, process.timeConstant};
     constexpr double heldCv = 15.0;
     constexpr double restartCv = 40.0;
     constexpr double outputRange = 100.0;
     UaPlant plant(process, 1, heldCv);
     plant.StartStepping(SteadyClock());
     RunningProgram program(std::string("server-restart-") + GetParam().name);
-    InstallOnThePlant(program, plant, 3000ms, PlantLoopSetup{5.0, GetParam().filteredRoles});
+    InstallOnThePlant(program, plant, 3000ms, PlantLoopSetup{5.0, GetParam().filteredRoles, model});
     ASSERT_FALSE(HasFatalFailure());
 
     ASSERT_TRUE(program.Start());
