@@ -60,11 +60,8 @@ void DynamicTrace::Clear()
 std::size_t DynamicTrace::MergePoints(std::vector<plotDynamicPoint> points, std::size_t* alreadyHeld)
 {
     const auto earlier = [](const plotDynamicPoint& a, const plotDynamicPoint& b) { return a.time < b.time; };
-    // A trace file gives each row one time, that of the row's first trace;
-    // the other traces of the same sampling pass were taken a few
-    // milliseconds apart. Samples of one trace lie at least a refresh period
-    // (100 ms and more) apart: 50 ms, in days.
-    constexpr double sameTime = 0.05 / 86400.0;
+    // A trace file gives each row one time, that of the row's oldest sample.
+    constexpr double sameTime = plotSameSampleTime;
     std::vector<double> heldTimes;
     heldTimes.reserve(buffer_.GetSize());
     for (std::uint64_t i = 0; i < buffer_.GetSize(); ++i)

@@ -10,6 +10,11 @@
 #include <deque>
 #include <vector>
 
+// Samples of different traces taken within this time (in days: 50 ms) are of
+// one sampling pass; those of one trace lie a refresh period (100 ms and
+// more) apart.
+inline constexpr double plotSameSampleTime = 0.05 / 86400.0;
+
 // One trace of the trend window: what it is called and how it is drawn, its
 // samples in a ring buffer of the window's capacity, and the samples that
 // arrived while it was paused.

@@ -50,7 +50,7 @@ std::optional<std::string> plotDynamicWindow::ExportCsvBytes(int traceIndex, wxC
     const bool wasLive = !paused_;
     PauseAll();
     std::string bytes = plotCsvFileBytes(
-        plotTraceCsvText(exported, capacity_, char(separator), plotDecimalSeparator()), withBom);
+        plotTraceCsvText(exported, char(separator), plotDecimalSeparator()), withBom);
     if (wasLive)
         ResumeAll();
     return bytes;

@@ -23,11 +23,12 @@ enum plotImportResult
 };
 
 // The whole text of a trace file for these traces: the header line, then one
-// line per row position, oldest first, with the Index counting samples back
-// from the newest. Values are written as "%g" with decimalSeparator, except
-// that a comma-separated file always takes '.'.
-std::string plotTraceCsvText(const std::vector<const DynamicTrace*>& traces, std::uint64_t capacity,
-                             char separator, wxChar decimalSeparator);
+// line per sampling pass (the traces' samples taken within
+// plotSameSampleTime of each other), oldest first, with the Index counting
+// rows back from the newest. Values are written as "%g" with
+// decimalSeparator, except that a comma-separated file always takes '.'.
+std::string plotTraceCsvText(const std::vector<const DynamicTrace*>& traces, char separator,
+                             wxChar decimalSeparator);
 
 // A trace file as read, before it touches any trace.
 struct plotTraceTable
