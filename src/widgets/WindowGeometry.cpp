@@ -4,6 +4,7 @@
 #include "core/ConfigManager.h"
 
 #include <wx/display.h>
+#include <wx/filedlg.h>
 #include <wx/window.h>
 
 #include <algorithm>
@@ -91,10 +92,13 @@ void CentreInsideScreen(wxWindow& window)
     PlaceOnScreen(window, window.GetRect());
 }
 
-void KeepWithinWorkArea(wxWindow& dialog)
+void KeepWithinWorkArea(wxFileDialog& dialog)
 {
     const wxWindow* parent = dialog.GetParent();
     const wxRect around = parent != nullptr ? parent->GetScreenRect() : dialog.GetScreenRect();
+    // The toolkit hands size limits on only for a window it knows to be
+    // resizable, and the chooser, which is, does not say so in its style.
+    dialog.SetWindowStyleFlag(dialog.GetWindowStyleFlag() | wxRESIZE_BORDER);
     // A largest size only: the toolkit then cuts the remembered size down to
     // it, and centres a window that fits inside the display.
     dialog.SetMaxSize(WorkAreaAround(around).GetSize());

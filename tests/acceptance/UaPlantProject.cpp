@@ -34,7 +34,13 @@ void PointOpcAtPlant(wxXmlNode* application, wxXmlNode* opc, const UaPlant& plan
 {
     SignalTree tree;
     LoadOpcElement(opc, tree, maxLoops, std::nullopt);
-    tree.SetServer(plant.Record());
+    ServerData server = plant.Record();
+    if (setup.secureEndpoint)
+    {
+        server.securitymode = UA_MESSAGESECURITYMODE_SIGNANDENCRYPT;
+        server.securitypolicy = "http://opcfoundation.org/UA/SecurityPolicy#Basic256Sha256";
+    }
+    tree.SetServer(server);
     for (const SignalGroupRef& group : tree.ListGroups())
         for (const SignalTagRef& tag : group.tags)
         {

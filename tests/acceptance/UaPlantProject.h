@@ -27,6 +27,10 @@ struct PlantLoopSetup
     std::optional<double> updateInterval; // seconds, of every loop
     std::vector<std::string> filteredRoles; // these tags with their filter on
     std::optional<PlantLoopModel> model;    // of every loop
+    // The server record names the plant's encrypted endpoint (sign and
+    // encrypt, Basic256Sha256), as a discovery in the connection dialogs
+    // leaves it; otherwise it names none.
+    bool secureEndpoint = false;
 };
 
 // Every application of the project file gets the plant as its server (the

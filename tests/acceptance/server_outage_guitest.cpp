@@ -11,11 +11,14 @@
 #include "ShellGuiSupport.h"
 
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
 
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
+#include <vector>
 
 namespace
 {
@@ -193,6 +196,20 @@ bool OutputRowShows(RunningProgram& program, double cv)
                            });
 }
 
+// The SHA-256 thumbprint of a certificate as certificate tools show it:
+// "AB:01:...".
+wxString Thumbprint(const std::vector<std::uint8_t>& der)
+{
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_Digest(der.data(), der.size(), digest, &length, EVP_sha256(), nullptr) != 1)
+        ADD_FAILURE() << "no SHA-256 digest";
+    wxString thumbprint;
+    for (unsigned int i = 0; i < length; ++i)
+        thumbprint += wxString::Format(i == 0 ? "%02X" : ":%02X", digest[i]);
+    return thumbprint;
+}
+
 // The project tree's images: the dark lamp, and the green one of a loop in QVL.
 constexpr const char* darkLamp = "2";
 constexpr const char* qvlLamp = "4";
@@ -288,6 +305,64 @@ TEST(ServerOutage, TheGroupsReconnectByThemselvesAndTheLoopTakesOverFromThePlant
     EXPECT_EQ(plant.CurrentMode(), UaPlant::Mode::Qvl);
     ASSERT_TRUE(program.Ask(wxString("select\t") + actionLog) == "ok");
     program.Shot("after-outage-log");
+    EXPECT_EQ(program.Close(), 0);
+}
+
+// The plant's server is restarted with a new certificate. The program
+// refuses it, as it must with a server it has not trusted, and says so: the
+// groups show that the certificate is not trusted, not a server that stays
+// away, and the action log names the new certificate's thumbprint and how to
+// review and trust it. Nothing connects meanwhile.
+TEST(ServerOutage, AServerRestartedWithANewCertificateIsShownAsNotTrustedWithItsThumbprint)
+{
+    UaPlant plant;
+    plant.StartStepping(SteadyClock());
+    RunningProgram program("new-certificate");
+    PlantLoopSetup setup;
+    setup.secureEndpoint = true;
+    InstallOnThePlant(program, plant, watchdogRate, setup);
+    ASSERT_FALSE(HasFatalFailure());
+
+    // Connected over the encrypted endpoint, to the server certificate kept
+    // in the project.
+    ASSERT_TRUE(program.Start());
+    SignalRows rows(program);
+    ASSERT_TRUE(program.Ask(wxString("select\t") + signalTree) == "ok");
+    ASSERT_TRUE(rows.WaitForColumn("LP1_In/PV_In", qualityColumn, "100"));
+    ASSERT_TRUE(rows.WaitForColumn("LP1_Out", valueColumn, "Connected"));
+    const wxString trusted = Thumbprint(plant.CertificateDer());
+
+    // Killed, and started again with a certificate of its own making.
+    plant.StopServer();
+    EXPECT_TRUE(rows.WaitForColumn("LP1_In", valueColumn, "Connection lost, retrying", 10s));
+    plant.StartServerWithNewCertificate();
+    const wxString renewed = Thumbprint(plant.CertificateDer());
+    ASSERT_NE(renewed, trusted);
+
+    for (const char* group : {"LP1_In", "LP1_Out"})
+    {
+        EXPECT_TRUE(rows.WaitForColumn(group, valueColumn, "Certificate not trusted", 40s))
+            << group << " shows " << rows.Column(group, valueColumn);
+        EXPECT_TRUE(program.WaitForRow(actionLog, wxString("(SHA-256 thumbprint ") + renewed + "), so group " +
+                                                      group + " cannot connect; it is tried again.",
+                                       5s))
+            << group;
+    }
+    EXPECT_TRUE(LogHolds(program, "Server Plant offers a certificate that is not the one trusted for it"));
+    EXPECT_TRUE(LogHolds(program, "To review the new certificate and trust it: disconnect, choose \"Browse this "
+                                  "computer\" on the server, pick the server, press \"Discover...\" and compare "
+                                  "the thumbprint with the one the server's administrator gives you."));
+    // It stays so while the program keeps trying: not a lost server, and no
+    // data from the server it does not trust.
+    EXPECT_TRUE(StaysFor(5s, [&] {
+        return rows.Column("LP1_In", valueColumn) == "Certificate not trusted"
+               && rows.Column("LP1_In/PV_In", qualityColumn) == "0";
+    }));
+    EXPECT_FALSE(LogHolds(program, "is working again"));
+    EXPECT_TRUE(rows.Pick("LP1_In/PV_In")) << "the input group opened";
+    program.Shot("signals-new-certificate", signalTree);
+    ASSERT_TRUE(program.Ask(wxString("select\t") + actionLog) == "ok");
+    program.Shot("log-new-certificate");
     EXPECT_EQ(program.Close(), 0);
 }
 
