@@ -292,7 +292,7 @@ namespace {
 class IntegratingLearningTest : public LoopFixture
 {
 protected:
-    IntegratingLearningTest() : loop(AddProbe(8))
+    IntegratingLearningTest() : loop(AddTunedProbe(8))
     {
         loop.MPC.typeofprocess = 1;
         loop.MPC.enablelearning = true;

@@ -34,7 +34,7 @@ protected:
     // units of a tenth), with a Main model of internal gain 1.5.
     LoopProbe& PlantInQvl(int number)
     {
-        LoopProbe& loop = AddProbe(number);
+        LoopProbe& loop = AddTunedProbe(number);
         loop.m_simulationMode = false;
         loop.UseUnitFactors();
         loop.Model(MainModel).mCk_Control(0, 0) = 1.5 / (2.0 * std::sqrt(2.0));
