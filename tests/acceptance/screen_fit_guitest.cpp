@@ -185,18 +185,28 @@ void OpenEveryWindow(const Screen& screen)
     program.Shot("trending");
     warnings.ExpectNoneSince("trending page");
 
-    // A trend page's export read back with "Append to existing data": not a
-    // sample twice, and the import says what it took.
+    // A trend page's export read back with "Append to existing data" (as
+    // the import dialog offers it): not a sample twice, and the import says
+    // what it took. The page is exported once it holds a few samples.
     const std::string exported = (program.Install() / "trend.csv").string();
+    const auto exportedRows = [&] {
+        std::ifstream file(exported);
+        return std::count(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>(), '\n') - 1;
+    };
+    ASSERT_TRUE(program.WaitFor("ping", [&](const wxString&) {
+        std::filesystem::remove(exported);
+        if (!Ok(program, "answerfile\t" + wxString(exported)) || !Ok(program, "tool\tpage:QVL1\tExport CSV file"))
+            return false;
+        return program.WaitFor("ping", [&](const wxString&) { return std::filesystem::exists(exported); }) &&
+               exportedRows() >= 3;
+    })) << "the page samples its traces";
     ASSERT_TRUE(Ok(program, "answerfile\t" + wxString(exported)));
-    ASSERT_TRUE(Ok(program, "tool\tpage:QVL1\tExport CSV file"));
-    ASSERT_TRUE(program.WaitFor("ping", [&](const wxString&) { return std::filesystem::exists(exported); }));
-    ASSERT_TRUE(Ok(program, "answerfile\t" + wxString(exported)));
-    ASSERT_TRUE(Ok(program, "answer\tok"));
+    ASSERT_TRUE(Ok(program, "answer\tok")); // the summary
     ASSERT_TRUE(Ok(program, "tool\tpage:QVL1\tImport data file"));
     ASSERT_TRUE(program.WaitFor("answered", [](const wxString& texts) { return texts.Contains("Imported "); }));
-    EXPECT_TRUE(program.Value("answered").Contains("Imported 0 samples from '" + wxString(exported) + "'."))
-        << program.Value("answered");
+    const wxString summary = program.Value("answered");
+    EXPECT_TRUE(summary.Contains("Imported 0 samples from '" + wxString(exported) + "'.")) << summary;
+    EXPECT_TRUE(summary.Contains("were on the page already")) << summary;
     program.Shot("trend-reimported");
     warnings.ExpectNoneSince("trend import");
 

@@ -62,6 +62,18 @@ protected:
         EXPECT_EQ(writes.size(), before + 1);
         return writes.back();
     }
+    // Loop 3 has controlled for three steps, the plant following its output,
+    // which now lies far from `firstMove`: a resume is told from going on.
+    LoopProbe& ControllingAwayFrom(double firstMove)
+    {
+        LoopProbe& loop = PlantInQvl(3);
+        Step(loop);
+        Step(loop);
+        Feed(3, 22.0, 30.0, CvOutWrites(host).back());
+        Step(loop);
+        EXPECT_GT(std::abs(CvOutWrites(host).back() - firstMove), 10.0);
+        return loop;
+    }
 };
 
 // The server refuses every write for a while (or the output group has just
@@ -197,13 +209,9 @@ TEST_F(OutputReach_, AfterLostCommunicationControlStartsFromThePlantsPresentOutp
 TEST_F(OutputReach_, AReconnectionBetweenTwoStepsMakesControlStartFromThePlantsPresentOutput)
 {
     const double firstMoveAt40 = FirstMoveOfAFreshLoop(9, 20.0, 30.0, 40.0);
-    LoopProbe& loop = PlantInQvl(3);
-    Step(loop);
-    Step(loop);
-    Feed(3, 22.0, 30.0, CvOutWrites(host).back());
-    Step(loop);
+    LoopProbe& loop = ControllingAwayFrom(firstMoveAt40);
+    ASSERT_FALSE(HasFailure());
     const double beforeOutage = CvOutWrites(host).back();
-    ASSERT_GT(std::abs(beforeOutage - firstMoveAt40), 10.0);
 
     host.Reconnect();
     Feed(3, 20.0, 30.0, 40.0); // the restarted plant holds CV 40
@@ -290,13 +298,9 @@ TEST_F(OutputReach_, EveryReasonNoMoveReachesThePlantIsPublished)
 TEST_F(OutputReach_, NoMoveWhileThePvReadsBadAndControlStartsFromCvInWhenItReadsGood)
 {
     const double firstMoveAt40 = FirstMoveOfAFreshLoop(9, 20.0, 30.0, 40.0);
-    LoopProbe& loop = PlantInQvl(3);
-    Step(loop);
-    Step(loop);
-    Feed(3, 22.0, 30.0, CvOutWrites(host).back());
-    Step(loop);
+    LoopProbe& loop = ControllingAwayFrom(firstMoveAt40);
+    ASSERT_FALSE(HasFailure());
     const std::size_t writes = CvOutWrites(host).size();
-    ASSERT_GT(std::abs(CvOutWrites(host).back() - firstMoveAt40), 10.0);
 
     host.FeedQuality(3, "PV_In", 0);
     for (int step = 0; step < 5; ++step)
