@@ -3,6 +3,7 @@
 #include "controller/BadInputWatch.h"
 #include "controller/Controller.h"
 #include "controller/LaguerreModel.h"
+#include "controller/LearnedModelCheck.h"
 #include "controller/LimitCycleWatch.h"
 #include "controller/OscillationWatch.h"
 #include "controller/LoopTypes.h"
@@ -598,6 +599,11 @@ protected:
     // ModelGain of a model's learning coefficients with the model's input
     // factor and sign (Dist: its factor with the Main sign).
     double LearningModelGain(ModelKind kind) const;
+    using PredictedModels = std::array<ModelKind, 6>;
+    int LearningCheckModels(PredictedModels& kinds) const;
+    int LearningCheckSlots() const;
+    void AddLearningCheckSample();
+    bool LearnedModelPredictsBetter() const;
     // ----- end of model learning -----
 
     // Model loading (ModelLoading.cpp).
@@ -932,6 +938,8 @@ protected:
     double m_learningErrorPrevious = 0.0;
     double m_learningIncrement = 0.0;
     double m_learningIncrementPrevious = 0.0;
+    // The learning and the control models compared on the learning window.
+    LearnedModelCheck m_learnedModelCheck;
     double m_mainLearningPrediction = 0.0;
     PerModel<double> m_extLearningPrediction{};
     double m_normalisedLearningError = 0.0;

@@ -239,6 +239,8 @@ public:
     using ControllerMPC::m_distGainChanged;
     using ControllerMPC::m_normRateChanged;
     using ControllerMPC::m_learningModelFlags;
+    using ControllerMPC::m_learnedModelCheck;
+    using ControllerMPC::LearnedModelPredictsBetter;
     using ControllerMPC::m_cvThresholdInternal;
     using ControllerMPC::m_previousCaseId;
     using ControllerMPC::HandleCaseChange;
