@@ -183,7 +183,10 @@ int RunningProgram::Close()
     const wxString answer = Ask("close");
     EXPECT_EQ(answer, "ok");
     Disconnect();
-    if (!process_->WaitForEnd())
+    // The close stops every loop and writes the trend logs and settings:
+    // seconds on a quiet machine, far more on one that builds beside it
+    // under the sanitizers.
+    if (!process_->WaitForEnd(std::chrono::minutes(3)))
         return -1;
     return process_->Status();
 }
