@@ -3,6 +3,7 @@
 #include "LoopProbe.h"
 #include "ScriptedPrompter.h"
 #include "SteppedTicks.h"
+#include "TestTuning.h"
 
 #include "connectivity/SignalTree.h"
 #include "controller/LoopHost.h"
@@ -59,6 +60,7 @@ protected:
         AppContext::Get()->GetFolders()->AddFolder("Models", "");
         loop_ = std::make_unique<LoopProbe>(loopNumber, &host_, "Loop over the wire", ticks_);
         loop_->m_simulationMode = simulationMode;
+        GiveTestTuning(*loop_); // the tuning these runs were measured with
         loop_->Start();
         ticks_.WaitUntilParked(1);
     }

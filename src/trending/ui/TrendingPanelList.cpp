@@ -4,6 +4,7 @@
 #include "plot/plotAxis.h"
 #include "plot/plotDynamicWindow.h"
 #include "trending/TraceNames.h"
+#include "trending/TraceReading.h"
 #include "trending/ui/TraceDialogs.h"
 #include "widgets/DataViewSpinDoubleRenderer.h"
 
@@ -46,7 +47,10 @@ void TrendingPanel::CreateList()
     list_->AppendTextColumn(_("Name"), wxDATAVIEW_CELL_EDITABLE, width, wxALIGN_LEFT, 0);
     auto* tags = new wxDataViewChoiceRenderer(TrendTagChoices(), wxDATAVIEW_CELL_EDITABLE);
     list_->AppendColumn(new wxDataViewColumn(_("Tag"), tags, columnTag, width, wxALIGN_LEFT, 0), "string");
-    list_->AppendTextColumn(_("Value"), wxDATAVIEW_CELL_INERT, width, wxALIGN_RIGHT, 0);
+    // Room for the widest value from the start: the toolkit does not widen
+    // a column for a longer text later, and a script's value says so in it.
+    const int valueWidth = list_->GetTextExtent(ScriptTraceValue(-99999.99)).x + list_->FromDIP(16);
+    list_->AppendTextColumn(_("Value"), wxDATAVIEW_CELL_INERT, valueWidth, wxALIGN_RIGHT, 0);
     for (const unsigned column : {unsigned(columnMinimum), unsigned(columnMaximum)}) {
         auto* range = new DataViewSpinDoubleRenderer(-100000.0, 100000.0, -1, wxDATAVIEW_CELL_EDITABLE);
         range->SetRangeColumns(columnMinimum, columnMaximum);
