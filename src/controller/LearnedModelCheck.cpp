@@ -5,12 +5,13 @@
 
 namespace {
 
-constexpr std::size_t maxSlots = LearnedModelCheck::maxSlots;
+// The row length of the products' square, as a size.
+constexpr std::size_t slotCapacity = LearnedModelCheck::maxSlots;
 
 } // namespace
 
 LearnedModelCheck::LearnedModelCheck()
-    : m_filtered(maxSlots, 0.0), m_products(maxSlots * maxSlots, 0.0), m_crossed(maxSlots, 0.0)
+    : m_filtered(slotCapacity, 0.0), m_products(slotCapacity * slotCapacity, 0.0), m_crossed(slotCapacity, 0.0)
 {
 }
 
@@ -32,7 +33,7 @@ void LearnedModelCheck::Add(const double* states, double increment, double filte
     for (std::size_t i = 0; i < n; ++i)
     {
         const double x = m_filtered[i];
-        double* row = m_products.data() + i * maxSlots;
+        double* row = m_products.data() + i * slotCapacity;
         for (std::size_t j = 0; j < n; ++j)
             row[j] += x * m_filtered[j];
         m_crossed[i] += x * increment;
@@ -49,7 +50,7 @@ double LearnedModelCheck::ErrorOf(const double* coefficients) const
     double linear = 0.0;
     for (std::size_t i = 0; i < n; ++i)
     {
-        const double* row = m_products.data() + i * maxSlots;
+        const double* row = m_products.data() + i * slotCapacity;
         double sum = 0.0;
         for (std::size_t j = 0; j < n; ++j)
             sum += row[j] * coefficients[j];
