@@ -224,6 +224,9 @@ bool GroupIo::Write()
             if (tag.quality != 0)
                 changed = true;
             tag.quality = 0;
+            // The time of the refused write: a bad output with a time was
+            // refused on this connection, one without was not written yet.
+            tag.timestamp = wxDateTime::UNow();
             if (!failed)
                 firstFailure = tag.GetConfiguration() + ": " + failure;
             failed = true;

@@ -1,5 +1,7 @@
 #include "connectivity/GroupName.h"
 
+#include "core/GroupData.h"
+
 #include <wx/intl.h>
 
 #include <climits>
@@ -62,4 +64,13 @@ bool GroupNameHasLoop(const wxString& name)
     size_t digits = 0;
     size_t underscore = 0;
     return FindLoopPattern(name, digits, underscore);
+}
+
+wxString GroupNameFor(int loop, const wxString& typed)
+{
+    size_t digits = 0;
+    size_t underscore = 0;
+    if (FindLoopPattern(typed, digits, underscore) && digits == 2 && ParseGroupName(typed) == loop)
+        return typed;
+    return GroupData::MakeName(loop, typed);
 }

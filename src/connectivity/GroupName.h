@@ -18,3 +18,9 @@ bool IsBeyondMaxLoops(int loop, unsigned maxLoops);
 // Whether the name holds "LP", a loop number and "_" at all; a group whose
 // name does not serves no loop, though ParseGroupName counts it as loop 1.
 bool GroupNameHasLoop(const wxString& name);
+
+// The name of a group of `loop` whose free name the user typed: "LP<loop>_"
+// and the text, unless the text already begins with that loop's "LP<n>_"
+// (the manual names groups "LP1_In"): then the text is the whole name, so the
+// name typed is the name kept and shown.
+wxString GroupNameFor(int loop, const wxString& typed);

@@ -19,8 +19,11 @@ namespace
 {
 // What a tag showed before belongs to an earlier connection: nothing has
 // been read (or written) on this one yet, and an old value must not pass for
-// a good one.
-void ResetTags(const std::vector<TagData*>& tags)
+// a good one. After a lost or failed connection an output stored before
+// belongs to a plant that may have restarted since: it is dropped, mark and
+// text, so that nothing goes out before a loop or the operator stores a
+// value anew, and that value goes out whatever its text.
+void ResetTags(const std::vector<TagData*>& tags, bool dropOutputs, unsigned connection)
 {
     for (TagData* tag : tags)
     {
@@ -28,6 +31,12 @@ void ResetTags(const std::vector<TagData*>& tags)
         tag->count = 0;
         tag->timestamp = wxInvalidDateTime;
         tag->quality = 0;
+        tag->connection = connection;
+        if (dropOutputs)
+        {
+            tag->changed = false;
+            tag->value = wxAny();
+        }
     }
 }
 
@@ -96,11 +105,16 @@ void GroupWorker(GroupEventSink& sink, ServerData server, GroupData* group, std:
 {
     Link link(sink, *group);
     // A group started after its connection failed or was lost says when data
-    // flows again, as does a worker that got its server back.
-    bool down = IsDown(group->link.exchange(GroupLink::Connecting));
-    bool failureTold = false; // within one outage the user is told once
+    // flows again, as does a worker that got its server back; "working
+    // again" only where a connection worked before.
+    const GroupLink previous = group->link.exchange(GroupLink::Connecting);
+    bool down = IsDown(previous);
+    bool workedBefore = previous == GroupLink::Lost;
+    // Within one outage the user is told once: a server that takes each
+    // connection and drops it before it has worked makes no new episode.
+    bool failureTold = false;
     wxString toldCertificate; // ... and once of each certificate not trusted
-    bool firstConnection = true;
+    bool unknownTold = false;
     int failedAttempts = 0;
     while (!Ready(stop))
     {
@@ -140,26 +154,25 @@ void GroupWorker(GroupEventSink& sink, ServerData server, GroupData* group, std:
                 break;
             continue;
         }
-        failedAttempts = 0;
 
         GroupIo io(connection, *group, tags, sink, [&stop] { return Ready(stop); });
         // The tags are reset before the group counts as connected: a loop
         // that sees the connection up never takes an old write for a new one.
-        ResetTags(tags);
+        const unsigned number = group->connections.load() + 1;
+        ResetTags(tags, !group->input && down, number);
+        group->connections.store(number);
         link.Change(GroupLink::Connected);
-        if (down)
-            sink.GroupMessage(0, wxString::Format(_("Connection to server %s for group %s is working again"),
-                                                  server.name, group->GetName()));
-        else if (firstConnection && io.UnknownAddresses() > 0)
+        if (!unknownTold && io.UnknownAddresses() > 0)
             sink.GroupMessage(1, wxString::Format(_("%d of the %d tags of group %s have addresses that server %s "
                                                     "does not know: their values cannot be read or written"),
                                                   io.UnknownAddresses(), static_cast<int>(tags.size()),
                                                   group->GetName(), server.name));
-        down = false;
-        failureTold = false;
+        unknownTold = true;
         toldCertificate.clear();
-        firstConnection = false;
 
+        // The connection has worked once its first cycle ended with the
+        // server still there.
+        bool working = false;
         std::chrono::milliseconds wait = ClampCycleWait(io.BasePeriod());
         while (!io.ConnectionLost())
         {
@@ -174,12 +187,24 @@ void GroupWorker(GroupEventSink& sink, ServerData server, GroupData* group, std:
             else if (io.Write())
                 sink.GroupWritten(group);
             wait = NextCycleWait(io.BasePeriod(), timing.clock.Now() - start);
+            if (!working && !io.ConnectionLost())
+            {
+                working = true;
+                if (down && workedBefore)
+                    sink.GroupMessage(0, wxString::Format(_("Connection to server %s for group %s is working again"),
+                                                          server.name, group->GetName()));
+                down = false;
+                failureTold = false;
+                workedBefore = true;
+                failedAttempts = 0;
+            }
         }
 
         link.Change(GroupLink::Lost);
-        sink.GroupMessage(2, wxString::Format(_("Connection to server %s for group %s lost (%s); it is tried "
-                                                "again until the server answers"),
-                                              server.name, group->GetName(), io.LostReason()));
+        if (!failureTold)
+            sink.GroupMessage(2, wxString::Format(_("Connection to server %s for group %s lost (%s); it is tried "
+                                                    "again until the server answers"),
+                                                  server.name, group->GetName(), io.LostReason()));
         ReportTagsBad(sink, *group, tags);
         down = true;
         failureTold = true;

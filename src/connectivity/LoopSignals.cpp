@@ -49,6 +49,16 @@ TreeNode* SignalTree::FindLoopGroup(int loop, bool input) const
 
 bool SignalTree::SetTagValue(const wxAny& value, int loop, const wxString& role)
 {
+    return StoreLoopOutput(value, loop, role, false);
+}
+
+bool SignalTree::SendTagValue(const wxAny& value, int loop, const wxString& role)
+{
+    return StoreLoopOutput(value, loop, role, true);
+}
+
+bool SignalTree::StoreLoopOutput(const wxAny& value, int loop, const wxString& role, bool always)
+{
     std::lock_guard treeLock(GetTreeMutex());
     const TreeNode* group = FindLoopGroup(loop, false);
     if (!group)
@@ -57,9 +67,12 @@ bool SignalTree::SetTagValue(const wxAny& value, int loop, const wxString& role)
     if (!tag)
         return false;
     // Compared by text, so that writing the same value again causes no
-    // second server write; the stored value keeps the caller's type.
+    // second server write; the stored value keeps the caller's type. A tag
+    // without a value has sent nothing on this connection.
     std::lock_guard tagLock(tag->mutex);
-    if (AnyTextsDiffer(tag->value, value))
+    if (value.IsNull())
+        return true;
+    if (always || tag->value.IsNull() || AnyTextsDiffer(tag->value, value))
         tag->StoreOutput(value); // counted, so a write in progress does not clear the mark
     return true;
 }
@@ -74,7 +87,16 @@ OutputReach SignalTree::GetOutputReach(int loop, const wxString& role) const
     if (group->AsGroup()->link.load() != GroupLink::Connected)
         return OutputReach::NotConnected;
     std::lock_guard tagLock(tag->mutex);
-    return tag->quality == 100 ? OutputReach::Written : OutputReach::NotWritten;
+    if (tag->quality == 100)
+        return OutputReach::Written;
+    // A new connection clears the time; a refused write sets it.
+    return tag->timestamp.IsValid() ? OutputReach::Refused : OutputReach::NotWritten;
+}
+
+bool SignalTree::HasServer() const
+{
+    std::lock_guard treeLock(GetTreeMutex());
+    return server_.type != SERVER_UNCONFIGURED;
 }
 
 void SignalTree::WithdrawTagValue(int loop, const wxString& role)
@@ -86,6 +108,16 @@ void SignalTree::WithdrawTagValue(int loop, const wxString& role)
         std::lock_guard tagLock(tag->mutex);
         tag->changed = false;
     }
+}
+
+unsigned SignalTree::GetConnectionCount(int loop) const
+{
+    std::lock_guard treeLock(GetTreeMutex());
+    unsigned connections = 0;
+    for (const auto& child : GetRoot()->GetChildren())
+        if (const GroupData* group = child->AsGroup(); group && child->GetLoop() == loop)
+            connections += group->connections.load();
+    return connections;
 }
 
 wxAny SignalTree::GetTagValue(const wxString& groupName, const wxString& role, wxDateTime* timestamp) const

@@ -117,17 +117,27 @@ public:
     // Loop signal writes. Any thread.
     //
     // Stores `value` in the tag named `role` of the loop's output group and
-    // marks it changed when the texts of the old and the new value differ.
+    // marks it changed when the texts of the old and the new value differ,
+    // or when the tag holds no value (none stored on this connection).
     // True when the tag exists, whether or not the value changed.
     bool SetTagValue(const wxAny& value, int loop, const wxString& role);
+    // The same, but the value is marked changed whatever the tag held: an
+    // operator's request or value goes out even when its text is the one
+    // sent before (the plant may have changed it since).
+    bool SendTagValue(const wxAny& value, int loop, const wxString& role);
     // Whether the loop's output of that role reaches the plant: its tag
     // exists, its group's worker is connected and the tag's last write on
     // this connection succeeded (the tag's quality is good: a worker resets
     // it when it connects, a failed write makes it bad).
     OutputReach GetOutputReach(int loop, const wxString& role) const;
+    // Whether a server has been chosen for the tree; any thread.
+    bool HasServer() const;
     // Clears the changed mark of that output tag: a value stored while its
     // group had no connection is not written when it connects again.
     void WithdrawTagValue(int loop, const wxString& role);
+    // How many connections the loop's groups have made in all: it grows at
+    // every new connection of any of them.
+    unsigned GetConnectionCount(int loop) const;
     // The value (and time stamp) of the tag named `role` in the first group
     // named `group`; an empty value when there is none.
     wxAny GetTagValue(const wxString& group, const wxString& role, wxDateTime* timestamp = nullptr) const;
@@ -147,6 +157,7 @@ private:
     enum class Place { Last, First, After };
     TreeNode* Attach(TreeNode* parent, bool container, std::unique_ptr<wxStringClientData> payload, Place place,
                      TreeNode* sibling);
+    bool StoreLoopOutput(const wxAny& value, int loop, const wxString& role, bool always);
 
     mutable std::mutex mutex_;
     ServerData server_;

@@ -91,6 +91,15 @@ wxString SignalTreeIo::StatusText() const
     return connecting ? _("Connecting") : _("Connected");
 }
 
+std::size_t SignalTreeIo::RunningGroups() const
+{
+    std::size_t running = 0;
+    for (const auto& child : tree_.GetRoot()->GetChildren())
+        if (const GroupData* group = child->AsGroup(); group && group->worker)
+            ++running;
+    return running;
+}
+
 bool SignalTreeIo::CanConnect() const
 {
     if (tree_.GetServer().type == SERVER_UNCONFIGURED)

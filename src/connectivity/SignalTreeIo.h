@@ -43,6 +43,8 @@ public:
     // Whether "Connect to server" has something to do: a server is configured
     // and the tree is not connected, or a group's worker has no connection.
     bool CanConnect() const;
+    // How many groups have a worker (connected, or trying to connect).
+    std::size_t RunningGroups() const;
     // Whether a group of `loop` runs without a connection to its server.
     bool IsLoopLinkDown(int loop) const;
 

@@ -95,6 +95,29 @@ void ControllerMPC::ClearScriptOverrides()
     m_scriptOverride.fill(false);
 }
 
+std::optional<double> ControllerMPC::GetScriptValue(const wxString& role) const
+{
+    int slot = -1;
+    if (role == Roles().cvMax)
+        slot = cvMaxOverride;
+    else if (role == Roles().cvMin)
+        slot = cvMinOverride;
+    else
+        for (int index = 0; index < signalCount; ++index)
+            if (index != CV_Out && role == SignalRoleName(static_cast<SignalIndex>(index)))
+                slot = index;
+    if (slot < 0)
+        return std::nullopt;
+    std::lock_guard<std::mutex> lock(m_inputMutex);
+    if (!m_scriptOverride[static_cast<std::size_t>(slot)])
+        return std::nullopt;
+    if (slot == cvMaxOverride)
+        return m_cvMaxExternal;
+    if (slot == cvMinOverride)
+        return m_cvMinExternal;
+    return m_scriptValue[static_cast<std::size_t>(slot)];
+}
+
 void ControllerMPC::ReadInputs()
 {
     const auto read = [this](const wxString& role, bool filtered, wxString* units = nullptr) {

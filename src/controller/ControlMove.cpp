@@ -21,6 +21,10 @@ constexpr int errorLevel = 2;
 // 1 / (2 sqrt(0.06 x 0.3)), with 0.06 the internal gain per update.
 constexpr double criticalMoveUpdates = 3.73;
 
+// The least change of PV or output, as a share of its span, that makes a
+// swing of an oscillation or a setpoint move that starts its count again.
+constexpr double oscillationSwingShare = 0.02;
+
 wxString Fixed6(double value)
 {
     return wxString::FromUTF8(FormatDouble(value, 6));
@@ -62,20 +66,45 @@ double ControllerMPC::IntegralPace(double heldLevelGain) const
     return n > criticalMoveUpdates ? std::pow(criticalMoveUpdates / n, 2) : 1.0;
 }
 
-void ControllerMPC::WatchLimitCycle()
+void ControllerMPC::WatchOscillations()
 {
     if (m_firstMove)
+    {
         m_limitCycle.Reset();
-    if (!m_limitCycle.Step(m_cvInt, m_cvMinInt, m_cvMaxInt, MPC.updateinterval))
-        return;
-    const int seconds = static_cast<int>(m_limitCycle.CyclingS());
-    Log(wxString::Format("QVL-LoopID[%d]: WARNING - the output swings between its limits (limit cycle for %d s) - "
-                         "check the QVL tuning (Prediction Horizon)",
-                         m_index, seconds),
-        warningLevel);
-    Post("QVL-WARNING", wxString::Format(_("LoopID[%d] - The QVL output swings between its limits (limit cycle for "
-                                           "%d s) - check the QVL tuning (Prediction Horizon)"),
-                                         m_index, seconds));
+        m_oscillation.Reset();
+    }
+    const double pvSpan = m_pvFactor * MPC.normrate;
+    const double cvSpan = m_cvFactor * MPC.normrate;
+    const bool limitCycle = m_limitCycle.Step(m_cvInt, m_cvMinInt, m_cvMaxInt, MPC.updateinterval);
+    const bool oscillation =
+        m_oscillation.Step(m_pvInt, m_cvInt, oscillationSwingShare * pvSpan, oscillationSwingShare * cvSpan,
+                           std::fabs(m_dSP) > oscillationSwingShare * pvSpan, MPC.updateinterval);
+    // The same swings are told once: while the output reverses between its
+    // limits, by the more precise warning.
+    if (limitCycle && !m_oscillation.Reported())
+    {
+        m_oscillation.MarkReported();
+        const int seconds = static_cast<int>(m_limitCycle.CyclingS());
+        Log(wxString::Format("QVL-LoopID[%d]: WARNING - the output swings between its limits (limit cycle for %d s) - "
+                             "check the QVL tuning (Prediction Horizon)",
+                             m_index, seconds),
+            warningLevel);
+        Post("QVL-WARNING", wxString::Format(_("LoopID[%d] - The QVL output swings between its limits (limit cycle for "
+                                               "%d s) - check the QVL tuning (Prediction Horizon)"),
+                                             m_index, seconds));
+    }
+    else if (oscillation && !m_limitCycle.Reported() && !(m_limitCycle.CyclingS() > 0.0))
+    {
+        m_oscillation.MarkReported();
+        const int seconds = static_cast<int>(m_oscillation.OscillatingS());
+        Log(wxString::Format("QVL-LoopID[%d]: WARNING - PV and CV oscillate and the swings do not die away (for %d s) - "
+                             "check the QVL tuning (Prediction Horizon) and the model",
+                             m_index, seconds),
+            warningLevel);
+        Post("QVL-WARNING", wxString::Format(_("LoopID[%d] - PV and CV oscillate and the swings do not die away (for %d "
+                                               "s) - check the QVL tuning (Prediction Horizon) and the model"),
+                                             m_index, seconds));
+    }
 }
 
 bool ControllerMPC::ControlMoveSR()

@@ -19,6 +19,7 @@ constexpr int errorLevel = 2;
 
 void ControllerMPC::ControlStep()
 {
+    NoteNewConnections();
     // The first step of the thread runs on the values that the start-up
     // left; every later one reads the plant first.
     if (!m_firstPass)
@@ -56,18 +57,19 @@ void ControllerMPC::ControlStep()
         m_qvlOn = false;
         m_resuming = false;
         m_resumePending = false;
-        m_holdReason.clear();
+        m_outputHold = MoveHold::none;
+        m_moveBadInput = -1;
         // Outside QVL mode "CV_Out" follows "CV_In", so that taking over
         // later is bumpless. Not on the first step: its inputs were never
-        // read, and the plant may already be in QVL mode. Nor while the
-        // store holds no "CV_In" (the groups are stopped): the 0 read then
-        // would reach the plant when they start again.
-        if (MPC.sendcvoutwhenoffline != 0 && !m_simulationMode && !m_firstPass && StoreHolds(SignalRoleName(CV_In)))
+        // read, and the plant may already be in QVL mode. Nor while
+        // "CV_In" has no good reading of the present connection (the groups
+        // are stopped, or have just connected again): the value held then
+        // is the plant's from before, or a 0, and would reach the plant.
+        if (MPC.sendcvoutwhenoffline != 0 && !m_simulationMode && !m_firstPass && CvInReadsGood())
             FollowCvIn();
         return;
     }
 
-    m_qvlCycles.fetch_add(1, std::memory_order_relaxed);
     if (held)
         return;
     if (!m_qvlOn)
@@ -88,8 +90,10 @@ void ControllerMPC::ControlStep()
         Post("QVL-Info",
              wxString::Format(_("LoopID[%d] - The QVL is enabled but it was previously suspended"), m_index));
     m_lastStepSuspended = false;
-    if (m_controlAllowed)
-        MakeMove();
+    // Only a step whose move went out counts as time in control; a refused
+    // write reaches nothing.
+    if (m_controlAllowed && MakeMove() && m_outputHold == MoveHold::none)
+        m_qvlCycles.fetch_add(1, std::memory_order_relaxed);
 }
 
 // A move the plant never got must not be built on: whenever "CV_Out" does not
@@ -99,7 +103,13 @@ void ControllerMPC::ControlStep()
 // reaches the plant is the move of a loop just turned on, never one wound up
 // meanwhile. Without a connection nothing is stored at all, and a value
 // stored before is taken back: it would be written after the reconnection,
-// before the loop has read the plant again.
+// before the loop has read the plant again. Nor is a move made on an input
+// it relies on that reads bad: the last good value stays in the store, and
+// a move on it would chase a PV that no longer moves. Every such reason is
+// published for the views (GetMoveHold, GetBadInput) and posted once.
+// A refused write holds nothing back: the loop goes on writing from the
+// plant's CV_In, so that the server is asked again, but it says that
+// nothing reaches the plant.
 bool ControllerMPC::HoldOutput()
 {
     const wxString& role = SignalRoleName(CV_Out);
@@ -107,32 +117,99 @@ bool ControllerMPC::HoldOutput()
     if (reach == OutputReach::NotConnected)
         m_owner->WithdrawTagValue(m_index, role);
     const bool resume = m_resumePending || reach != OutputReach::Written;
-    wxString reason;
+    // The widest cause is named: an input is looked at only where a move
+    // could reach the plant and start from its CV_In.
+    MoveHold hold = MoveHold::none;
+    int badInput = -1;
     if (reach == OutputReach::NoTag)
-        reason = _("the loop has no output group with a 'CV_Out' tag");
+        hold = MoveHold::noOutputGroup;
     else if (reach == OutputReach::NotConnected)
-        reason = _("its output group has no connection to the server");
+        hold = MoveHold::outputNotConnected;
     else if (resume && !CvInReadsGood())
-        reason = _("'CV_In' has no good reading to start from");
+        hold = MoveHold::noCvIn;
+    else
+        badInput = FirstBadMoveInput();
+    if (hold == MoveHold::none && badInput < 0 && reach == OutputReach::Refused)
+        hold = MoveHold::writeRefused;
+    const bool held = badInput >= 0 || (hold != MoveHold::none && hold != MoveHold::writeRefused);
     if (resume && m_qvlOn)
     {
         m_qvlOn = false;
         m_resuming = true;
     }
-    if (!reason.empty())
-    {
+    if (held)
         m_resumePending = true;
-        if (reason != m_holdReason)
-            Post("QVL-WARNING", wxString::Format(_("LoopID[%d] - CV_Out does not reach the plant: %s. The output "
-                                                   "follows CV_In until it does"),
-                                                 m_index, reason));
+    // An input that stops reading bad while a wider cause holds the output
+    // goes silently: the wider cause says when control comes back.
+    if (badInput != m_moveBadInput && (badInput >= 0 || !held))
+        PostBadMoveInput(badInput);
+    if (hold != m_outputHold)
+        PostOutputHold(hold);
+    m_moveBadInput = badInput;
+    m_outputHold = hold;
+    // An output that reached the plant ends the episode.
+    if (!resume)
+        m_resumeLogged = false;
+    return held;
+}
+
+int ControllerMPC::FirstBadMoveInput() const
+{
+    for (int signal = 0; signal < signalCount; ++signal)
+    {
+        const auto index = static_cast<SignalIndex>(signal);
+        const wxString& name = SignalRoleName(index);
+        // A signal the store does not hold is no bad reading: the reach
+        // tells a stopped group, the heartbeat a plant gone quiet.
+        if (IsWatchedInput(index, MPC.extenabled) && StoreHolds(name) &&
+            IsBadQuality(m_filter->GetQuality(m_index, name)))
+            return signal;
     }
-    else if (!m_holdReason.empty())
+    return -1;
+}
+
+void ControllerMPC::PostBadMoveInput(int badInput) const
+{
+    if (badInput >= 0)
+        Post("QVL-WARNING", wxString::Format(_("LoopID[%d] - No control moves: '%s' reads bad quality. Control starts "
+                                               "again from the present CV_In when it reads good"),
+                                             m_index, SignalRoleName(static_cast<SignalIndex>(badInput))));
+    else
+        Post("QVL-Info", wxString::Format(_("LoopID[%d] - '%s' reads good again: control starts from the present "
+                                            "CV_In"),
+                                          m_index, SignalRoleName(static_cast<SignalIndex>(m_moveBadInput))));
+}
+
+void ControllerMPC::PostOutputHold(MoveHold hold) const
+{
+    wxString reason;
+    switch (hold)
+    {
+    case MoveHold::noOutputGroup: reason = _("the loop has no output group with a 'CV_Out' tag"); break;
+    case MoveHold::outputNotConnected: reason = _("its output group has no connection to the server"); break;
+    case MoveHold::noCvIn: reason = _("'CV_In' has no good reading to start from"); break;
+    case MoveHold::writeRefused: reason = _("the server refuses its writes"); break;
+    default: break;
+    }
+    if (!reason.empty())
+        Post("QVL-WARNING", wxString::Format(_("LoopID[%d] - CV_Out does not reach the plant: %s. The output "
+                                               "follows CV_In until it does"),
+                                             m_index, reason));
+    else
         Post("QVL-Info", wxString::Format(_("LoopID[%d] - CV_Out can reach the plant again: control starts from "
                                             "the present CV_In"),
                                           m_index));
-    m_holdReason = reason;
-    return !reason.empty();
+}
+
+// The plant may have restarted with other values while its server was away,
+// however briefly: control builds on nothing from before a new connection.
+void ControllerMPC::NoteNewConnections()
+{
+    const unsigned connections = m_owner != nullptr ? m_owner->GetConnectionCount(m_index) : 0;
+    if (connections == m_connectionsSeen)
+        return;
+    m_connectionsSeen = connections;
+    m_resumePending = true;
 }
 
 // The internal state of a loop that takes over at the plant's present
@@ -170,7 +247,9 @@ void ControllerMPC::TurnQvlOn()
             changed = true;
         m_firstMove = true;
         m_qvlOn = true;
-        Log(wxString::Format("QVL-LoopID[%d]: QVL control resumed from the present CV_In", m_index), infoLevel);
+        if (!m_resumeLogged)
+            Log(wxString::Format("QVL-LoopID[%d]: QVL control resumed from the present CV_In", m_index), infoLevel);
+        m_resumeLogged = true;
         return;
     }
     Log(wxString::Format("QVL-LoopID[%d]:--- QVL turned ON - Initialization BEGIN! ---", m_index), infoLevel);
@@ -205,7 +284,7 @@ void ControllerMPC::TurnQvlOn()
     Log(wxString::Format("QVL-LoopID[%d]:--- QVL turned ON - Initialization END! ---", m_index), infoLevel);
 }
 
-void ControllerMPC::MakeMove()
+bool ControllerMPC::MakeMove()
 {
     m_beta = MainBeta();
     if (!(m_beta > betaFactor * m_normGain))
@@ -221,7 +300,7 @@ void ControllerMPC::MakeMove()
                                               m_index));
         }
         m_wasControlling = false;
-        return;
+        return false;
     }
 
     // What the move changes, kept so that a refused output leaves the loop
@@ -233,7 +312,7 @@ void ControllerMPC::MakeMove()
         ControlMoveSR();
     else if (MPC.typeofprocess == 1)
         ControlMoveInt();
-    WatchLimitCycle();
+    WatchOscillations();
     m_firstMove = false;
 
     const SignalRecord& cv = m_liveSignals[CV_In];
@@ -242,12 +321,13 @@ void ControllerMPC::MakeMove()
     {
         m_wasControlling = true;
         m_resumePending = false;
-        return;
+        return true;
     }
     m_cvInt = cvInt;
     m_cvModel = cvModel;
     m_cvFilteredPrevious = cvFilteredPrevious;
     m_firstMove = true;
+    return false;
 }
 
 void ControllerMPC::FollowCvIn()

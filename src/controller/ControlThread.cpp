@@ -20,6 +20,11 @@ std::int32_t Rate(const std::atomic<std::int32_t>& rate)
     return rate.load(std::memory_order_relaxed);
 }
 
+// Between two control steps a loop in QVL mode looks this often whether its
+// output still reaches the plant, so that a long update interval does not
+// leave the views showing control that stopped.
+constexpr std::int32_t holdCheckPeriodMs = 1000;
+
 } // namespace
 
 std::int64_t ControllerMPC::NowMs()
@@ -36,6 +41,7 @@ void ControllerMPC::MPC_ctrl_thread(std::future<int> stop)
     std::int64_t commandDue = now + Rate(rates.command);
     std::int64_t watchdogDue = now + Rate(rates.watchDog);
     std::int64_t controlDue = now; // the first control step comes with the first tick
+    std::int64_t holdCheckDue = now + holdCheckPeriodMs;
 
     for (;;)
     {
@@ -69,25 +75,43 @@ void ControllerMPC::MPC_ctrl_thread(std::future<int> stop)
         if (now >= watchdogDue)
         {
             watchdogDue = NextDueTime(now, watchdogDue, Rate(rates.watchDog));
-            // Both checks run every time, so each keeps its own count and
-            // logs its own changes.
-            const bool watchdogOk = CheckWatchdog();
-            const bool inputsGood = CheckInputQuality();
-            m_communicationOk = watchdogOk && inputsGood;
-            if (m_communicationOk)
-                WriteWatchdog();
+            WatchdogDue();
         }
         if (now >= controlDue)
         {
             controlDue = NextDueTime(now, controlDue, ControlPeriodMs(MPC.updateinterval));
-            if (m_communicationOk)
-                ControlStep();
-            else
-                m_resumePending = true; // the plant went on without the loop: take over anew
+            m_usagePeriods.fetch_add(1, std::memory_order_relaxed);
+            ControlDue();
+            holdCheckDue = now + holdCheckPeriodMs;
+        }
+        else if (now >= holdCheckDue)
+        {
+            holdCheckDue = now + holdCheckPeriodMs;
+            if (m_communicationOk && !m_firstPass && m_qvlMode.load(std::memory_order_relaxed))
+                HoldOutput();
         }
         m_firstPass = false;
         PublishPolledState();
     }
+}
+
+void ControllerMPC::WatchdogDue()
+{
+    // Both checks run every time, so each keeps its own count and logs its
+    // own changes.
+    const bool watchdogOk = CheckWatchdog();
+    const bool inputsGood = CheckInputQuality();
+    m_communicationOk = watchdogOk && inputsGood;
+    if (m_communicationOk)
+        WriteWatchdog();
+}
+
+void ControllerMPC::ControlDue()
+{
+    if (m_communicationOk)
+        ControlStep();
+    else
+        m_resumePending = true; // the plant went on without the loop: take over anew
 }
 
 bool ControllerMPC::CheckWatchdog()
@@ -97,9 +121,13 @@ bool ControllerMPC::CheckWatchdog()
     const wxAny value = m_filter != nullptr ? m_filter->GetValue(m_index, "WD_In", false) : wxAny();
     m_wdIn = WatchdogInputValue(value);
     // A heartbeat that the store no longer holds (its group was stopped)
-    // stands still: its vanishing is no sign of life.
+    // stands still: its vanishing is no sign of life. An application without
+    // a server has no plant to lose: its loops wait for one, and the count
+    // starts when it is chosen.
     const bool held = StoreHolds("WD_In");
-    if (m_wdIn == m_lastWdIn || !held)
+    if (m_owner != nullptr && !m_owner->HasServer())
+        m_countdown = watchdogReloadCount;
+    else if (m_wdIn == m_lastWdIn || !held)
     {
         if (m_countdown > 0)
             --m_countdown;

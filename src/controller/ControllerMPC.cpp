@@ -41,7 +41,13 @@ ControllerMPC::ControllerMPC(int loop, LoopHost* owner, const wxString& descript
     m_usageStart = wxDateTime::Now();
     // SP - PV of the live records, which hold no value yet.
     m_errorMean = m_liveSignals[SP_In].value - m_liveSignals[PV_In].value;
-    SetStartingValues();
+    // A new loop runs on its edited set, the values its page shows, from the
+    // start, with the thresholds and switches derived from it as after any
+    // copy; a loop read from a project has its values copied in again.
+    {
+        std::lock_guard<std::mutex> tick(m_tickMutex);
+        Set_Changes_and_Copy_MPC_Temp_to_MPC();
+    }
     AllocateMatrices();
     m_communicationOk = true;
 }
@@ -74,43 +80,6 @@ ControllerMPC::~ControllerMPC()
     }
 }
 
-// The active values until the first copy of the edited set. A loop added on
-// the diagram starts with them; a loop loaded from a project has the edited
-// set copied in before it starts.
-void ControllerMPC::SetStartingValues()
-{
-    MPC.updateinterval = 1.0;
-    MPC.typeofprocess = 0;
-    MPC.laguerrepole = 0.25;
-    MPC.predictionhorizon = 60;
-    MPC.rlsdeadband = 0.01;
-    MPC.integralfactor = 0.1;
-    MPC.normrate = 10.0;
-    MPC.controlrate = 1.0;
-    MPC.distgainfactor = 1.0;
-    MPC.udistdt = 0.0;
-    MPC.udisttau = 2.0;
-    MPC.intcvopmaxnew = 100.0;
-    MPC.intcvopminnew = 0.0;
-    MPC.spthreshold = 0.0;
-    MPC.cvthreshold = 0.0;
-    MPC.usesavedmodel = true;
-    MPC.uselearningmodel = true;
-    for (auto& estimate : MPC.model)
-    {
-        estimate.deadtime = 0.0;
-        estimate.timeconstant = 5.0;
-        estimate.slopeduration = 1.0;
-        estimate.delta = 10.0;
-        estimate.deltapv = 10.0;
-    }
-    MPC.pulseouttype = 1;
-    MPC.sendcvoutwhenoffline = 1;
-    MPC.distenabled = false;
-    MPC.extenabled.fill(false);
-    // The learning settings keep the set's defaults: learning off.
-}
-
 void ControllerMPC::AllocateMatrices()
 {
     m_matrices = std::make_unique<Matrices>();
@@ -128,7 +97,7 @@ void ControllerMPC::Start()
         "-------------------------------------------------------------",
         infoLevel);
     // The active tuning came from the project file (or is a new block's
-    // starting values) and passes the checks of every edit before anything is
+    // edited set) and passes the checks of every edit before anything is
     // built from it: a prediction horizon far out of range, say, would hold
     // the start-up for hours summing matrix powers.
     std::vector<wxString> problems;
@@ -199,12 +168,19 @@ int ControllerMPC::GetLoopStatus() const
                                                                                                                   : 2;
 }
 
+// A loop's lines name its application: two applications may each have a loop 1.
+wxString ControllerMPC::WithApplication(const wxString& text) const
+{
+    const wxString application = m_owner != nullptr ? m_owner->GetApplicationName() : wxString();
+    return application.empty() ? text : "[" + application + "] " + text;
+}
+
 void ControllerMPC::Log(const wxString& text, int level) const
 {
-    Logger::Instance().Log(text, level);
+    Logger::Instance().Log(WithApplication(text), level);
 }
 
 void ControllerMPC::Post(const wxString& category, const wxString& text) const
 {
-    AppContext::Get()->GetMessageList()->Post(category, text);
+    AppContext::Get()->GetMessageList()->Post(category, WithApplication(text));
 }

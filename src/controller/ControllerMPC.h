@@ -3,7 +3,9 @@
 #include "controller/BadInputWatch.h"
 #include "controller/Controller.h"
 #include "controller/LaguerreModel.h"
+#include "controller/LearnedModelCheck.h"
 #include "controller/LimitCycleWatch.h"
+#include "controller/OscillationWatch.h"
 #include "controller/LoopTypes.h"
 #include "controller/MPCParameters.h"
 #include "controller/Matrix.h"
@@ -81,6 +83,9 @@ public:
     // control thread last published it: its QVL mode indication may be on
     // while it does not control.
     MoveHold GetMoveHold() const;
+    // How long PV and output have oscillated without dying away, once the
+    // loop has told it; 0 while they do not. As last published.
+    int GetOscillatingS() const;
     std::uint64_t GetControlCycles() const { return m_controlCycles.load(std::memory_order_relaxed); }
     // Whether the control thread has read the plant's PV from the value
     // store; until then the loop's signals hold the start-up zeros.
@@ -90,6 +95,9 @@ public:
     // set, else PID when its flag is set, else MAN.
     ControlMode GetControlMode() const;
     bool IsQvlControlActive() const { return m_qvlMode.load(std::memory_order_relaxed); }
+    // Whether the operator's "Hold" (command 13) is on: the request, which
+    // the control thread takes over at its next command tick.
+    bool IsHoldRequested() const { return m_suspendRequest.load(std::memory_order_relaxed); }
 
     // Values set by the loop's script replace the plant's in every input read
     // until the overrides are cleared. Any thread; the input mutex.
@@ -97,6 +105,11 @@ public:
     void SetScriptCvMax(double value);
     void SetScriptCvMin(double value);
     void ClearScriptOverrides();
+    // The value the loop's script set for the signal or limit of a role
+    // ("PV_In", "SP_In", "CV_In", "Ext1_In".."Ext5_In", "QVL_CV_Max",
+    // "QVL_CV_Min"), which the loop uses instead of the plant's; none while
+    // the plant's value is used. Any thread; the input mutex.
+    std::optional<double> GetScriptValue(const wxString& role) const;
 
     // The steady-state gain of a model's coefficients in range-relative
     // engineering terms. The factor 2 x sqrt(2) is the steady state of the
@@ -243,9 +256,12 @@ public:
     double GetCvMax() const;
     double GetCvMin() const;
 
-    // Share of the control cycles spent in QVL control, 0..1; 0 before any.
+    // Share of the control periods since the usage count began in which the
+    // loop controlled the plant (a move of QVL control went out), 0..1; 0
+    // before any. A period in which communication was lost counts too: the
+    // loop did not control then.
     double GetUsage() const;
-    // Both cycle counters to 0, counting from now.
+    // Both counters to 0, counting from now.
     void ResetUsage();
     // The start of the usage count, in the locale's date and time forms.
     wxString GetStartDateText() const;
@@ -301,6 +317,10 @@ public:
     // Checks the edited set as the NewTuning initialisation will; the
     // reasons of a refusal, in the words of the log, go to `problems`.
     bool ValidateEditedTuning(std::vector<wxString>& problems) const;
+    // A loop held back until now starts on what its page shows: the edited
+    // set, deployed rows included, becomes the active one. No effect once
+    // the loop runs (it takes edits through NewTuning). GUI thread.
+    void TakeEditedTuningBeforeStart();
     // After a case change: clears the request and gives the case number and
     // the channel enables it brought; false when no refresh is pending.
     bool TakeCaseRefresh(int& caseId, std::array<bool, 5>& extEnabled);
@@ -438,7 +458,6 @@ protected:
         std::array<LaguerreModel, modelKindCount> models;
     };
 
-    void SetStartingValues();
     void AllocateMatrices();
     // Start without a thread, for a tuning that failed the validation.
     void RefuseStart(const std::vector<wxString>& problems);
@@ -458,16 +477,30 @@ protected:
     // stopped (disconnected) it holds none of them.
     bool StoreHolds(const wxString& role) const;
     void WriteWatchdog();
+    // What the thread does when the watchdog timer or the control timer is
+    // due, under the tick lock: check the plant's heartbeat and inputs (and
+    // answer the heartbeat), or run the control step while communication is
+    // OK.
+    void WatchdogDue();
+    void ControlDue();
     void ControlStep();
     // In QVL mode, before the step: whether "CV_Out" can reach the plant now
     // (true: hold, no move and nothing stored), and whether control must
     // start again from the plant's present "CV_In", as at turn-on (see
     // ControlStep.cpp).
     bool HoldOutput();
+    // The first input the move relies on (BadInputWatch.h) that the store
+    // holds with a bad reading; -1 while none does.
+    int FirstBadMoveInput() const;
+    void PostBadMoveInput(int badInput) const;
+    void PostOutputHold(MoveHold hold) const;
+    // Notes a new connection of the loop's groups since the last step.
+    void NoteNewConnections();
     bool CvInReadsGood() const;
     void StartFromCvIn();
     void TurnQvlOn();
-    void MakeMove();
+    // True when the move was computed and stored for the plant.
+    bool MakeMove();
     void FollowCvIn();
     // Writes "CV_Out" and its live record; refuses a value that is not a
     // finite number (see ControlStep.cpp).
@@ -482,6 +515,8 @@ protected:
     void ReportFailedCommand(const wxString& command);
     MoveHold CurrentMoveHold() const;
     bool CheckEnabled();
+    // The controller's CV in engineering units with its units, for the log.
+    wxString EngineeringCvText() const;
     bool ProcessCommands();
     // The initialisation pieces that the QVL turn-on also runs.
     void InitInternalVariables();
@@ -526,8 +561,9 @@ protected:
     // move's time to its target, so the loop stays damped at long horizons.
     double IntegralPace(double heldLevelGain) const;
     // After a move: tells the operator once when the output has swung
-    // between its limits for a while (ControlMove.cpp).
-    void WatchLimitCycle();
+    // between its limits for a while, or PV and output have oscillated
+    // without dying away, inside the limits or not (ControlMove.cpp).
+    void WatchOscillations();
 
     // Joint learning of self-regulating processes (JointLearning.cpp).
     // The model chosen by "modelnumberforlearning" at the last activation of
@@ -563,6 +599,11 @@ protected:
     // ModelGain of a model's learning coefficients with the model's input
     // factor and sign (Dist: its factor with the Main sign).
     double LearningModelGain(ModelKind kind) const;
+    using PredictedModels = std::array<ModelKind, 6>;
+    int LearningCheckModels(PredictedModels& kinds) const;
+    int LearningCheckSlots() const;
+    void AddLearningCheckSample();
+    bool LearnedModelPredictsBetter() const;
     // ----- end of model learning -----
 
     // Model loading (ModelLoading.cpp).
@@ -589,8 +630,11 @@ protected:
     double MirrorAndClamp(double modelSide) const;
     double SumOfExtContributions() const;
 
+    // The program log and the action log; each line begins with the name of
+    // the loop's application in brackets when the loop belongs to one.
     void Log(const wxString& text, int level) const;
     void Post(const wxString& category, const wxString& text) const;
+    wxString WithApplication(const wxString& text) const;
 
     // ---- The polled copy of the control thread's values (LoopAccessors.cpp) ----
     struct PolledState
@@ -620,6 +664,8 @@ protected:
         int badInput = -1; // SignalIndex of the first input given up for bad quality
         bool communicationLost = false; // the heartbeat's verdict
         MoveHold moveHold = MoveHold::none;
+        // Seconds PV and output have oscillated, once told; 0 otherwise.
+        int oscillatingS = 0;
         std::array<double, 6> deadtime{}; // CV, Ext1..Ext5
         std::array<double, 6> timeconstant{};
         double udistdt = 0.0;
@@ -784,8 +830,17 @@ protected:
     bool m_resumePending = false;
     // The next turn-on resumes control (the models stay as they are).
     bool m_resuming = false;
-    // Why the output is held, posted once per hold; empty while not held.
-    wxString m_holdReason;
+    // Why, in QVL mode, no move reaches the plant (HoldOutput), and the
+    // relied-on input that reads bad (-1 none); each change is posted once.
+    MoveHold m_outputHold = MoveHold::none;
+    int m_moveBadInput = -1;
+    // The resume of the present episode has been logged: a server that
+    // refuses every write makes every step resume, and says so once.
+    bool m_resumeLogged = false;
+    // The connection count of the loop's groups at the last step: a loss
+    // and reconnection between two steps leaves the link as it was, but not
+    // the count.
+    unsigned m_connectionsSeen = 0;
     std::atomic<bool> m_propertyRefresh{false};
     std::array<std::atomic<bool>, 3> m_modelChanged{};
     std::atomic<double> m_mainDeadTimeRounded{0.0};
@@ -883,6 +938,8 @@ protected:
     double m_learningErrorPrevious = 0.0;
     double m_learningIncrement = 0.0;
     double m_learningIncrementPrevious = 0.0;
+    // The learning and the control models compared on the learning window.
+    LearnedModelCheck m_learnedModelCheck;
     double m_mainLearningPrediction = 0.0;
     PerModel<double> m_extLearningPrediction{};
     double m_normalisedLearningError = 0.0;
@@ -920,8 +977,10 @@ protected:
     double m_integralTerm = 0.0;
     int m_rampCounter = integralRampLength;
     bool m_limitFlag = false;
-    // The output after each move, watched for swings between its limits.
+    // The output after each move, watched for swings between its limits,
+    // and PV and output for swings that do not die away.
     LimitCycleWatch m_limitCycle;
+    OscillationWatch m_oscillation;
     // "spthreshold" and "cvthreshold" as fractions of their signal ranges,
     // kept by the activation of edited tuning.
     double m_spThresholdInternal = 0.0;
@@ -932,8 +991,9 @@ protected:
 
     // Statistics.
     wxDateTime m_usageStart;
-    std::atomic<std::uint64_t> m_controlCycles{0};
-    std::atomic<std::uint64_t> m_qvlCycles{0};
+    std::atomic<std::uint64_t> m_controlCycles{0}; // control steps run
+    std::atomic<std::uint64_t> m_usagePeriods{0};  // control periods since the usage count began
+    std::atomic<std::uint64_t> m_qvlCycles{0};     // of those, steps whose move went out
     std::atomic<std::uint64_t> m_errorSamples{0};
     std::atomic<double> m_errorMean{0.0};
     std::atomic<double> m_errorSumOfSquares{0.0};

@@ -164,6 +164,8 @@ bool ControllerMPC::UpdateIntegratingModels()
         AdvanceLearningStates(1);
         UpdateModelCovariance(kind);
         UpdateLearningPrediction(kind == DistModel);
+        if (kind != DistModel)
+            AddLearningCheckSample();
         const double e = m_learningError;
         LaguerreModel& model = Model(kind);
         const Matrix& K = m_matrices->modelGain;
@@ -172,7 +174,9 @@ bool ControllerMPC::UpdateIntegratingModels()
         m_learningGain[kind] = LearningModelGain(kind);
         m_learnFlag[kind] = true;
         m_learningUpdates[kind] += 1;
-        if (kind != DistModel && MPC.uselearningmodel)
+        // Only a learning model that predicts this window better than the
+        // control model replaces it.
+        if (kind != DistModel && MPC.uselearningmodel && LearnedModelPredictsBetter())
         {
             model.mCk_Control.Assign(model.mCk_Learning);
             m_controlGain[kind] = m_learningGain[kind];

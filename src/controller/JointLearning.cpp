@@ -91,6 +91,7 @@ void ControllerMPC::UpdateJointModels()
     SquareJointCovariance(P, m.jointP2.Data());
 
     UpdateLearningPrediction(true);
+    AddLearningCheckSample();
     const double e = m_learningError;
     for (int j = 0; j < n; ++j)
         m.jointCoefficients(j, 0) = m.jointCoefficients(j, 0) + learningAlpha / (1.0 + s) * e * Pphi[j];
@@ -112,7 +113,9 @@ void ControllerMPC::UpdateJointModels()
         m_learningGain[kind] = LearningModelGain(kind);
         countUpdate(kind);
         m_learnFlag[kind] = true;
-        if (MPC.uselearningmodel)
+        // Only a learning model that predicts this window better than the
+        // control model replaces it.
+        if (MPC.uselearningmodel && LearnedModelPredictsBetter())
         {
             model.mCk_Control.Assign(model.mCk_Learning);
             m_controlGain[kind] = m_learningGain[kind];

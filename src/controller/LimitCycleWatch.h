@@ -21,6 +21,8 @@ public:
     bool Step(double output, double lower, double upper, double intervalS);
     // A new start of control: nothing seen yet.
     void Reset() { *this = LimitCycleWatch(); }
+    // The present cycle was reported.
+    bool Reported() const { return reported_; }
     // Seconds since the first reversal of the present cycle.
     double CyclingS() const { return cyclingS_; }
 

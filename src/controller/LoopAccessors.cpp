@@ -52,9 +52,15 @@ ControllerMPC::PolledState ControllerMPC::MakePolledState() const
     state.distenabled = MPC.distenabled;
     state.extenabled = MPC.extenabled;
     state.extsignaldelay = MPC.extsignaldelay;
-    state.badInput = m_badInputs.FirstGivenUp();
+    // An input given up stops the loop; one that reads bad in QVL mode holds
+    // its moves at once.
+    const int givenUp = m_badInputs.FirstGivenUp();
+    state.badInput = givenUp >= 0 ? givenUp : m_moveBadInput;
     state.communicationLost = !m_watchdogOk;
     state.moveHold = CurrentMoveHold();
+    // Outside QVL control the next move starts the watch afresh.
+    if (!m_firstMove && m_oscillation.Reported() && m_oscillation.Oscillating())
+        state.oscillatingS = static_cast<int>(m_oscillation.OscillatingS());
     for (std::size_t model = 0; model < MPC.model.size(); ++model)
     {
         state.deadtime[model] = MPC.model[model].deadtime;
@@ -168,9 +174,14 @@ wxString ControllerMPC::GetBadInput() const
 bool ControllerMPC::IsCommunicationLost() const { return ReadPolledState().communicationLost; }
 
 MoveHold ControllerMPC::GetMoveHold() const { return ReadPolledState().moveHold; }
+int ControllerMPC::GetOscillatingS() const { return ReadPolledState().oscillatingS; }
 
 MoveHold ControllerMPC::CurrentMoveHold() const
 {
+    // What keeps a move of QVL control from the plant is named first: it
+    // holds whatever the loop would do otherwise.
+    if (m_qvlMode.load(std::memory_order_relaxed) && m_outputHold != MoveHold::none)
+        return m_outputHold;
     // A loop whose initialisation failed cannot take over in any mode.
     if (!m_controlAllowed.load(std::memory_order_relaxed))
         return MoveHold::notInitialised;
@@ -272,15 +283,17 @@ double ControllerMPC::GetCvMin() const
 
 double ControllerMPC::GetUsage() const
 {
-    const std::uint64_t cycles = m_controlCycles.load(std::memory_order_relaxed);
-    if (cycles == 0)
+    const std::uint64_t periods = m_usagePeriods.load(std::memory_order_relaxed);
+    if (periods == 0)
         return 0.0;
-    return static_cast<double>(m_qvlCycles.load(std::memory_order_relaxed)) / static_cast<double>(cycles);
+    // The two counters are read apart: the share is capped at 1.
+    const std::uint64_t controlled = std::min(m_qvlCycles.load(std::memory_order_relaxed), periods);
+    return static_cast<double>(controlled) / static_cast<double>(periods);
 }
 
 void ControllerMPC::ResetUsage()
 {
-    m_controlCycles = 0;
+    m_usagePeriods = 0;
     m_qvlCycles = 0;
     wxDateTime now = wxDateTime::Now();
     now.SetMillisecond(0);

@@ -7,6 +7,7 @@
 #include "controller/LoopHost.h"
 #include "controller/Prompter.h"
 #include "core/AtomicFile.h"
+#include "core/FormatC.h"
 
 #include <wx/translation.h>
 
@@ -73,6 +74,25 @@ void ControllerMPC::RequestNewTuning()
     Command(CommandNewTuning, 0);
 }
 
+wxString ControllerMPC::EngineeringCvText() const
+{
+    double minimum = 0.0;
+    double range = 0.0;
+    wxString units;
+    {
+        std::lock_guard<std::mutex> lock(m_signalMutex);
+        minimum = m_liveSignals[CV_In].minimum;
+        range = m_liveSignals[CV_In].range;
+        units = m_liveSignals[CV_In].units;
+    }
+    const double scale = m_cvFactor * MPC.normrate;
+    const double cv = scale != 0.0 ? m_cvInt * range / scale + minimum : minimum;
+    wxString text = wxString::FromUTF8(FormatC("%.3f", cv));
+    if (!units.empty())
+        text << ' ' << units;
+    return text;
+}
+
 bool ControllerMPC::CheckEnabled()
 {
     for (int kind = CommandReset; kind < commandKindCount; ++kind)
@@ -84,14 +104,17 @@ bool ControllerMPC::CheckEnabled()
     if (suspend != m_suspended)
     {
         m_suspended = suspend;
+        // The CV as the plant knows it, in its own units: the internal
+        // figure means nothing to a reader of the log.
+        const wxString cv = EngineeringCvText();
         if (suspend)
-            Log(wxString::Format("QVL-LoopID[%d]: 'Quorvel' CV/MV calculation - SUSPENDED (Last CV was: %f)", m_index,
-                                 m_cvModel),
+            Log(wxString::Format("QVL-LoopID[%d]: 'Quorvel' CV/MV calculation - SUSPENDED (Last CV was: %s)", m_index,
+                                 cv),
                 infoLevel);
         else
         {
-            Log(wxString::Format("QVL-LoopID[%d]: 'Quorvel' CV/MV calculation - ENABLED (Starting CV was: %f)",
-                                 m_index, m_cvModel),
+            Log(wxString::Format("QVL-LoopID[%d]: 'Quorvel' CV/MV calculation - ENABLED (Starting CV was: %s)",
+                                 m_index, cv),
                 infoLevel);
             // Control resumes from a fresh start.
             m_taken[CommandReset] = true;

@@ -50,7 +50,10 @@ inline constexpr int modelKindCount = 7;
 // "CV", "Ext1".."Ext5", and "Dist" for every other value; translated.
 wxString ModelKindName(int kind);
 
-// Why a loop computes no moves although it could control: its last
+// Why a loop makes no move that reaches the plant although it could control:
+// in QVL mode its output has nowhere to go (no output group with a "CV_Out"
+// tag, an output group without a connection, a server that refuses the
+// writes) or nothing to start from (no good "CV_In"); its last
 // initialisation failed (a refused tuning, a model that would not load, an
 // output that was not a number), the operator suspended its calculation
 // ("Hold"), or its model is too aggressive for control. None also while the
@@ -61,6 +64,10 @@ enum class MoveHold
     notInitialised,
     suspended,
     modelRefused,
+    noOutputGroup,
+    outputNotConnected,
+    writeRefused,
+    noCvIn,
 };
 
 // One bound signal of a loop, in engineering units.

@@ -204,6 +204,9 @@ bool MPCParameters::Validate(bool modelsOnly, std::vector<wxString>* problems) c
             fail(wxString::Format("QVL-LoopID[%d]: Too long Prediction Horizon : '%d' (Valid Range: %d - 100)", loop,
                                   predictionhorizon, ClampToInt(minimumHorizon)));
 
+        if (!useopccvlimits && !OutputLimitsOrdered(intcvopmaxnew, intcvopminnew))
+            fail(wxString::Format("QVL-LoopID[%d]: Invalid internal CV limits : CV Max '%s' is not above CV Min '%s'",
+                                  loop, Fixed(intcvopmaxnew), Fixed(intcvopminnew)));
         if (!Within(rlsdeadband, tuningRange::rlsDeadBand))
             fail(wxString::Format("QVL-LoopID[%d]: Invalid Deadband : '%s' (0<DB<1)", loop, Fixed(rlsdeadband)));
         if (!Within(pvintfilter, tuningRange::pvFilter))

@@ -3,6 +3,8 @@
 // end, and the covariance reset the initialisation runs.
 #include "controller/ControllerMPC.h"
 
+#include "controller/LoopInputs.h"
+
 #include <cmath>
 
 namespace {
@@ -56,6 +58,71 @@ double ControllerMPC::LearningModelGain(ModelKind kind) const
     if (kind == DistModel)
         return ModelGain(coefficients, m_distFactor, m_pvFactor, m_gainSign);
     return ModelGain(coefficients, m_extFactor[kind], m_pvFactor, m_extSign[kind]);
+}
+
+int ControllerMPC::LearningCheckModels(PredictedModels& kinds) const
+{
+    // The models whose outputs the learning prediction sums, in order.
+    int count = 0;
+    for (int index = MainModel; index <= Ext5Model; ++index)
+        if (index == MainModel || ExtEnabled(index))
+            kinds[static_cast<std::size_t>(count++)] = static_cast<ModelKind>(index);
+    return count;
+}
+
+int ControllerMPC::LearningCheckSlots() const
+{
+    PredictedModels kinds{};
+    return LearningCheckModels(kinds) * laguerreOrder;
+}
+
+namespace {
+
+using CheckRow = std::array<double, LearnedModelCheck::maxSlots>;
+
+} // namespace
+
+void ControllerMPC::AddLearningCheckSample()
+{
+    // The states the learning prediction uses; the filter of the
+    // self-regulating prediction.
+    const bool integrating = IsIntegrating();
+    PredictedModels kinds{};
+    const int count = LearningCheckModels(kinds);
+    CheckRow states{};
+    for (int m = 0; m < count; ++m)
+    {
+        const LaguerreModel& model = Model(kinds[static_cast<std::size_t>(m)]);
+        const Matrix& state = integrating ? model.mLk_Learning : model.mLk_Control;
+        for (int j = 0; j < laguerreOrder; ++j)
+            states[static_cast<std::size_t>(m * laguerreOrder + j)] = state(j, 0);
+    }
+    if (count * laguerreOrder != m_learnedModelCheck.Slots())
+        m_learnedModelCheck.Restart(count * laguerreOrder);
+    m_learnedModelCheck.Add(states.data(), m_dPV, integrating ? 0.0 : ClampFilterFactor(MPC.pvintfilter));
+}
+
+bool ControllerMPC::LearnedModelPredictsBetter() const
+{
+    // A window shorter than the horizon the moves look ahead has not shown
+    // the models' responses: the first samples after a step, still inside
+    // the dead time, favour any model that predicts less.
+    if (m_learnedModelCheck.Samples() < MPC.predictionhorizon)
+        return false;
+    PredictedModels kinds{};
+    const int count = LearningCheckModels(kinds);
+    CheckRow learning{};
+    CheckRow control{};
+    for (int m = 0; m < count; ++m)
+    {
+        const LaguerreModel& model = Model(kinds[static_cast<std::size_t>(m)]);
+        for (int j = 0; j < laguerreOrder; ++j)
+        {
+            learning[static_cast<std::size_t>(m * laguerreOrder + j)] = model.mCk_Learning(0, j);
+            control[static_cast<std::size_t>(m * laguerreOrder + j)] = model.mCk_Control(0, j);
+        }
+    }
+    return m_learnedModelCheck.LearnedPredictsBetter(learning.data(), control.data());
 }
 
 void ControllerMPC::ResetCovariance()
@@ -164,6 +231,9 @@ bool ControllerMPC::UpdateLearning()
         anyWindow = anyWindow || flag;
     if (anyWindow && m_learningCounter < MPC.LearningCounterMax)
     {
+        // The two models are compared on the samples of this window.
+        if (m_learningCounter == 0)
+            m_learnedModelCheck.Restart(LearningCheckSlots());
         m_learningCounter += 1;
         m_learningRunning = true;
         if (MPC.typeofprocess == 0)

@@ -313,6 +313,14 @@ void ControllerMPC::RestoreEditedTuning(const MPCParameters& tuning)
     MPC_Temp = tuning;
 }
 
+void ControllerMPC::TakeEditedTuningBeforeStart()
+{
+    if (m_thread != nullptr)
+        return;
+    std::lock_guard<std::mutex> tick(m_tickMutex);
+    MPC = MPC_Temp;
+}
+
 bool ControllerMPC::ValidateEditedTuning(std::vector<wxString>& problems) const
 {
     std::lock_guard<std::mutex> tick(m_tickMutex);

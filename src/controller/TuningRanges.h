@@ -77,6 +77,15 @@ inline constexpr PageRowRange pageRowRanges[] = {
 // error (asserted) and gives an empty range.
 TuningRange PageRowRangeOf(const char* key);
 
+// The loop's own output limits leave the output room only with the maximum
+// above the minimum: the loop and its page refuse limits entered otherwise.
+// (Limits that come from the plant keep the move's rule that the lower one
+// wins when they cross.) False for NaN.
+inline bool OutputLimitsOrdered(double maximum, double minimum)
+{
+    return maximum > minimum;
+}
+
 // The shortest prediction horizon the loop takes with a CV dead time and an
 // update interval: it must reach beyond the dead time by more than two
 // updates. Never below the fixed minimum; 0 for an interval the loop refuses

@@ -57,11 +57,15 @@ void Filter::Register(int loop, TagData* tag)
     double tau = 0.0;
     int window = 0;
     int quality = 0;
+    unsigned connection = 0;
+    bool read = false;
     {
         std::lock_guard tagLock(tag->mutex);
         name = tag->GetConfiguration();
         value = tag->value;
         quality = tag->quality;
+        connection = tag->connection;
+        read = tag->count > 0;
         sampleInterval = tag->sampleinterval;
         tau = tag->tau;
         window = tag->window;
@@ -85,6 +89,15 @@ void Filter::Register(int loop, TagData* tag)
         entry.filtered = value;
         entry.sampleInterval = sampleInterval;
         entry.timer.Start(sampleInterval - kTimerMargin);
+        // Before the first reading of its connection the entry holds none.
+        entry.connection = read ? connection : 0;
+    }
+    else if (connection != entry.connection && read)
+    {
+        entry.movingAverage = cMA_Filter(window);
+        entry.firstOrder.primed = false;
+        entry.filtered = value;
+        entry.connection = connection;
     }
 }
 
@@ -121,8 +134,10 @@ int Filter::GetQuality(int loop, const wxString& name) const
     const auto position = entries.find(FilterKeyRef{loop, name});
     if (position == entries.end())
         return 0;
-    std::lock_guard entryLock(position->second->mutex);
-    return position->second->quality;
+    FilterEntry& entry = *position->second;
+    std::lock_guard entryLock(entry.mutex);
+    std::lock_guard tagLock(entry.tag->mutex);
+    return entry.tag->connection == entry.connection ? entry.quality : 0;
 }
 
 TagData* Filter::FindTag(int loop, const wxString& name) const

@@ -66,6 +66,7 @@ struct FilterEntry
     cMA_Filter movingAverage{5};
     FirstOrderFilter firstOrder;
     double sampleInterval = 0.0; // seconds, the period the timer was last started with
+    unsigned connection = 0;     // the tag's connection that the filters started on
     TagData* tag = nullptr;      // not owned; outlives the entry
     std::mutex mutex;            // held while the entry or its tag is used by the store
 };
@@ -94,6 +95,9 @@ public:
     static wxString MakeKey(int loop, const wxString& name);
 
     // Creates the tag's entry or refreshes its raw value and filter settings.
+    // The first reading of a new connection of the tag's group starts the
+    // filters afresh from it: the plant may have restarted meanwhile, and
+    // nothing read before may still weigh in the filtered value.
     void Register(int loop, TagData* tag);
     // The filtered or raw value; empty when nothing is registered under that
     // name. When given, units and description are emptied and then, for a
@@ -102,7 +106,9 @@ public:
                    wxString* description = nullptr) const;
     // The quality of the registered signal's last reading (100 good, 50
     // uncertain, 0 bad), so that a loop can tell a bad reading from a good
-    // one; 0 when nothing is registered under that name.
+    // one; 0 when nothing is registered under that name, and while the
+    // store holds no reading of the tag's present connection (its group has
+    // connected again and not yet been read).
     int GetQuality(int loop, const wxString& name) const;
     TagData* FindTag(int loop, const wxString& name) const;
     // Drops every entry of a loop; loop 0 drops all entries.

@@ -52,4 +52,7 @@ public:
     // connected?); a failure is kept after the worker ends, so that the next
     // worker knows whether data flows again after it.
     std::atomic<GroupLink> link{GroupLink::Idle};
+    // How many connections the group's workers have made: a loop that sees
+    // it grow knows that its plant may have restarted since it last looked.
+    std::atomic<unsigned> connections{0};
 };

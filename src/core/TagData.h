@@ -11,7 +11,7 @@
 // tree. The client-data string is the signal's role name inside its loop
 // ("PV_In", "CV_Out", ...), which is also the node's label.
 //
-// `mutex` guards value, quality, timestamp, count and changed, and the value
+// `mutex` guards value, quality, timestamp, count, changed and connection, and the value
 // store holds it while it reads the filter settings: input workers take it
 // with try_lock (a busy record waits for the next cycle), output writes, the
 // value store's registration and its filtering thread take it blocking.
@@ -64,6 +64,9 @@ public:
     // when this count is still the one it saw, so a value stored during the
     // write goes out in the next cycle.
     std::uint64_t changes = 0;
+    // The connection of its group (GroupData::connections) that value and
+    // quality belong to; 0 for a tag no worker has connected.
+    unsigned connection = 0;
     std::mutex mutex;
 
     // With the mutex held: a value for the output worker to write.

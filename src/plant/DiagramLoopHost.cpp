@@ -29,6 +29,21 @@ void DiagramLoopHost::WithdrawTagValue(int loop, const wxString& role)
     host_.WithdrawTagValue(loop, role);
 }
 
+bool DiagramLoopHost::HasServer()
+{
+    return host_.HasServer();
+}
+
+bool DiagramLoopHost::SendTagValue(const wxAny& value, int loop, const wxString& role)
+{
+    return host_.SendTagValue(value, loop, role);
+}
+
+unsigned DiagramLoopHost::GetConnectionCount(int loop)
+{
+    return host_.GetConnectionCount(loop);
+}
+
 void DiagramLoopHost::QueueScriptEvent(ControllerMPC* /*loop*/)
 {
     if (scriptEventPending_.exchange(true))
@@ -41,6 +56,11 @@ void DiagramLoopHost::QueueScriptEvent(ControllerMPC* /*loop*/)
 Prompter& DiagramLoopHost::GetPrompter()
 {
     return host_.GetPrompter();
+}
+
+wxString DiagramLoopHost::GetApplicationName()
+{
+    return host_.GetLoopApplicationName();
 }
 
 void DiagramLoopHost::ShowPropertyRow(const wxString& name, bool show)

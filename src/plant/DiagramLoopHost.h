@@ -30,6 +30,9 @@ public:
     bool SetTagValue(const wxAny& value, int loop, const wxString& role) override;
     OutputReach GetOutputReach(int loop, const wxString& role) override;
     void WithdrawTagValue(int loop, const wxString& role) override;
+    bool HasServer() override;
+    unsigned GetConnectionCount(int loop) override;
+    bool SendTagValue(const wxAny& value, int loop, const wxString& role) override;
     // Queues a wxEVT_THREAD event carrying a LoopScriptEvent; never waits.
     // While one is pending or its run goes on, further events are dropped, so
     // a slow script never has a queue of its own events waiting behind it.
@@ -38,6 +41,7 @@ public:
     // next script period queues one again. GUI thread.
     void ScriptEventHandled() { scriptEventPending_.store(false); }
     Prompter& GetPrompter() override;
+    wxString GetApplicationName() override;
     void ShowPropertyRow(const wxString& name, bool show) override;
 
     std::uint64_t GetSerial() const { return serial_; }

@@ -146,7 +146,7 @@ void LoopScriptRunner::ReportStop(const ScriptingBase& engine, const ControllerM
     AddOutputLine(AppContext::Get()->GetMessageList(),
                   wxString::Format(_("Script of Loop%i stopped at its time limit and does not run again until it is "
                                      "changed: %s"),
-                                   loop.GetIndex(), engine.GetLastError()),
+                                   loop.GetIndex(), engine.GetLastStop()),
                   1);
     state.stoppedByTimeLimit = true;
     state.failing = false;

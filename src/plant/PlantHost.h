@@ -30,11 +30,23 @@ public:
     // The signal tree's output write (see LoopHost::SetTagValue); called from
     // a loop's control thread.
     virtual bool SetTagValue(const wxAny& value, int loop, const wxString& role) = 0;
+    // See LoopHost::SendTagValue; GUI thread.
+    virtual bool SendTagValue(const wxAny& value, int loop, const wxString& role)
+    {
+        return SetTagValue(value, loop, role);
+    }
     // See LoopHost::GetOutputReach and LoopHost::WithdrawTagValue; called
     // from a loop's control thread.
     virtual OutputReach GetOutputReach(int /*loop*/, const wxString& /*role*/) { return OutputReach::Written; }
     virtual void WithdrawTagValue(int /*loop*/, const wxString& /*role*/) {}
+    // See LoopHost::HasServer; called from a loop's control thread.
+    virtual bool HasServer() { return true; }
+    // See LoopHost::GetConnectionCount; called from a loop's control thread.
+    virtual unsigned GetConnectionCount(int /*loop*/) { return 0; }
     virtual Prompter& GetPrompter() = 0;
+    // The application's name for its loops' lines (LoopHost::GetApplicationName);
+    // any thread.
+    virtual wxString GetLoopApplicationName() { return wxString(); }
     // Shows or hides a row of the loop's property page; GUI thread.
     virtual void ShowPropertyRow(const wxString& /*name*/, bool /*show*/) {}
     // The clock and waits of the loops' control threads.

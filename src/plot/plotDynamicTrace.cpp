@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -54,6 +55,60 @@ void DynamicTrace::Clear()
 {
     buffer_.Clear();
     dirty_ = true;
+}
+
+std::size_t DynamicTrace::MergePoints(std::vector<plotDynamicPoint> points, std::size_t* alreadyHeld)
+{
+    const auto earlier = [](const plotDynamicPoint& a, const plotDynamicPoint& b) { return a.time < b.time; };
+    // A trace file gives each row one time, that of the row's oldest sample.
+    constexpr double sameTime = plotSameSampleTime;
+    std::vector<double> heldTimes;
+    heldTimes.reserve(buffer_.GetSize());
+    for (std::uint64_t i = 0; i < buffer_.GetSize(); ++i)
+        heldTimes.push_back(buffer_.Get(i).time);
+    std::sort(heldTimes.begin(), heldTimes.end());
+    const auto held = [&heldTimes](double time) {
+        const auto next = std::lower_bound(heldTimes.begin(), heldTimes.end(), time - sameTime);
+        return next != heldTimes.end() && *next < time + sameTime;
+    };
+
+    std::stable_sort(points.begin(), points.end(), earlier);
+    std::vector<plotDynamicPoint> added;
+    std::size_t repeated = 0;
+    for (const plotDynamicPoint& point : points) {
+        if (!std::isfinite(point.time))
+            continue;
+        if (held(point.time) || (!added.empty() && point.time - added.back().time < sameTime)) {
+            ++repeated;
+            continue;
+        }
+        added.push_back(point);
+    }
+    if (alreadyHeld != nullptr)
+        *alreadyHeld = repeated;
+    if (added.empty())
+        return 0;
+
+    // Each sample with whether it is one of the points.
+    std::vector<std::pair<plotDynamicPoint, bool>> merged;
+    merged.reserve(buffer_.GetSize() + added.size());
+    for (std::uint64_t i = 0; i < buffer_.GetSize(); ++i)
+        merged.emplace_back(buffer_.Get(i), false);
+    for (const plotDynamicPoint& point : added)
+        merged.emplace_back(point, true);
+    std::stable_sort(merged.begin(), merged.end(),
+                     [&earlier](const auto& a, const auto& b) { return earlier(a.first, b.first); });
+    const std::size_t dropped =
+        merged.size() > buffer_.GetCapacity() ? merged.size() - std::size_t(buffer_.GetCapacity()) : 0;
+    std::size_t kept = 0;
+    buffer_.Clear();
+    for (std::size_t i = 0; i < merged.size(); ++i) {
+        buffer_.Push(merged[i].first);
+        if (i >= dropped && merged[i].second)
+            ++kept;
+    }
+    dirty_ = true;
+    return kept;
 }
 
 const std::vector<plotDynamicPoint>& DynamicTrace::Decimate(std::uint64_t first, std::uint64_t count,

@@ -10,6 +10,11 @@
 #include <deque>
 #include <vector>
 
+// Samples of different traces taken within this time (in days: 50 ms) are of
+// one sampling pass; those of one trace lie a refresh period (100 ms and
+// more) apart.
+inline constexpr double plotSameSampleTime = 0.05 / 86400.0;
+
 // One trace of the trend window: what it is called and how it is drawn, its
 // samples in a ring buffer of the window's capacity, and the samples that
 // arrived while it was paused.
@@ -50,6 +55,14 @@ public:
 
     // Empties the buffer (and its extremes); the pending points stay.
     void Clear();
+    // Puts the points among the samples in the order of their times, each at
+    // its own time: a point whose time the trace already holds (within 50
+    // ms: a trace file gives a row one time for all its traces) is left out, so that data
+    // imported twice, or exported and read back, is drawn once. When more
+    // samples than the buffer holds result, the oldest go. How many of the
+    // points the buffer keeps; how many were left out as held already goes
+    // to `alreadyHeld` when one is passed.
+    std::size_t MergePoints(std::vector<plotDynamicPoint> points, std::size_t* alreadyHeld = nullptr);
     const DynamicPointCircularBuffer& GetBuffer() const { return buffer_; }
     std::uint64_t GetSize() const { return buffer_.GetSize(); }
     const plotDynamicPoint& Get(std::uint64_t i) const { return buffer_.Get(i); }

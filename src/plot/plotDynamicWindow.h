@@ -2,6 +2,7 @@
 
 #include "plot/plotBaseWindow.h"
 #include "plot/plotDynamicTrace.h"
+#include "plot/plotTraceCsv.h"
 #include "plot/plotTrendGeometry.h"
 
 #include <wx/font.h>
@@ -109,9 +110,16 @@ public:
     std::optional<std::string> ExportCsvBytes(int traceIndex, wxChar separator, bool withBom);
     // A plotImportResult. The file is read completely before any trace
     // changes; a file that cannot be used leaves the traces as they were.
-    // Without append the traces' samples are replaced. A trace that gets no
-    // column gets a gap for every line of the file.
-    int ImportCsv(const wxString& path, wxChar separator, bool append);
+    // Without append the traces' samples are replaced. With append each
+    // sample stands at its own time among those a trace holds, and one whose
+    // time the trace holds already is not added again. A trace that gets no
+    // column gets a gap for every line of the file. What the traces took goes
+    // to `tally` when one is passed.
+    int ImportCsv(const wxString& path, wxChar separator, bool append, plotImportTally* tally = nullptr);
+    // Fills the traces from a file already read, as ImportCsv does, from the
+    // columns that name a trace (plotMatchColumns); the others are left out
+    // without a question.
+    plotImportTally ImportTable(const plotTraceTable& table, bool append);
     // No reader exists for these formats: 1 for an empty path, otherwise 2;
     // the traces stay as they were.
     int ImportJson(const wxString& path, bool append);
@@ -151,6 +159,8 @@ private:
                       const wxRect& avoid);
     // The time of the samples at a time-axis position, for the axis labels.
     double TimeAtPosition(double position) const;
+    // For every column of a trace file the trace it names, -1 for none.
+    std::vector<int> MatchColumns(const plotTraceTable& table) const;
 
     // Mouse.
     void BindMouse();

@@ -50,13 +50,13 @@ std::optional<std::string> plotDynamicWindow::ExportCsvBytes(int traceIndex, wxC
     const bool wasLive = !paused_;
     PauseAll();
     std::string bytes = plotCsvFileBytes(
-        plotTraceCsvText(exported, capacity_, char(separator), plotDecimalSeparator()), withBom);
+        plotTraceCsvText(exported, char(separator), plotDecimalSeparator()), withBom);
     if (wasLive)
         ResumeAll();
     return bytes;
 }
 
-int plotDynamicWindow::ImportCsv(const wxString& path, wxChar separator, bool append)
+int plotDynamicWindow::ImportCsv(const wxString& path, wxChar separator, bool append, plotImportTally* tally)
 {
     if (path.empty())
         return plotImportNoPath;
@@ -66,10 +66,7 @@ int plotDynamicWindow::ImportCsv(const wxString& path, wxChar separator, bool ap
     if (table.result != plotImportDone)
         return table.result;
 
-    std::vector<plotTraceKey> keys;
-    for (const auto& trace : traces_)
-        keys.push_back({trace->tag, trace->name});
-    const std::vector<int> match = plotMatchColumns(table.columns, keys);
+    const std::vector<int> match = MatchColumns(table);
     wxString unknown;
     for (std::size_t c = 0; c < match.size(); ++c)
         if (match[c] < 0)
@@ -84,29 +81,63 @@ int plotDynamicWindow::ImportCsv(const wxString& path, wxChar separator, bool ap
         if (question.ShowModal() != wxID_YES)
             return plotImportDeclined;
     }
+    const plotImportTally took = ImportTable(table, append);
+    if (tally != nullptr)
+        *tally = took;
+    return plotImportDone;
+}
 
-    PauseAll();
-    if (!append)
-        for (const auto& trace : traces_)
-            trace->Clear();
+std::vector<int> plotDynamicWindow::MatchColumns(const plotTraceTable& table) const
+{
+    std::vector<plotTraceKey> keys;
+    for (const auto& trace : traces_)
+        keys.push_back({trace->tag, trace->name});
+    return plotMatchColumns(table.columns, keys);
+}
+
+plotImportTally plotDynamicWindow::ImportTable(const plotTraceTable& table, bool append)
+{
+    const std::vector<int> match = MatchColumns(table);
+    const std::size_t columns = table.columns.size();
+    // Each trace's points from the file; a trace the file has nothing for
+    // keeps in step with the others through gaps.
+    std::vector<std::vector<plotDynamicPoint>> points(traces_.size());
     std::vector<bool> fed(traces_.size(), false);
     for (const int trace : match)
         if (trace >= 0)
             fed[std::size_t(trace)] = true;
-    const std::size_t columns = table.columns.size();
     for (std::size_t row = 0; row < table.RowCount(); ++row) {
         const double time = table.times[row];
         for (std::size_t c = 0; c < columns; ++c)
             if (match[c] >= 0 && table.present[row * columns + c])
-                traces_[std::size_t(match[c])]->AddPoint({table.values[row * columns + c], time});
-        // A trace the file has nothing for keeps in step with the others through gaps.
+                points[std::size_t(match[c])].push_back({table.values[row * columns + c], time});
         for (std::size_t t = 0; t < traces_.size(); ++t)
             if (!fed[t])
-                traces_[t]->AddPoint({std::nan(""), time});
+                points[t].push_back({std::nan(""), time});
+    }
+
+    plotImportTally tally;
+    PauseAll();
+    for (std::size_t t = 0; t < traces_.size(); ++t) {
+        DynamicTrace& trace = *traces_[t];
+        if (append) {
+            std::size_t alreadyHeld = 0;
+            const std::size_t kept = trace.MergePoints(points[t], &alreadyHeld);
+            if (fed[t]) {
+                tally.taken += kept;
+                tally.alreadyHeld += alreadyHeld;
+            }
+            continue;
+        }
+        trace.Clear();
+        for (const plotDynamicPoint& point : points[t])
+            trace.AddPoint(point);
+        if (fed[t])
+            tally.taken += std::min<std::size_t>(points[t].size(), std::size_t(capacity_));
     }
     ResumeAll();
     Refresh();
-    return plotImportDone;
+    return tally;
 }
 
 int plotDynamicWindow::ImportJson(const wxString& path, bool)

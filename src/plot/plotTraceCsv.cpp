@@ -69,8 +69,8 @@ bool IsHeaderStart(const wxString& cell)
 
 } // namespace
 
-std::string plotTraceCsvText(const std::vector<const DynamicTrace*>& traces, std::uint64_t capacity,
-                             char separator, wxChar decimalSeparator)
+std::string plotTraceCsvText(const std::vector<const DynamicTrace*>& traces, char separator,
+                             wxChar decimalSeparator)
 {
     const wxChar wideSeparator = wxChar(separator);
     std::string text = Utf8(CsvQuote(_("Index"), wideSeparator)) + separator + Utf8(CsvQuote(_("Time Stamp"), wideSeparator));
@@ -80,37 +80,49 @@ std::string plotTraceCsvText(const std::vector<const DynamicTrace*>& traces, std
 
     // A decimal comma would split the cells of a comma-separated file.
     const char decimal = separator == ',' || decimalSeparator > 127 ? '.' : char(decimalSeparator);
-    std::uint64_t longest = 0;
-    for (const DynamicTrace* trace : traces)
-        longest = std::max(longest, trace->GetSize());
+    // A row holds the samples of one sampling pass: each trace's sample
+    // taken within plotSameSampleTime of the row's oldest. A trace that
+    // missed a pass leaves its cell empty there, and its later samples keep
+    // their own times, not those of another trace's row.
+    const std::size_t width = traces.size();
+    std::vector<std::uint64_t> next(width, 0);
+    const auto oldestPending = [&]() {
+        double oldest = std::numeric_limits<double>::infinity();
+        for (std::size_t t = 0; t < width; ++t) {
+            // A sample without a time has no row.
+            while (next[t] < traces[t]->GetSize() && !std::isfinite(traces[t]->Get(next[t]).time))
+                ++next[t];
+            if (next[t] < traces[t]->GetSize())
+                oldest = std::min(oldest, traces[t]->Get(next[t]).time);
+        }
+        return oldest;
+    };
+    std::vector<double> rowTimes;
+    std::vector<const plotDynamicPoint*> cells; // rows x traces
+    for (double rowTime = oldestPending(); std::isfinite(rowTime); rowTime = oldestPending()) {
+        rowTimes.push_back(rowTime);
+        for (std::size_t t = 0; t < width; ++t) {
+            const bool inRow = next[t] < traces[t]->GetSize() && traces[t]->Get(next[t]).time < rowTime + plotSameSampleTime;
+            cells.push_back(inRow ? &traces[t]->Get(next[t]++) : nullptr);
+        }
+    }
+
     // The rows go straight into one buffer sized for their longest form: a
     // log holds a few hundred thousand cells, and building a string per cell
     // took most of its time.
+    const std::size_t rows = rowTimes.size();
     const std::size_t headerSize = text.size();
-    const std::size_t longestRow = longestIndex + 1 + plotUtcTimeStampLength + traces.size() * (1 + longestValue) + 1;
-    text.resize(headerSize + longest * longestRow);
+    const std::size_t longestRow = longestIndex + 1 + plotUtcTimeStampLength + width * (1 + longestValue) + 1;
+    text.resize(headerSize + rows * longestRow);
     char* at = text.data() + headerSize;
     char* const end = text.data() + text.size();
-    std::vector<const plotDynamicPoint*> points(traces.size());
-    const std::int64_t firstRow = std::int64_t(capacity) - std::int64_t(longest);
-    for (std::int64_t row = firstRow; row < std::int64_t(capacity); ++row) {
-        // The line's time is that of its first trace with a sample there.
-        const plotDynamicPoint* timed = nullptr;
-        for (std::size_t t = 0; t < traces.size(); ++t) {
-            // Row positions are those of the trend, one less than the drawn position.
-            const auto index = plotSampleIndexAt(capacity, traces[t]->GetSize(), row + 1);
-            points[t] = index ? &traces[t]->Get(*index) : nullptr;
-            if (timed == nullptr)
-                timed = points[t];
-        }
-        at = std::to_chars(at, end, std::int64_t(capacity) - 1 - row).ptr;
-        if (timed != nullptr) {
+    for (std::size_t r = 0; r < rows; ++r) {
+        at = std::to_chars(at, end, std::int64_t(rows - 1 - r)).ptr;
+        *at++ = separator;
+        at += plotWriteUtcTimeStamp(rowTimes[r], at);
+        for (std::size_t t = 0; t < width; ++t) {
             *at++ = separator;
-            at += plotWriteUtcTimeStamp(timed->time, at);
-        }
-        for (const plotDynamicPoint* point : points) {
-            *at++ = separator;
-            if (point != nullptr)
+            if (const plotDynamicPoint* point = cells[r * width + t])
                 at = WriteValue(at, end, point->value, decimal);
         }
         *at++ = '\n';
@@ -182,6 +194,17 @@ wxString plotImportReason(int result)
     default:
         return _("it cannot be imported");
     }
+}
+
+wxString plotImportSummary(const plotImportTally& tally, const wxString& path)
+{
+    wxString text = wxString::Format(_("Imported %zu samples from '%s'."), tally.taken, path);
+    if (tally.alreadyHeld > 0)
+        text << "\n\n"
+             << wxString::Format(_("%zu samples of the file were on the page already, at the same times, and were "
+                                   "not added again."),
+                                 tally.alreadyHeld);
+    return text;
 }
 
 wxString plotColumnTag(const wxString& column)

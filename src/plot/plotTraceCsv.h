@@ -23,11 +23,12 @@ enum plotImportResult
 };
 
 // The whole text of a trace file for these traces: the header line, then one
-// line per row position, oldest first, with the Index counting samples back
-// from the newest. Values are written as "%g" with decimalSeparator, except
-// that a comma-separated file always takes '.'.
-std::string plotTraceCsvText(const std::vector<const DynamicTrace*>& traces, std::uint64_t capacity,
-                             char separator, wxChar decimalSeparator);
+// line per sampling pass (the traces' samples taken within
+// plotSameSampleTime of each other), oldest first, with the Index counting
+// rows back from the newest. Values are written as "%g" with
+// decimalSeparator, except that a comma-separated file always takes '.'.
+std::string plotTraceCsvText(const std::vector<const DynamicTrace*>& traces, char separator,
+                             wxChar decimalSeparator);
 
 // A trace file as read, before it touches any trace.
 struct plotTraceTable
@@ -45,6 +46,14 @@ struct plotTraceTable
     std::size_t RowCount() const { return times.size(); }
 };
 
+// What an import put into the traces: the file's values taken, and those
+// left out because the trace held a sample of that time already.
+struct plotImportTally
+{
+    std::size_t taken = 0;
+    std::size_t alreadyHeld = 0;
+};
+
 // Reads a trace file. The result is plotImportCannotOpen when the file cannot
 // be read; plotImportBadHeader for a UTF-16 or UTF-32 byte-order mark, an
 // empty first line, fewer than three header cells or a first cell other than
@@ -58,6 +67,10 @@ plotTraceTable plotReadTraceCsv(const wxString& path, char separator);
 // ("its first line is not the header of a trace file"); empty for
 // plotImportDone.
 wxString plotImportReason(int result);
+
+// What an import took, for the user: "Imported 120 samples from '<path>'.",
+// and how many of the file's samples the page held already.
+wxString plotImportSummary(const plotImportTally& tally, const wxString& path);
 
 // The tag a header cell names: the part before its first "-". Only for
 // telling the user which columns no trace takes.

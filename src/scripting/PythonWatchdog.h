@@ -25,6 +25,7 @@ public:
     void Disarm();
     // Whether the armed run's budget is spent; false when none is armed.
     bool BudgetSpent();
+    const ScriptBudget& Budget() const { return budget; }
 
 private:
     void Watch();

@@ -17,4 +17,7 @@ struct ScriptBudget
 
     // The error text of a run that was stopped.
     wxString StoppedText() const;
+    // What a user reads of a stopped run: the plain sentence and the line
+    // the run had reached (0 when it is not known).
+    wxString OverrunText(long line) const;
 };

@@ -57,6 +57,9 @@ public:
     // Whether the last Run failed because it overran its time budget (the
     // engine stopped it), as opposed to an error of the script's own.
     bool LastRunOverran() const { return lastRunOverran; }
+    // For a run that overran: the plain sentence with the line it had
+    // reached, without the engine's own form of the error.
+    wxString GetLastStop() const { return lastStop; }
 
 protected:
     explicit ScriptingBase(const wxString& engineName);
@@ -68,6 +71,7 @@ protected:
     bool reportRunFailures = true;
     bool lastRunOverran = false;
     wxString lastError;
+    wxString lastStop;
 
 private:
     wxString name;

@@ -20,9 +20,12 @@ LuaHandle*& HandleOf(lua_State* state)
 
 void BudgetHook(lua_State* state, lua_Debug*)
 {
-    const LuaHandle* handle = HandleOf(state);
+    LuaHandle* handle = HandleOf(state);
     if (!handle || !handle->BudgetSpent())
         return;
+    lua_Debug where{};
+    if (lua_getstack(state, 0, &where) && lua_getinfo(state, "l", &where))
+        handle->NoteStopLine(where.currentline);
     // From now on look at every instruction, so that the error also strikes
     // outside any pcall the script wraps around its endless part.
     lua_sethook(state, BudgetHook, LUA_MASKCOUNT, 1);
@@ -100,6 +103,7 @@ bool LuaHandle::ReleaseCode()
 
 void LuaHandle::ArmBudget()
 {
+    stopLine = 0;
     deadline = core->budget.now() + core->budget.limit;
     lua_sethook(state, BudgetHook, LUA_MASKCOUNT, kBudgetHookCount);
 }
@@ -179,6 +183,7 @@ bool ScriptingLua::Call(LuaHandle& handle, ScriptVariables* variables)
         // Once the budget is spent the hook fails every instruction, so any
         // failure from then on is the budget's.
         lastRunOverran = handle.BudgetSpent();
+        lastStop = lastRunOverran ? core->budget.OverrunText(handle.StopLine()) : wxString();
         lastError = FormatError(state, status);
         lua_settop(state, 1);
         if (reportRunFailures)

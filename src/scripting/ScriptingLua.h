@@ -33,8 +33,12 @@ public:
     void ArmBudget();
     void DisarmBudget();
     bool BudgetSpent() const;
+    // The line the run had reached when its budget stopped it (0 unknown).
+    void NoteStopLine(int line) { stopLine = line; }
+    int StopLine() const { return stopLine; }
 
 private:
+    int stopLine = 0;
     std::shared_ptr<const LuaEngineCore> core;
     lua_State* state = nullptr;
     ScriptBudget::Clock::time_point deadline;

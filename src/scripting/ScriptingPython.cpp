@@ -89,6 +89,34 @@ ScriptingPython::~ScriptingPython()
     watchdog.reset();
 }
 
+long ScriptingPython::ErrorLine()
+{
+    // The innermost frame of the traceback is where the run was; the error
+    // stays set for the report that follows.
+    PyObject* type = nullptr;
+    PyObject* value = nullptr;
+    PyObject* traceback = nullptr;
+    PyErr_Fetch(&type, &value, &traceback);
+    long line = 0;
+    PyObject* frame = traceback;
+    Py_XINCREF(frame);
+    while (frame && frame != Py_None)
+    {
+        if (PyObject* number = PyObject_GetAttrString(frame, "tb_lineno"))
+        {
+            if (PyLong_Check(number))
+                line = PyLong_AsLong(number);
+            Py_DECREF(number);
+        }
+        PyObject* next = PyObject_GetAttrString(frame, "tb_next");
+        Py_DECREF(frame);
+        frame = next;
+    }
+    Py_XDECREF(frame);
+    PyErr_Restore(type, value, traceback);
+    return line;
+}
+
 void ScriptingPython::ReportFailure(const wxString& stage, bool write)
 {
     lastError = FormatError();
@@ -156,6 +184,7 @@ bool ScriptingPython::Run(ScriptingHandle* handle, ScriptVariables* variables)
         // The watchdog's error strikes only once the budget is spent.
         lastRunOverran = !result && armed.Overran();
     }
+    lastStop = lastRunOverran ? watchdog->Budget().OverrunText(ErrorLine()) : wxString();
     if (!result)
     {
         ReportFailure("Call: ", reportRunFailures);

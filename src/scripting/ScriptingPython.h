@@ -56,6 +56,8 @@ public:
     // The pending exception as text: for a syntax error its line and source
     // text, otherwise its message without the type name. Fetches it.
     static wxString FormatError();
+    // The line of the innermost frame of the error set now (0 when none).
+    static long ErrorLine();
 
 private:
     // Writes a failed compile or run: the stage's prefix and lastError.

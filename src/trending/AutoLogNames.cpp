@@ -46,12 +46,11 @@ wxString AutoLogFileName(const wxString& project, const wxString& application, c
     return wxString::FromUTF8(stem + suffix);
 }
 
-bool AutoLogFitsTraces(const std::vector<wxString>& columns, const std::vector<wxString>& tags)
+bool AutoLogNamesAnyTrace(const std::vector<wxString>& columns, const std::vector<wxString>& tags)
 {
-    if (columns.size() != tags.size() || tags.empty())
-        return false;
-    for (std::size_t i = 0; i < tags.size(); ++i)
-        if (columns[i] != tags[i] && !columns[i].StartsWith(tags[i] + "-"))
-            return false;
-    return true;
+    for (const wxString& column : columns)
+        for (const wxString& tag : tags)
+            if (column == tag || column.StartsWith(tag + "-"))
+                return true;
+    return false;
 }

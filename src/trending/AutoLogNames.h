@@ -16,8 +16,9 @@
 // whole name. Empty when the label is empty: such a page has no log.
 wxString AutoLogFileName(const wxString& project, const wxString& application, const wxString& label);
 
-// Whether a trace file's header columns ("tag-name" cells) belong to these
-// traces: one column per trace, in trace order, each naming its trace's tag.
-// A log written for other traces (the page's list was edited since, or the
-// file is another's) is not imported.
-bool AutoLogFitsTraces(const std::vector<wxString>& columns, const std::vector<wxString>& tags);
+// Whether any of a trace file's header columns ("tag-name" cells) names one
+// of these traces by its tag. Such a log is read back: each column goes to
+// the trace it names, so a trace added since the log was written starts
+// without history and a column of a trace deleted since is left out. A log
+// that names none of them (another page's) is not read.
+bool AutoLogNamesAnyTrace(const std::vector<wxString>& columns, const std::vector<wxString>& tags);

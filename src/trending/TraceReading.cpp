@@ -14,6 +14,11 @@ wxString FormatTraceValue(double value)
     return wxNumberFormatter::ToString(value, 2, wxNumberFormatter::Style_None);
 }
 
+wxString ScriptTraceValue(double value)
+{
+    return wxString::Format(_("%s (script)"), FormatTraceValue(value));
+}
+
 namespace {
 
 TraceReading FromLoop(double value, const wxString& units, const wxString& description)
@@ -37,6 +42,11 @@ TraceReading ReadTrace(const wxString& tag, const ControllerMPC& loop, const Fil
     }
     TraceReading reading;
     const wxAny value = store.GetValue(loop.GetIndex(), tag, true, &reading.units, &reading.description);
+    if (const std::optional<double> scripted = loop.GetScriptValue(tag)) {
+        reading.value = ScriptTraceValue(*scripted);
+        reading.sample = *scripted;
+        return reading;
+    }
     if (value.IsNull()) {
         reading.units.clear();
         reading.description.clear();

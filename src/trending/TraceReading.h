@@ -17,9 +17,13 @@ struct TraceReading
 };
 
 // Reads the signal a tag names for a loop: the model predictions and the
-// output from the loop itself, everything else as the store's filtered
-// value with its units and description. Runs on the GUI thread.
+// output from the loop itself, a signal or CV limit that the loop's script
+// sets as the script's value (the loop uses it; the cell says so), everything
+// else as the store's filtered value with its units and description. Runs on
+// the GUI thread.
 TraceReading ReadTrace(const wxString& tag, const ControllerMPC& loop, const Filter& store);
 
 // Two decimals in the user's locale, no thousands separators.
 wxString FormatTraceValue(double value);
+// The "Value" cell of a value the loop's script set: "55.00 (script)".
+wxString ScriptTraceValue(double value);

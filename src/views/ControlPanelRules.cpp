@@ -54,12 +54,37 @@ EntryRefresh RefreshEntry(bool valueKnown, bool enabled, bool modified, bool ope
     return plantValue && !modified ? EntryRefresh::clearAndClose : EntryRefresh::keep;
 }
 
+EntryRefresh FollowLoopValue(EntryRefresh action, bool modified, bool followLoop, bool valueKnown)
+{
+    if (!followLoop || modified || !valueKnown)
+        return action;
+    return action == EntryRefresh::keep || action == EntryRefresh::clear ? EntryRefresh::show : action;
+}
+
+void PlantEntriesAfterReconnection::Connections(unsigned count)
+{
+    // The first count is where the panel starts: the entries show the
+    // plant's values already.
+    if (count_ && *count_ != count)
+        pending_ = {true, true};
+    count_ = count;
+}
+
+bool PlantEntriesAfterReconnection::ShowAnew(int entry, bool modified, bool newReading)
+{
+    bool& pending = pending_.at(static_cast<std::size_t>(entry));
+    if (!pending || (!modified && !newReading))
+        return false;
+    pending = false;
+    return !modified;
+}
+
 double EntryIncrement(double minimum, double maximum)
 {
     return std::round((maximum - minimum) / 10.0);
 }
 
-ZoomFactors::ZoomFactors(long x, long y) : x_(Clamp(x)), y_(Clamp(y)) {}
+ZoomFactors::ZoomFactors(long x, long y) : x_(Clamp(x)), y_(Clamp(y)), startX_(x_), startY_(y_) {}
 
 int ZoomFactors::Clamp(long value)
 {

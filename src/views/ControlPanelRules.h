@@ -56,12 +56,41 @@ enum class EntryRefresh
     clearAndClose, // empty, and closed until the value comes
 };
 EntryRefresh RefreshEntry(bool valueKnown, bool enabled, bool modified, bool openForMode, bool plantValue);
+// An entry whose value the loop's script sets shows that value, which the
+// loop uses, also while it is open to the operator and even when the plant
+// has given none; so it does once more when the script has stopped, to show
+// the plant's value again (`followLoop` covers both). What the operator has
+// typed is never overwritten, and the plant's value alone opens and closes
+// the entry (`action`, from RefreshEntry).
+EntryRefresh FollowLoopValue(EntryRefresh action, bool modified, bool followLoop, bool valueKnown);
+
+// The plant entries (SP, CV) after a new connection of the loop's groups:
+// the plant may have restarted with other values, so each entry shows the
+// plant's value anew at the first refresh that has a reading of the new
+// connection, unless the operator has typed into it.
+class PlantEntriesAfterReconnection
+{
+public:
+    static constexpr int sp = 0;
+    static constexpr int cv = 1;
+
+    // At every refresh, the loop's connection count (LoopHost::GetConnectionCount).
+    void Connections(unsigned count);
+    // Whether the entry shows the plant's value anew now; `newReading`: the
+    // store holds a reading of the new connection.
+    bool ShowAnew(int entry, bool modified, bool newReading);
+
+private:
+    std::optional<unsigned> count_;
+    std::array<bool, 2> pending_{};
+};
 
 // The increment of an entry over a signal range: a tenth of the span,
 // rounded to the nearest integer (0 to 250 gives 25, 0 to 3 gives 0).
 double EntryIncrement(double minimum, double maximum);
 
-// The step-response plot's zoom factors, each 1..5.
+// The step-response plot's zoom factors, each 1..5. Reset goes back to the
+// factors the display started with, the view the operator first saw.
 class ZoomFactors
 {
 public:
@@ -78,14 +107,18 @@ public:
     void ZoomOutX() { x_ = Clamp(x_ - 1); }
     void ZoomInY() { y_ = Clamp(y_ + 1); }
     void ZoomOutY() { y_ = Clamp(y_ - 1); }
-    void Reset() { x_ = y_ = minimum; }
+    void Reset()
+    {
+        x_ = startX_;
+        y_ = startY_;
+    }
 
     // Which zoom buttons may be pressed now.
     bool CanZoomInX() const { return x_ < maximum; }
     bool CanZoomOutX() const { return x_ > minimum; }
     bool CanZoomInY() const { return y_ < maximum; }
     bool CanZoomOutY() const { return y_ > minimum; }
-    bool CanReset() const { return x_ + y_ > 2; }
+    bool CanReset() const { return x_ != startX_ || y_ != startY_; }
 
     // Axis ranges: horizontal 0 .. 200 / x in whole control updates
     // (200, 100, 66, 50, 40), left axis -3 / y .. 3 / y, right axis
@@ -98,6 +131,8 @@ private:
     static int Clamp(long value);
     int x_;
     int y_;
+    int startX_;
+    int startY_;
 };
 
 // The dotted horizon marker: level at the control response's value at the

@@ -1,7 +1,9 @@
-// The learning-model choices that follow the loop page's channel switches.
+// The loop page's own rules: the learning-model choices that follow its
+// channel switches, and the order of its output limits.
 #include "views/LoopPageRules.h"
 
 #include "controller/LoopTypes.h"
+#include "controller/TuningRanges.h"
 
 #include <wx/translation.h>
 
@@ -19,4 +21,13 @@ LearningModelList BuildLearningModelList(const std::array<bool, 5>& extEnabled, 
     list.selected = offered ? selectedKind : 0;
     list.selectionChanged = !offered;
     return list;
+}
+
+wxString OutputLimitRefusal(const wxString& row, double value, double otherRow)
+{
+    if (row == "cvopmax" && !OutputLimitsOrdered(value, otherRow))
+        return wxString::Format(_("'CV Max Internal' must be above 'CV Min Internal' (%g)."), otherRow);
+    if (row == "cvopmin" && !OutputLimitsOrdered(otherRow, value))
+        return wxString::Format(_("'CV Min Internal' must be below 'CV Max Internal' (%g)."), otherRow);
+    return {};
 }

@@ -16,3 +16,9 @@ struct LearningModelList
     bool selectionChanged = false;
 };
 LearningModelList BuildLearningModelList(const std::array<bool, 5>& extEnabled, int selectedKind);
+
+// An edit of one of the loop's own output limits ("cvopmax" or "cvopmin") to
+// `value`, beside the other row's value: empty when the maximum stays above
+// the minimum, otherwise why the page keeps the old value. Any other row
+// gives empty.
+wxString OutputLimitRefusal(const wxString& row, double value, double otherRow);

@@ -65,9 +65,18 @@ wxString LoopHoldText(const wxString& badInput, bool communicationLost, MoveHold
     case MoveHold::notInitialised: return _("Initialization failed: no control moves (see the Action Log)");
     case MoveHold::suspended: return _("Calculation suspended (Hold): output held");
     case MoveHold::modelRefused: return _("Model too aggressive for control: output held (check Prediction Horizon)");
+    case MoveHold::noOutputGroup: return _("No output group with a CV_Out tag: no move reaches the plant");
+    case MoveHold::outputNotConnected: return _("Output group not connected: no move reaches the plant");
+    case MoveHold::writeRefused: return _("The server refuses CV_Out: no move reaches the plant");
+    case MoveHold::noCvIn: return _("CV_In has no good reading: no move until it has one");
     case MoveHold::none: break;
     }
     return wxString();
+}
+
+wxString LoopOscillationText(bool oscillating)
+{
+    return oscillating ? _("PV and CV oscillate: check the QVL tuning (Prediction Horizon) and the model") : wxString();
 }
 
 LoopItemChange UpdateLoopItem(LoopItemShown& shown, int controlMode, int loopStatus)

@@ -44,9 +44,9 @@ LabelColour LoopItemColour(int loopStatus);
 // it declared communication lost (its heartbeat stood still) or because an
 // input it relies on reads bad (`badInput` names it). It shows as not ready
 // (2). Otherwise the loop's own status.
-// A loop whose moves are held (`moveHold`: a failed initialisation, a
-// suspended calculation, a model refused for control) does not control
-// either.
+// A loop whose moves are held (`moveHold`: an output that reaches nothing,
+// no "CV_In" to start from, a failed initialisation, a suspended
+// calculation, a model refused for control) does not control either.
 int ShownLoopStatus(int loopStatus, const wxString& badInput, bool communicationLost,
                     MoveHold moveHold = MoveHold::none);
 // Why the loop holds its output, for the operator: "Communication lost:
@@ -57,6 +57,10 @@ int ShownLoopStatus(int loopStatus, const wxString& badInput, bool communication
 // is said first ("No server configured: the loop reads nothing").
 wxString LoopHoldText(const wxString& badInput, bool communicationLost, MoveHold moveHold = MoveHold::none,
                       bool serverConfigured = true);
+// What the Control page says of a loop that controls while its PV and
+// output oscillate without dying away; empty while they do not. Shown only
+// when nothing holds the output (LoopHoldText comes first).
+wxString LoopOscillationText(bool oscillating);
 // The label of an item whose loop is gone: light grey.
 inline constexpr LabelColour unboundItemColour{192, 192, 192};
 

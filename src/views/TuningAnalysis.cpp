@@ -3,6 +3,7 @@
 #include "views/TuningAnalysis.h"
 
 #include "controller/ControllerMPC.h"
+#include "controller/TuningRanges.h"
 #include "views/TuningRules.h"
 
 #include <wx/intl.h>
@@ -164,6 +165,13 @@ ReportLines TuningAnalysisLines(const TuningAnalysisInputs& in)
     {
         add(_("Use Ext Limits\t: "), _("Yes"));
         add(_("QVL Max CV\t: "), Number(in.cvMax));
+        add(_("QVL Min CV\t: "), Number(in.cvMin));
+    }
+    else if (!OutputLimitsOrdered(in.cvMax, in.cvMin))
+    {
+        // The loop's own limits, crossed (a stored project's): the output
+        // is pinned to the lower one.
+        add(_("QVL Max CV\t: "), wxString::Format(_("%s - ERROR (must be above QVL Min CV)"), Number(in.cvMax)));
         add(_("QVL Min CV\t: "), Number(in.cvMin));
     }
     if (in.distEnabled)

@@ -4,6 +4,7 @@
 #include "core/ConfigManager.h"
 
 #include <wx/display.h>
+#include <wx/filedlg.h>
 #include <wx/window.h>
 
 #include <algorithm>
@@ -89,6 +90,18 @@ void CentreInsideScreen(wxWindow& window)
 {
     window.Centre(wxBOTH);
     PlaceOnScreen(window, window.GetRect());
+}
+
+void KeepWithinWorkArea(wxFileDialog& dialog)
+{
+    const wxWindow* parent = dialog.GetParent();
+    const wxRect around = parent != nullptr ? parent->GetScreenRect() : dialog.GetScreenRect();
+    // The toolkit hands size limits on only for a window it knows to be
+    // resizable, and the chooser, which is, does not say so in its style.
+    dialog.SetWindowStyleFlag(dialog.GetWindowStyleFlag() | wxRESIZE_BORDER);
+    // A largest size only: the toolkit then cuts the remembered size down to
+    // it, and centres a window that fits inside the display.
+    dialog.SetMaxSize(WorkAreaAround(around).GetSize());
 }
 
 bool RestoreWindowRect(wxWindow& window, const wxString& prefix)

@@ -4,6 +4,7 @@
 #include <wx/string.h>
 
 class wxConfigBase;
+class wxFileDialog;
 class wxWindow;
 
 // The place and size of a window kept in the settings as four integers under
@@ -35,6 +36,12 @@ wxRect WorkAreaAround(const wxRect& rect);
 void PlaceOnScreen(wxWindow& window, const wxRect& wanted);
 // Centres the window (on its parent, else on the screen), then fits it.
 void CentreInsideScreen(wxWindow& window);
+
+// Keeps a file dialog, which sizes itself (the desktop's file chooser opens
+// at the size it remembers in the desktop's own settings, perhaps from a
+// larger screen), within the work area of the display its parent lies on, so
+// that its buttons stay in reach. Called before the dialog is shown.
+void KeepWithinWorkArea(wxFileDialog& dialog);
 
 // What every remembering window does once it is built: applies the stored
 // geometry, fitted to the screen, when all four values exist and the

@@ -1,5 +1,7 @@
 #include "OperatorSteps.h"
 
+#include "Settle.h"
+
 #include <cmath>
 
 namespace
@@ -10,6 +12,20 @@ constexpr const char* qvlButton = "ID_BBMPC";
 constexpr const char* setpointEntry = "ID_SPINCTRLDOUBLE2";
 constexpr const char* applyButton = "ID_BUTTON8";
 constexpr const char* pvReading = "ID_STATICTEXT10";
+constexpr const char* editorText = "ID_EDITOR1";
+
+// The title of the open script editor; empty when none opened.
+wxString EditorTitle(RunningProgram& program)
+{
+    wxString title;
+    program.WaitFor("dialogs", [&](const wxString& titles) {
+        for (const wxString& shown : HookFields(titles))
+            if (shown.Contains("script editor"))
+                title = shown;
+        return !title.empty();
+    });
+    return title;
+}
 
 bool ShowControlPage(RunningProgram& program)
 {
@@ -64,6 +80,17 @@ bool PvReaches(RunningProgram& program, double setpoint, double tolerance, std::
     return reached;
 }
 
+bool StaysFor(std::chrono::milliseconds span, const std::function<bool()>& same)
+{
+    const auto end = std::chrono::steady_clock::now() + span;
+    bool held = true;
+    PumpUntil([&] {
+        held = held && same();
+        return !held || std::chrono::steady_clock::now() >= end;
+    });
+    return held;
+}
+
 bool SaveProjectAs(RunningProgram& program, const std::filesystem::path& file, const std::filesystem::path& seenAs)
 {
     if (program.Ask("answerfile\t" + wxString(file.string())) != "ok"
@@ -75,3 +102,18 @@ bool SaveProjectAs(RunningProgram& program, const std::filesystem::path& file, c
     program.Shot("saved");
     return saved;
 }
+
+bool SaveLogic(RunningProgram& program, const wxString& script)
+{
+    if (program.Ask("press\tLogic") != "ok")
+        return false;
+    const wxString title = EditorTitle(program);
+    if (title.empty() || program.Ask(wxString("set\t") + editorText + "\t" + script) != "ok"
+        || !program.WaitForValue(wxString("value\t") + editorText, script))
+        return false;
+    program.Shot("script-typed", title);
+    if (program.Ask("press\t" + title + " > OK") != "ok")
+        return false;
+    return program.WaitFor("dialogs", [&](const wxString& titles) { return !titles.Contains(title); });
+}
+

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 
 // What an operator does with a running loop, as steps of a scenario. Each
 // step acts through the program's own windows, waits (bounded) for the state
@@ -18,6 +19,12 @@ bool ApplySetpoint(RunningProgram& program, double setpoint);
 // The control page's PV reading comes within `tolerance` of `setpoint`.
 bool PvReaches(RunningProgram& program, double setpoint, double tolerance,
                std::chrono::seconds limit = std::chrono::seconds(120));
+// True when `same` holds on every look for the whole `span`: what must not
+// change for a while.
+bool StaysFor(std::chrono::milliseconds span, const std::function<bool()>& same);
+// On the "Process HMI" page: types `script` into the loop's "Logic" editor
+// and presses OK; true once the editor has gone.
+bool SaveLogic(RunningProgram& program, const wxString& script);
 // "Save project as..." into `file`, the file chooser answered with it; the
 // project is no longer marked modified. `seenAs` is where the test finds the
 // file when the program sees its folders otherwise (its own disk).

@@ -16,6 +16,20 @@ namespace
 // build under a full parallel test run can take most of a minute.
 constexpr std::chrono::seconds ProgramStartLimit{120};
 
+// The toolkit deletes a connection whose peer went (a crash, a kill) unless
+// told otherwise; this one stays with its owner, who deletes it once.
+class OwnedConnection : public wxTCPConnection
+{
+public:
+    bool OnDisconnect() override { return true; }
+};
+
+class OwnedConnectionClient : public wxTCPClient
+{
+public:
+    wxConnectionBase* OnMakeConnection() override { return new OwnedConnection; }
+};
+
 std::filesystem::path Folder(const TempDir& temp, const char* name)
 {
     const std::filesystem::path folder = temp / name;
@@ -84,7 +98,7 @@ bool RunningProgram::Start()
     process_ = std::make_unique<Child>(command);
     if (!process_->Started())
         return false;
-    client_ = std::make_unique<wxTCPClient>();
+    client_ = std::make_unique<OwnedConnectionClient>();
     const bool answered = PumpUntil([this] {
         if (process_->Ended())
             return true;
@@ -169,9 +183,21 @@ int RunningProgram::Close()
     const wxString answer = Ask("close");
     EXPECT_EQ(answer, "ok");
     Disconnect();
-    if (!process_->WaitForEnd())
+    // The close stops every loop and writes the trend logs and settings:
+    // seconds on a quiet machine, far more on one that builds beside it
+    // under the sanitizers.
+    if (!process_->WaitForEnd(std::chrono::minutes(3)))
         return -1;
     return process_->Status();
+}
+
+bool RunningProgram::Kill()
+{
+    if (!Running())
+        return false;
+    Disconnect();
+    wxProcess::Kill(static_cast<int>(process_->Pid()), wxSIGKILL);
+    return process_->WaitForEnd(std::chrono::seconds(10));
 }
 
 void RunningProgram::Disconnect()

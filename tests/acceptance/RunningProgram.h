@@ -62,6 +62,9 @@ public:
     // Closes the main window as its close button would and waits for the
     // process to end; its exit status, -1 when it did not end.
     int Close();
+    // Ends the program at once, as a power cut or a killed session does:
+    // nothing of its own runs; true once it has ended.
+    bool Kill();
 
     const std::filesystem::path& Install() const { return install_; }
     bool Running() const;

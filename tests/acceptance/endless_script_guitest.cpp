@@ -15,7 +15,6 @@ using Seconds = std::chrono::duration<double>;
 
 constexpr const char* messages = "page:Messages";
 constexpr const char* actionLog = "page:Action Log";
-constexpr const char* editorText = "ID_EDITOR1";
 constexpr const char* stoppedLine = "Script of Loop1 stopped at its time limit and does not run again until";
 
 // The program's clock cannot be stepped from outside, so the scenario waits
@@ -59,34 +58,6 @@ Seconds LongestAnswer(RunningProgram& program, Seconds limit, const std::functio
         wxMilliSleep(100);
     }
     return longest;
-}
-
-// The title of the open script editor; empty when none opened.
-wxString EditorTitle(RunningProgram& program)
-{
-    wxString title;
-    program.WaitFor("dialogs", [&](const wxString& titles) {
-        for (const wxString& shown : HookFields(titles))
-            if (shown.Contains("script editor"))
-                title = shown;
-        return !title.empty();
-    });
-    return title;
-}
-
-// Types `script` into the loop's "Logic" editor and presses OK.
-bool SaveLogic(RunningProgram& program, const wxString& script)
-{
-    if (program.Ask("press\tLogic") != "ok")
-        return false;
-    const wxString title = EditorTitle(program);
-    if (title.empty() || program.Ask(wxString("set\t") + editorText + "\t" + script) != "ok"
-        || !program.WaitForValue(wxString("value\t") + editorText, script))
-        return false;
-    program.Shot("script-typed", title);
-    if (program.Ask("press\t" + title + " > OK") != "ok")
-        return false;
-    return program.WaitFor("dialogs", [&](const wxString& titles) { return !titles.Contains(title); });
 }
 
 void WriteSettings(const char* lines)

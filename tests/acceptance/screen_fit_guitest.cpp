@@ -103,6 +103,48 @@ void ExpectInside(RunningProgram& program, const wxString& window, const wxRect&
     }
 }
 
+// The control lies on the page's view and on the display once the page has
+// scrolled to it as a user would (a page that does not scroll must show it).
+void ExpectReachable(RunningProgram& program, const wxString& page, const wxString& control, const wxRect& display)
+{
+    const std::vector<wxString> rects = HookFields(program.Value("reach\t" + page + "\t" + control));
+    ASSERT_EQ(rects.size(), 2u) << control;
+    const wxRect shown = RectOf(rects[0]);
+    const wxRect view = RectOf(rects[1]);
+    EXPECT_TRUE(view.Contains(shown) && display.Contains(shown))
+        << control << " lies at " << rects[0] << ", the page shows " << rects[1];
+}
+
+// The pointer over rows of the list, as a user's hand puts it: the tooltip is
+// the message of the row under it, the one a click there selects.
+void ExpectTheRowUnderThePointerInTheTip(RunningProgram& program, const wxString& list)
+{
+    const wxRect rect = RectOf(program.Value("rect\t" + list));
+    wxString previous;
+    for (const double share : {0.5, 0.85})
+    {
+        const wxString at = wxString::Format("%d\t%d", rect.width / 2, int(rect.height * share));
+        ASSERT_TRUE(Ok(program, "pointer\t" + list + "\t" + at));
+        wxString hovered;
+        ASSERT_TRUE(program.WaitFor("tooltip\t" + list, [&](const wxString& tip) {
+            hovered = tip;
+            return !tip.empty() && tip != previous;
+        }));
+        program.Shot("action-log-tip", "main");
+        const wxString selected = program.Value("selection\t" + list);
+        ASSERT_TRUE(Ok(program, "click\t" + list + "\t" + at));
+        wxString row;
+        ASSERT_TRUE(program.WaitFor("selection\t" + list, [&](const wxString& now) {
+            row = now;
+            return now != selected && now != "-1";
+        }));
+        const std::vector<wxString> texts = HookFields(program.Value("row\t" + list + "\t" + row));
+        ASSERT_EQ(texts.size(), 3u);
+        EXPECT_EQ(hovered, texts[2]) << "over row " << row;
+        previous = hovered;
+    }
+}
+
 // The one dialog that `request` opens: checked, pictured and closed again.
 // `closing` is the button that closes it.
 void CheckDialog(RunningProgram& program, ToolkitWarnings& warnings, const wxString& request, const wxString& shot,
@@ -143,6 +185,31 @@ void OpenEveryWindow(const Screen& screen)
     program.Shot("trending");
     warnings.ExpectNoneSince("trending page");
 
+    // A trend page's export read back with "Append to existing data" (as
+    // the import dialog offers it): not a sample twice, and the import says
+    // what it took. The page is exported once it holds a few samples.
+    const std::string exported = (program.Install() / "trend.csv").string();
+    const auto exportedRows = [&] {
+        std::ifstream file(exported);
+        return std::count(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>(), '\n') - 1;
+    };
+    ASSERT_TRUE(program.WaitFor("ping", [&](const wxString&) {
+        std::filesystem::remove(exported);
+        if (!Ok(program, "answerfile\t" + wxString(exported)) || !Ok(program, "tool\tpage:QVL1\tExport CSV file"))
+            return false;
+        return program.WaitFor("ping", [&](const wxString&) { return std::filesystem::exists(exported); }) &&
+               exportedRows() >= 3;
+    })) << "the page samples its traces";
+    ASSERT_TRUE(Ok(program, "answerfile\t" + wxString(exported)));
+    ASSERT_TRUE(Ok(program, "answer\tok")); // the summary
+    ASSERT_TRUE(Ok(program, "tool\tpage:QVL1\tImport data file"));
+    ASSERT_TRUE(program.WaitFor("answered", [](const wxString& texts) { return texts.Contains("Imported "); }));
+    const wxString summary = program.Value("answered");
+    EXPECT_TRUE(summary.Contains("Imported 0 samples from '" + wxString(exported) + "'.")) << summary;
+    EXPECT_TRUE(summary.Contains("were on the page already")) << summary;
+    program.Shot("trend-reimported");
+    warnings.ExpectNoneSince("trend import");
+
     CheckDialog(program, warnings, "menu\tEdit\tPreferences...", "preferences", area);
     CheckDialog(program, warnings, "menu\tHelp\tAbout...", "about", area, "OK");
 
@@ -173,6 +240,18 @@ void OpenEveryWindow(const Screen& screen)
     CheckDialog(program, warnings, popup + group + "\tEdit signals and filters...", "signal-setup", area);
     CheckDialog(program, warnings, popup + group + "\tNew tag...", "tag-browser", area);
     CheckDialog(program, warnings, popup + tag + "\tProperties...", "tag-properties", area);
+    // More rows than the action log shows: it scrolls to its end.
+    for (int i = 0; i < 3; ++i)
+    {
+        // Each is offered once the last has come through.
+        const auto clicked = [](const wxString&) { return true; };
+        ASSERT_TRUE(program.WaitFor(wxString("tool\t") + opcPage + "\tDisconnect from server", clicked));
+        ASSERT_TRUE(program.WaitFor(wxString("tool\t") + opcPage + "\tConnect to server", clicked));
+    }
+    ASSERT_TRUE(Ok(program, "select\tpage:Action Log"));
+    ASSERT_TRUE(program.WaitForValue("page\tpage:Action Log", "Action Log"));
+    ExpectTheRowUnderThePointerInTheTip(program, "page:Action Log");
+    warnings.ExpectNoneSince("action log");
 
     // The loop's control page, its case viewer and trace window.
     ASSERT_TRUE(Ok(program, "select\tpage:Control"));
@@ -180,6 +259,26 @@ void OpenEveryWindow(const Screen& screen)
     ASSERT_TRUE(program.WaitForValue("enabled\tID_BUTTON4", "1")) << "the demo loop is shown";
     program.Shot("control-page");
     warnings.ExpectNoneSince("control page");
+    // Every control of the page and its plot are on view, or come into view
+    // as the page scrolls.
+    for (const char* control : {"ID_SPINCTRLDOUBLE5", "ID_BUTTON8", "ID_BBMPC", "ID_CHOICE1", "ID_TEXTCTRL8",
+                                "ID_BUTTON4", "ID_BUTTONMINUSY", "ID_BUTTON5", "ID_CHECKBOX7", "Plot"})
+        ExpectReachable(program, "page:Control", control, area);
+    program.Shot("control-page-scrolled");
+
+    // The step response zoomed twice vertically and once horizontally, then
+    // reset: the view the display started with, and nothing left to reset.
+    const wxString firstView = program.Value("axes\tpage:Control");
+    EXPECT_EQ(firstView, "0 100 -1.5 1.5");
+    EXPECT_EQ(program.Value("enabled\tID_BITMAPBUTTON1"), "0");
+    for (const char* zoom : {"ID_BUTTONPLUSY", "ID_BUTTONPLUSY", "ID_BUTTONPLUSX"})
+        ASSERT_TRUE(Ok(program, wxString("press\t") + zoom));
+    ASSERT_TRUE(program.WaitForValue("axes\tpage:Control", "0 66 -0.75 0.75"));
+    program.Shot("step-response-zoomed");
+    ASSERT_TRUE(Ok(program, "press\tID_BITMAPBUTTON1"));
+    EXPECT_TRUE(program.WaitForValue("axes\tpage:Control", firstView));
+    EXPECT_EQ(program.Value("enabled\tID_BITMAPBUTTON1"), "0");
+    program.Shot("step-response-reset");
     CheckDialog(program, warnings, "press\tID_BUTTON4", "case-viewer", area, "Close");
     ASSERT_TRUE(Ok(program, "press\tID_BUTTON5"));
     ASSERT_TRUE(program.WaitForValue("dialogs", "Trace setup"));

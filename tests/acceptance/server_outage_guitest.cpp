@@ -11,11 +11,14 @@
 #include "ShellGuiSupport.h"
 
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
 
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
+#include <vector>
 
 namespace
 {
@@ -92,19 +95,6 @@ bool LogHolds(RunningProgram& program, const wxString& text)
 bool PlantReaches(const std::function<bool()>& state, std::chrono::seconds limit = 30s)
 {
     return PumpUntil(state, limit);
-}
-
-// True when `same` holds on every look for the whole `span`: what must not
-// change while the connection stays lost.
-bool StaysFor(std::chrono::milliseconds span, const std::function<bool()>& same)
-{
-    const auto end = std::chrono::steady_clock::now() + span;
-    bool held = true;
-    PumpUntil([&] {
-        held = held && same();
-        return !held || std::chrono::steady_clock::now() >= end;
-    });
-    return held;
 }
 
 // The loop's heartbeat towards the plant moves: its lamp shows both colours.
@@ -193,6 +183,32 @@ private:
     RunningProgram& program_;
     wxString path_;
 };
+
+// The CV_Out row of the output group shows `cv` (to a thousandth).
+bool OutputRowShows(RunningProgram& program, double cv)
+{
+    return program.WaitFor("item\t" + wxString(signalTree) + "\t" + SignalTreePath(program, "LP1_Out") + "/CV_Out",
+                           [&](const wxString& texts) {
+                               const std::vector<wxString> fields = HookFields(texts);
+                               double value = 0.0;
+                               return fields.size() > valueColumn && fields[valueColumn].ToDouble(&value)
+                                      && std::fabs(value - cv) < 1e-3;
+                           });
+}
+
+// The SHA-256 thumbprint of a certificate as certificate tools show it:
+// "AB:01:...".
+wxString Thumbprint(const std::vector<std::uint8_t>& der)
+{
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_Digest(der.data(), der.size(), digest, &length, EVP_sha256(), nullptr) != 1)
+        ADD_FAILURE() << "no SHA-256 digest";
+    wxString thumbprint;
+    for (unsigned int i = 0; i < length; ++i)
+        thumbprint += wxString::Format(i == 0 ? "%02X" : ":%02X", digest[i]);
+    return thumbprint;
+}
 
 // The project tree's images: the dark lamp, and the green one of a loop in QVL.
 constexpr const char* darkLamp = "2";
@@ -292,6 +308,64 @@ TEST(ServerOutage, TheGroupsReconnectByThemselvesAndTheLoopTakesOverFromThePlant
     EXPECT_EQ(program.Close(), 0);
 }
 
+// The plant's server is restarted with a new certificate. The program
+// refuses it, as it must with a server it has not trusted, and says so: the
+// groups show that the certificate is not trusted, not a server that stays
+// away, and the action log names the new certificate's thumbprint and how to
+// review and trust it. Nothing connects meanwhile.
+TEST(ServerOutage, AServerRestartedWithANewCertificateIsShownAsNotTrustedWithItsThumbprint)
+{
+    UaPlant plant;
+    plant.StartStepping(SteadyClock());
+    RunningProgram program("new-certificate");
+    PlantLoopSetup setup;
+    setup.secureEndpoint = true;
+    InstallOnThePlant(program, plant, watchdogRate, setup);
+    ASSERT_FALSE(HasFatalFailure());
+
+    // Connected over the encrypted endpoint, to the server certificate kept
+    // in the project.
+    ASSERT_TRUE(program.Start());
+    SignalRows rows(program);
+    ASSERT_TRUE(program.Ask(wxString("select\t") + signalTree) == "ok");
+    ASSERT_TRUE(rows.WaitForColumn("LP1_In/PV_In", qualityColumn, "100"));
+    ASSERT_TRUE(rows.WaitForColumn("LP1_Out", valueColumn, "Connected"));
+    const wxString trusted = Thumbprint(plant.CertificateDer());
+
+    // Killed, and started again with a certificate of its own making.
+    plant.StopServer();
+    EXPECT_TRUE(rows.WaitForColumn("LP1_In", valueColumn, "Connection lost, retrying", 10s));
+    plant.StartServerWithNewCertificate();
+    const wxString renewed = Thumbprint(plant.CertificateDer());
+    ASSERT_NE(renewed, trusted);
+
+    for (const char* group : {"LP1_In", "LP1_Out"})
+    {
+        EXPECT_TRUE(rows.WaitForColumn(group, valueColumn, "Certificate not trusted", 40s))
+            << group << " shows " << rows.Column(group, valueColumn);
+        EXPECT_TRUE(program.WaitForRow(actionLog, wxString("(SHA-256 thumbprint ") + renewed + "), so group " +
+                                                      group + " cannot connect; it is tried again.",
+                                       5s))
+            << group;
+    }
+    EXPECT_TRUE(LogHolds(program, "Server Plant offers a certificate that is not the one trusted for it"));
+    EXPECT_TRUE(LogHolds(program, "To review the new certificate and trust it: disconnect, choose \"Browse this "
+                                  "computer\" on the server, pick the server, press \"Discover...\" and compare "
+                                  "the thumbprint with the one the server's administrator gives you."));
+    // It stays so while the program keeps trying: not a lost server, and no
+    // data from the server it does not trust.
+    EXPECT_TRUE(StaysFor(5s, [&] {
+        return rows.Column("LP1_In", valueColumn) == "Certificate not trusted"
+               && rows.Column("LP1_In/PV_In", qualityColumn) == "0";
+    }));
+    EXPECT_FALSE(LogHolds(program, "is working again"));
+    EXPECT_TRUE(rows.Pick("LP1_In/PV_In")) << "the input group opened";
+    program.Shot("signals-new-certificate", signalTree);
+    ASSERT_TRUE(program.Ask(wxString("select\t") + actionLog) == "ok");
+    program.Shot("log-new-certificate");
+    EXPECT_EQ(program.Close(), 0);
+}
+
 // The plant runs in QVL while the loop has only its input group: the loop's
 // moves reach nothing for a good while, and the first one that reaches the
 // plant once the user makes the output group is the move of a loop turned on
@@ -358,14 +432,7 @@ TEST(ServerOutage, AnOutputGroupMadeWhileThePlantRunsInQvlGetsTheTurnOnMoveFirst
     // following the plant's in MAN.
     ASSERT_TRUE(PlantReaches([&] { return std::fabs(plant.Pv() - settledPv) < 0.05; }, 40s));
     ASSERT_TRUE(program.Ask(wxString("select\t") + signalTree) == "ok");
-    ASSERT_TRUE(program.WaitFor("item\t" + wxString(signalTree) + "\t" + SignalTreePath(program, "LP1_Out") + "/CV_Out",
-                                [&](const wxString& texts) {
-                                    const std::vector<wxString> fields = HookFields(texts);
-                                    double value = 0.0;
-                                    return fields.size() > valueColumn && fields[valueColumn].ToDouble(&value)
-                                           && std::fabs(value - plantCv) < 1e-3;
-                                }))
-        << "in MAN the loop's output follows the plant's";
+    ASSERT_TRUE(OutputRowShows(program, plantCv)) << "in MAN the loop's output follows the plant's";
     const double turnOnError = setpoint - plant.Pv();
     FirstChange turnOn(plant, plantCv);
     plant.SetMode(UaPlant::Mode::Qvl);
@@ -386,3 +453,89 @@ TEST(ServerOutage, AnOutputGroupMadeWhileThePlantRunsInQvlGetsTheTurnOnMoveFirst
     ASSERT_EQ(program.Ask("menu\tFile\tSave project"), "ok"); // the new group kept: no question on close
     EXPECT_EQ(program.Close(), 0);
 }
+
+namespace
+{
+// A loop whose update interval is longer than the plant server's restart:
+// its CV_In unfiltered, or filtered as a noisy output often is.
+struct RestartCase
+{
+    const char* name;
+    std::vector<std::string> filteredRoles;
+};
+
+class ServerRestart : public testing::TestWithParam<RestartCase>
+{
+};
+
+} // namespace
+
+// The plant's server is killed while the loop holds the plant at CV 15 and
+// comes back at once, the plant at CV 40 and settled there: all between two
+// steps of a loop that steps every 5 s. Nothing from before the restart
+// reaches the plant: the first output it applies is the one that the same
+// loop turned on at that state writes first.
+TEST_P(ServerRestart, AServerRestartedBetweenTwoStepsGetsTheTurnOnMoveFirst)
+{
+    // A process slow enough for a step of 5 s, and the loop's model of it.
+    FopdtSettings process;
+    process.timeConstant = 20.0;
+    process.deadTime = 5.0;
+    const PlantLoopModel model{process.gain, process.deadTime, process.timeConstant};
+    constexpr double heldCv = 15.0;
+    constexpr double restartCv = 40.0;
+    constexpr double outputRange = 100.0;
+    UaPlant plant(process, 1, heldCv);
+    plant.StartStepping(SteadyClock());
+    RunningProgram program(std::string("server-restart-") + GetParam().name);
+    InstallOnThePlant(program, plant, 3000ms, PlantLoopSetup{5.0, GetParam().filteredRoles, model});
+    ASSERT_FALSE(HasFatalFailure());
+
+    ASSERT_TRUE(program.Start());
+    SignalRows rows(program);
+    ASSERT_TRUE(program.Ask(wxString("select\t") + signalTree) == "ok");
+    ASSERT_TRUE(rows.WaitForColumn("LP1_In/PV_In", qualityColumn, "100"));
+    ASSERT_TRUE(LoopBecomesReady(program));
+
+    // The plant's operator hands the settled plant to QVL: the loop holds it.
+    plant.SetMode(UaPlant::Mode::Qvl);
+    LoopItem loopItem(program);
+    ASSERT_TRUE(loopItem.WaitForImage(qvlLamp, 20s)) << loopItem.Look();
+    StaysFor(11s, [] { return true; }); // two more steps
+    ASSERT_NEAR(plant.AppliedCv(), heldCv, 0.5);
+
+    // Killed and restarted at once, the plant at CV 40.
+    plant.StopServer();
+    plant.SettleAt(restartCv);
+    std::optional<double> first;
+    {
+        FirstChange firstWrite(plant, restartCv);
+        plant.StartServer();
+        ASSERT_TRUE(PlantReaches([&] { return firstWrite.Seen().has_value(); }, 60s)) << "the loop writes again";
+        first = firstWrite.Seen();
+    }
+    EXPECT_TRUE(rows.WaitForColumn("LP1_Out", valueColumn, "Connected", 30s));
+    program.Shot("signals-after-restart", signalTree);
+    ASSERT_TRUE(program.Ask(wxString("select\t") + actionLog) == "ok");
+    program.Shot("log-after-restart");
+
+    // What the same loop turned on at that state writes first: the plant
+    // back in MAN at CV 40, settled, the loop's output following it; then QVL.
+    plant.SetMode(UaPlant::Mode::Man);
+    plant.SettleAt(restartCv);
+    ASSERT_TRUE(program.Ask(wxString("select\t") + signalTree) == "ok");
+    ASSERT_TRUE(OutputRowShows(program, restartCv)) << "in MAN the loop's output follows the plant's";
+    FirstChange turnOn(plant, restartCv);
+    plant.SetMode(UaPlant::Mode::Qvl);
+    ASSERT_TRUE(PlantReaches([&] { return turnOn.Seen().has_value(); }, 30s)) << "the loop turned on writes";
+    EXPECT_LT(std::fabs(*first - *turnOn.Seen()), 0.01 * outputRange)
+        << "the first output the restarted plant applied, " << *first << ", is what the loop turned on at CV "
+        << restartCv << " writes first (" << *turnOn.Seen() << "), not one from before the restart (" << heldCv << ")";
+    ASSERT_TRUE(program.Ask("select\tpage:Control") == "ok");
+    program.Shot("in-control");
+    EXPECT_EQ(program.Close(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(, ServerRestart,
+                         testing::Values(RestartCase{"Unfiltered", {}}, RestartCase{"CvInFiltered", {"CV_In"}}),
+                         [](const testing::TestParamInfo<RestartCase>& info) { return std::string(info.param.name); });

@@ -134,7 +134,7 @@ TEST(TuningDeploy, TheLoopTakesWhatThePageOffersRefusesVisiblyAndNeverLooksInCon
     EXPECT_TRUE(program.WaitForValue("lamp", "ART_LED_YELLOW", 5s));
     EXPECT_EQ(plant.CurrentMode(), UaPlant::Mode::Qvl);
     program.Shot("held");
-    ASSERT_EQ(program.Ask("press\tHold"), "ok");
+    ASSERT_EQ(program.Ask("press\tResume"), "ok") << "the held loop's button releases the hold";
     EXPECT_TRUE(program.WaitForValue(wxString("value\t") + holdLine, ""));
 
     // The signal tree disconnected: the store holds none of the plant's

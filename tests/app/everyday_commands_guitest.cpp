@@ -180,7 +180,8 @@ TEST_F(EverydayCommands, SaveProjectAsAddsTheProjectExtension)
 
 // Without a project, or without a selected loop, the control page's entries,
 // Apply and mode buttons and the loop page's Reset, Hold and "QVL Analysis"
-// have nothing to act on; "Modified" goes with the project.
+// have nothing to act on; without a server the control page has no plant to
+// act on either; "Modified" goes with the project.
 TEST_F(EverydayCommands, WithNothingToActOnNothingIsOfferedAndNothingIsMarked)
 {
     OpenWithoutProject();
@@ -190,10 +191,10 @@ TEST_F(EverydayCommands, WithNothingToActOnNothingIsOfferedAndNothingIsMarked)
     Command(wxID_NEW);
     frame->UpdateStatus();
     ASSERT_NE(frame->GetSelectedController(), nullptr);
-    std::vector<std::string> enabled = EnabledLoopActions(*frame);
-    for (const char* expected : {"ID_SPINCTRLDOUBLE1", "ID_BUTTON8", "ID_BBMAN", "ID_BBPID", "ID_BBMPC", "Reset", "Hold",
-                                 "QVL Analysis"})
-        EXPECT_NE(std::find(enabled.begin(), enabled.end(), expected), enabled.end()) << expected;
+    // The new project's application has no server: its loop is selected, so
+    // the loop page's buttons act on it, but the control page shows no mode
+    // and opens no entry, since there is no plant to hand a value to.
+    EXPECT_EQ(EnabledLoopActions(*frame), (std::vector<std::string>{"Reset", "Hold", "QVL Analysis"}));
     EXPECT_EQ(frame->GetBitmapStatusBar()->GetStatusText(STATUS_MODIFIED), "Modified");
 
     {

@@ -4,6 +4,7 @@
 // an export of a loop that is not the selected one, a failed automatic save
 // and a project file with two loops of one number.
 #include "FrameRoutingFixture.h"
+#include "ScriptedDialogs.h"
 
 #include "../connectivity/ValueText.h"
 #include "app/ShellLayout.h"
@@ -18,6 +19,7 @@
 
 #include <wx/bmpbuttn.h>
 #include <wx/notebook.h>
+#include <wx/textctrl.h>
 
 #include <algorithm>
 #include <fstream>
@@ -67,7 +69,7 @@ TEST_F(FrameRouting, ALoopOfTheOtherApplicationIsWrittenAndDeployedThroughItsOwn
     ControllerMPC* loop = first->GetBook()->GetPlantPanel()->GetLoopController(1);
     ASSERT_EQ(frame->GetSelectedController(), loop);
     EXPECT_EQ(TreeLines(), (std::vector<std::string>{"New application *", "  " + check + "QVL1: New loop *",
-                                                     "New application", "  QVL1: New loop"}));
+                                                     "New application 2", "  QVL1: New loop"}));
 
     // The operator's mode request, from the control page.
     frame->UpdateStatus();
@@ -95,7 +97,8 @@ TEST_F(FrameRouting, ALoopOfTheOtherApplicationIsWrittenAndDeployedThroughItsOwn
     ControllerMPC* other = second->GetBook()->GetPlantPanel()->GetLoopController(1);
     EXPECT_EQ(other->GetDescription(), "New loop");
     EXPECT_DOUBLE_EQ(ActiveCvDeadTime(*other), before);
-    EXPECT_EQ(TreeLines()[1], "  QVL1: Feed pump *");
+    EXPECT_EQ(TreeLines()[1], "  " + check + "QVL1: Feed pump *") << "the selected loop keeps its check";
+    EXPECT_EQ(TreeLines()[3], "  QVL1: New loop");
     Shot("routing_other_application_loop.png");
 }
 
@@ -313,7 +316,7 @@ TEST_F(FrameRouting, LoopsHeldBackForATakenNumberHaveItemsAndAreRenumberedOrDele
     Shot("routing_held_back_loop_selected.png");
     Commit(Grid(0), "controllerindex", 2L);
     PressOnPanel(PropertyPanel::ID_DEPLOY);
-    EXPECT_EQ(TreeLines()[2], "  QVL2: second *");
+    EXPECT_EQ(TreeLines()[2], "  " + check + "QVL2: second *") << "the selected loop keeps its check";
     ASSERT_NE(pages->FindPageByLabel("QVL2"), nullptr) << "started, with a page of its own";
     EXPECT_NE(pages->FindPageByLabel("QVL1"), nullptr) << "the running loop keeps its page";
 
@@ -327,10 +330,103 @@ TEST_F(FrameRouting, LoopsHeldBackForATakenNumberHaveItemsAndAreRenumberedOrDele
             break;
         }
     Settle();
-    EXPECT_EQ(TreeLines(), (std::vector<std::string>{"Kiln *", "  QVL1: first", "  QVL2: second *"}));
+    EXPECT_EQ(TreeLines(), (std::vector<std::string>{"Kiln *", "  QVL1: first", "  " + check + "QVL2: second *"}));
     EXPECT_EQ(pages->GetPageCount(), 2u);
     EXPECT_NE(pages->FindPageByLabel("QVL1"), nullptr);
     Shot("routing_held_back_loops.png");
+}
+
+// Typed into a row's text editor key by key, as far as the editor takes
+// them, and committed.
+bool Type(wxPropertyGrid* grid, const wxString& name, const wxString& text)
+{
+    grid->SetFocus();
+    grid->SelectProperty(name, true);
+    Settle();
+    auto* field = dynamic_cast<wxTextCtrl*>(grid->GetEditorControl());
+    if (field == nullptr)
+    {
+        ADD_FAILURE() << "no text editor for " << name;
+        return false;
+    }
+    field->Clear();
+    for (const wxUniChar c : text)
+        field->WriteText(wxString(c));
+    return grid->CommitChangesFromEditor();
+}
+
+// A held-back loop whose own output limits were stored crossed (CV Max 10,
+// CV Min 20): the page refuses to cross them again, and Deploy refuses the
+// set with the reason and changes nothing, not even the loop's number and
+// description, which would rename its item and start it. With the limits in
+// order the same Deploy is taken. A description typed past 30 characters
+// stops at 30.
+TEST_F(FrameRouting, ARefusedDeployChangesNothingAndTheLoopsOwnOutputLimitsCannotCross)
+{
+    const auto path = temp / "crossed.xml";
+    std::ofstream(path) << R"(<?xml version="1.0" encoding="UTF-8"?>
+<Project name="" version="1"><Applications><Application name="Kiln">
+  <Plant><Buttons>
+    <Button type="QVL" index="1" description="first" left="8" top="8"/>
+    <Button type="QVL" index="1" description="second" left="32" top="56" intcvopmaxnew="10" intcvopminnew="20"/>
+  </Buttons></Plant>
+  <TrendingBook><Trendings><Trending label="QVL1"/></Trendings></TrendingBook>
+</Application></Applications></Project>
+)";
+    OpenWithoutProject();
+    ASSERT_TRUE(frame->LoadProject(PathOf(path), true));
+    TrendingBook* pages = ApplicationAt(0)->GetBook()->GetTrendingPage();
+    Activate(LoopItem(0, 1));
+    const std::vector<std::string> tree = TreeLines();
+    ASSERT_EQ(tree[2], "  " + check + "QVL1: second (not started) *");
+    wxPropertyGrid* grid = Grid(0);
+    ASSERT_EQ(grid->GetPropertyValueAsDouble("cvopmax"), 10.0);
+
+    // The page keeps the maximum at or below the minimum out.
+    for (const auto& [row, value] : {std::pair<const char*, double>{"cvopmax", 15.0}, {"cvopmin", 10.0}})
+    {
+        ScriptedDialogs boxes;
+        boxes.Press(wxID_OK);
+        Commit(grid, row, value);
+        ASSERT_EQ(boxes.shown.size(), 1u) << row;
+        EXPECT_NE(boxes.shown[0].Find("must be"), wxNOT_FOUND) << boxes.shown[0];
+        EXPECT_FALSE(grid->GetPropertyByName(row)->HasFlag(wxPG_PROP_MODIFIED)) << row;
+    }
+    EXPECT_EQ(grid->GetPropertyValueAsDouble("cvopmax"), 10.0);
+    EXPECT_EQ(grid->GetPropertyValueAsDouble("cvopmin"), 20.0);
+
+    // A new number and description beside the crossed limits: refused whole.
+    Commit(grid, "controllerindex", 2L);
+    Commit(grid, "controllerdescription", wxString("renamed"));
+    {
+        ScriptedDialogs boxes;
+        boxes.Press(wxID_OK);
+        PressOnPanel(PropertyPanel::ID_DEPLOY);
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_NE(boxes.shown[0].Find("Invalid internal CV limits"), wxNOT_FOUND) << boxes.shown[0];
+    }
+    Shot("routing_deploy_refused_crossed_limits.png");
+    EXPECT_EQ(TreeLines(), tree) << "nothing renamed, nothing started";
+    EXPECT_EQ(pages->FindPageByLabel("QVL2"), nullptr);
+    EXPECT_TRUE(grid->GetPropertyByName("controllerindex")->HasFlag(wxPG_PROP_MODIFIED)) << "the edits stay marked";
+    EXPECT_TRUE(grid->GetPropertyByName("controllerdescription")->HasFlag(wxPG_PROP_MODIFIED));
+
+    // The limits in order: the same Deploy is taken.
+    Commit(grid, "cvopmin", 5.0);
+    {
+        ScriptedDialogs noBox; // the loop starts on the limits deployed
+        PressOnPanel(PropertyPanel::ID_DEPLOY);
+        Settle();
+    }
+    EXPECT_EQ(TreeLines()[2], "  " + check + "QVL2: renamed *") << "the selected loop keeps its mark";
+    EXPECT_NE(pages->FindPageByLabel("QVL2"), nullptr);
+
+    // A description longer than 30 characters cannot be typed.
+    Activate(LoopItem(0, 1));
+    grid = Grid(0);
+    EXPECT_TRUE(Type(grid, "controllerdescription", "A description far longer than thirty characters"));
+    EXPECT_EQ(grid->GetPropertyValueAsString("controllerdescription"), "A description far longer than ");
+    Shot("routing_description_typed_past_30.png");
 }
 
 // The close takes the "Control" and "Statistics" pages out of the notebook:

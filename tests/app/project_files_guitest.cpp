@@ -85,7 +85,7 @@ TEST_F(ProjectFiles, TwoApplicationsWithOnePictureRoundTripAndTheArchiveHoldsOnl
     ASSERT_TRUE(frame->LoadProject(PathOf(path), true));
 
     EXPECT_EQ(TreeLines(), (std::vector<std::string>{"Boilers *", "  \xE2\x9C\x93 QVL1: New loop *",
-                                                     "  QVL2: Feed pump", "New application", "  QVL1: New loop"}));
+                                                     "  QVL2: Feed pump", "New application 2", "  QVL1: New loop"}));
     EXPECT_FALSE(frame->GetProjectState().IsModified()) << "neither the notes nor the picture mark a loaded project";
     first = ApplicationAt(0);
     second = ApplicationAt(1);

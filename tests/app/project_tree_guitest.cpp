@@ -102,7 +102,9 @@ TEST_F(ProjectTree, SelectionMovesTheMarkAndRemovingTheSelectedLoopSelectsItsNei
     EXPECT_EQ(TreeLines(), (std::vector<std::string>{"New application *", "  QVL1: New loop",
                                                      "  " + check + "QVL2: Second *"}));
     EXPECT_TRUE(frame->UpdateLoopItemText(diagram.GetLoopController(2)));
-    EXPECT_EQ(TreeLines()[2], "  QVL2: Second *") << "a relabelled item keeps its bold mark but not the check";
+    EXPECT_EQ(TreeLines()[2], "  " + check + "QVL2: Second *") << "the selected loop's relabelled item keeps its check";
+    EXPECT_TRUE(frame->UpdateLoopItemText(diagram.GetLoopController(1)));
+    EXPECT_EQ(TreeLines()[1], "  QVL1: New loop") << "an item that is not the selected loop gets no check";
 
     EXPECT_TRUE(frame->RemoveLoopItem(application->GetItemId(), diagram.GetLoopController(2)));
     EXPECT_EQ(frame->GetSelectedController(), diagram.GetLoopController(1));
@@ -139,7 +141,7 @@ TEST_F(ProjectTree, MenusOfferWhatTheItemAllowsAndRenameAndDeleteMarkTheProject)
     EXPECT_EQ(menus[2], std::vector<wxString>{"Add application"});
     frame->NewApplicationWithLoop();
     EXPECT_TRUE(frame->GetProjectState().IsModified());
-    EXPECT_EQ(TreeLines(), (std::vector<std::string>{"New application", "  QVL1: New loop", "New application *",
+    EXPECT_EQ(TreeLines(), (std::vector<std::string>{"New application", "  QVL1: New loop", "New application 2 *",
                                                      "  " + check + "QVL1: New loop *"}));
     tree->GetEventHandler()->ProcessEvent(onApplication);
     EXPECT_EQ(menus.back(), (std::vector<wxString>{"Add New Loop", "-", "Rename", "Delete"}));
@@ -160,6 +162,35 @@ TEST_F(ProjectTree, MenusOfferWhatTheItemAllowsAndRenameAndDeleteMarkTheProject)
     }
     EXPECT_TRUE(frame->GetProjectState().IsModified());
     EXPECT_EQ(TreeLines()[0], "Boilers");
+
+    // A name the project already has (in any case) is refused, and says so:
+    // two applications of one name would write one trend log.
+    frame->SetModified(false);
+    frame->SetContextItem(ApplicationAt(1)->GetItemId());
+    {
+        ScriptedDialogs boxes;
+        boxes.Then<wxTextEntryDialog>([](wxTextEntryDialog& dialog) { dialog.SetValue("boilers"); });
+        boxes.Press(wxID_OK);
+        frame->RenameApplication();
+        ASSERT_EQ(boxes.shown.size(), 2u);
+        EXPECT_EQ(boxes.shown[1], "The project already has an application named 'boilers'. Application names must "
+                                  "be unique: each names its trend logs.");
+        EXPECT_EQ(boxes.titles[1], "Change application name");
+    }
+    EXPECT_FALSE(frame->GetProjectState().IsModified());
+    EXPECT_EQ(TreeLines()[2], "New application 2 *");
+    EXPECT_EQ(ApplicationAt(1)->GetBook()->GetLoopApplicationName(), "New application 2");
+    {
+        ScriptedDialogs boxes;
+        boxes.Then<wxTextEntryDialog>([](wxTextEntryDialog& dialog) { dialog.SetValue("Dryers"); });
+        frame->RenameApplication();
+    }
+    EXPECT_EQ(TreeLines()[2], "Dryers *");
+    EXPECT_EQ(ApplicationAt(1)->GetBook()->GetLoopApplicationName(), "Dryers") << "the loops' lines follow";
+    frame->UpdateStatus();
+    Settle();
+    EXPECT_TRUE(CaptureWholeWindow(frame).SaveFile(ShotPath("application_names_unique.png").string(),
+                                                   wxBITMAP_TYPE_PNG));
 
     // Deleting the active application activates the other one.
     frame->SetModified(false);

@@ -31,6 +31,14 @@ protected:
         frame->Show();
         Settle();
     }
+    // The panel goes before the application it works for: its own
+    // disconnect reaches a live value store, and reports still queued for it
+    // go with it.
+    ~OpcPanelTest() override
+    {
+        panel->Destroy();
+        Settle();
+    }
 
     SignalTree& Tree() const { return panel->GetTree(); }
     static wxDataViewItem Item(TreeNode* node) { return TreeModel::ItemOf(node); }

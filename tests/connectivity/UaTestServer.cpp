@@ -103,10 +103,15 @@ void SetStatus(UA_Server* server, UA_UInt16 ns, const std::string& name, double 
 } // namespace
 
 UaTestServer::UaTestServer(Security security)
-    : certificate_(MakeTestCertificate("Quorvel test server", ApplicationUri)), user_("operator"),
+    : certificate_(NewCertificate()), user_("operator"),
       password_(RandomSecret())
 {
     Run(security, 0);
+}
+
+TestCertificate UaTestServer::NewCertificate()
+{
+    return MakeTestCertificate("Quorvel test server", ApplicationUri);
 }
 
 UaTestServer::UaTestServer(Security security, unsigned short port, const TestCertificate& certificate)

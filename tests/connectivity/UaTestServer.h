@@ -27,6 +27,10 @@ public:
     UaTestServer(Security security, unsigned short port, const TestCertificate& certificate);
     ~UaTestServer() override;
 
+    // A certificate such as the server makes for itself: a server given a
+    // new one is one whose administrator renewed it.
+    static TestCertificate NewCertificate();
+
     wxString Url() const override;
     UA_UInt16 Namespace() const override { return namespace_; }
     const TestCertificate& Certificate() const override { return certificate_; }

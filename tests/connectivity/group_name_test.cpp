@@ -51,3 +51,26 @@ TEST(GroupName, OnlyANameWithTheLoopPatternNamesALoop)
     for (const auto& c : cases)
         EXPECT_EQ(GroupNameHasLoop(c.name), c.hasLoop) << c.name;
 }
+
+TEST(GroupName, ANameTypedWithItsOwnLoopIsKeptAsTyped)
+{
+    const struct
+    {
+        int loop;
+        const char* typed;
+        const char* name;
+    } cases[] = {
+        {1, "In", "LP1_In"},
+        {1, "LP1_In", "LP1_In"},        // as the manual names it
+        {3, "LP3_", "LP3_"},
+        {3, "LP03_Feed", "LP03_Feed"},  // the same loop, written with a zero
+        {1, "LP2_In", "LP1_LP2_In"},    // another loop's name stays the free name
+        {1, "Pump LP1_In", "LP1_Pump LP1_In"},
+        {12, "LP1_In", "LP12_LP1_In"},
+    };
+    for (const auto& c : cases) {
+        const wxString name = GroupNameFor(c.loop, c.typed);
+        EXPECT_EQ(name, c.name) << c.typed;
+        EXPECT_EQ(ParseGroupName(name), c.loop) << c.typed;
+    }
+}

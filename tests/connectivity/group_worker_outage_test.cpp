@@ -340,3 +340,71 @@ TEST_F(GroupWorkerOutageTest, AServerBackWithANewCertificateIsToldApartFromOneTh
     EXPECT_EQ(MessagesOfLevel(2).size(), 2u) << "told once";
     EXPECT_EQ(group.link.load(), GroupLink::Untrusted);
 }
+
+// A server that takes each connection and drops it before it has worked (a
+// plant restarting again and again): one outage for the user, told once,
+// and "working again" only when a connection has worked.
+TEST_F(GroupWorkerOutageTest, AServerThatDropsEachConnectionBeforeItWorksMakesOneEpisode)
+{
+    auto server = std::make_unique<UaTestServer>();
+    const unsigned short port = server->Port();
+    const TestCertificate certificate = server->Certificate();
+    const ServerData record = Record(*server);
+    TestGroup& inputs = Inputs(*server);
+    Start(record, inputs);
+    cycles_.WaitUntilParked(1);
+    cycles_.Advance(100ms);
+    ASSERT_EQ(StateOf(inputs[0]).quality, 100);
+
+    server.reset();
+    cycles_.Advance(100ms);
+    ASSERT_EQ(inputs.group->link.load(), GroupLink::Lost);
+    // Each connection is made, and lost at its first read; the waits grow.
+    for (const auto retry : {1s, 2s, 4s})
+    {
+        server = std::make_unique<UaTestServer>(UaTestServer::Security::Full, port, certificate);
+        cycles_.Advance(retry);
+        ASSERT_EQ(inputs.group->link.load(), GroupLink::Connected) << retry.count();
+        server.reset();
+        cycles_.Advance(100ms);
+        ASSERT_EQ(inputs.group->link.load(), GroupLink::Lost) << retry.count();
+    }
+    EXPECT_EQ(MessagesOfLevel(2).size(), 1u) << "one episode";
+    EXPECT_TRUE(MessagesOfLevel(0).empty()) << "no connection worked";
+
+    server = std::make_unique<UaTestServer>(UaTestServer::Security::Full, port, certificate);
+    cycles_.Advance(8s);
+    cycles_.Advance(100ms);
+    EXPECT_EQ(StateOf(inputs[0]).quality, 100);
+    EXPECT_EQ(MessagesOfLevel(0),
+              std::vector<wxString>{"Connection to server Plant for group LP1_In is working again"});
+    EXPECT_EQ(MessagesOfLevel(2).size(), 1u);
+}
+
+// A server not there when the group starts and reached later has never
+// worked: it is not "working again". What the user must know of the group's
+// addresses is told at the first connection that succeeds.
+TEST_F(GroupWorkerOutageTest, AServerReachedAfterAFailedStartIsNotWorkingAgainAndItsUnknownAddressesAreTold)
+{
+    auto server = std::make_unique<UaTestServer>();
+    const unsigned short port = server->Port();
+    const TestCertificate certificate = server->Certificate();
+    const ServerData record = Record(*server);
+    const unsigned ns = server->Namespace();
+    server.reset();
+    TestGroup& inputs = Group("LP1_In", true, 100);
+    inputs.Add("PV_In", wxString::Format("ns=%u;s=Plant.Temperature1", ns), UA_TYPES_DOUBLE);
+    inputs.Add("SP_In", wxString::Format("ns=%u;s=Plant.Nothing", ns), UA_TYPES_DOUBLE);
+    Start(record, inputs);
+    cycles_.WaitUntilParked(1);
+    ASSERT_EQ(inputs.group->link.load(), GroupLink::Failed);
+
+    server = std::make_unique<UaTestServer>(UaTestServer::Security::Full, port, certificate);
+    cycles_.Advance(1s);
+    cycles_.Advance(100ms);
+    EXPECT_EQ(StateOf(inputs[0]).quality, 100);
+    EXPECT_TRUE(MessagesOfLevel(0).empty());
+    EXPECT_EQ(MessagesOfLevel(1),
+              std::vector<wxString>{"1 of the 2 tags of group LP1_In have addresses that server Plant does not know: "
+                                    "their values cannot be read or written"});
+}

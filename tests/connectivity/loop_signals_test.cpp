@@ -207,3 +207,23 @@ TEST(LoopBinding, HandsEveryTagOfABoundLoopsGroupsInTreeOrder)
     const std::vector<std::string> expected{"2 PV_In -5 250 10 90", "2 WD_In 0 100 0 100", "2 CV_Out 0 100 0 100"};
     EXPECT_EQ(loops.calls, expected);
 }
+
+// An operator's request goes out even when its text is the one sent before;
+// a tag that holds no value (nothing sent on its group's present
+// connection) takes a loop's output whatever its text.
+TEST_F(LoopSignals, SendTagValueAndATagWithoutValueTakeTheSameTextAgain)
+{
+    cv3->value = 50.0;
+    EXPECT_TRUE(tree.SendTagValue(50.0, 3, "CV_Out"));
+    EXPECT_TRUE(cv3->changed);
+    cv3->changed = false;
+    EXPECT_TRUE(tree.SetTagValue(50.0, 3, "CV_Out"));
+    EXPECT_FALSE(cv3->changed) << "a loop's unchanged output is not written twice";
+
+    cv3->value = wxAny();
+    EXPECT_TRUE(tree.SetTagValue(wxAny(), 3, "CV_Out"));
+    EXPECT_FALSE(cv3->changed) << "nothing to write";
+    EXPECT_TRUE(tree.SetTagValue(50.0, 3, "CV_Out"));
+    EXPECT_TRUE(cv3->changed);
+    EXPECT_EQ(cv3->value.As<double>(), 50.0);
+}

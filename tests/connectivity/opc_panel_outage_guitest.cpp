@@ -12,6 +12,8 @@
 
 #include <wx/toolbar.h>
 
+#include <cmath>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -31,6 +33,19 @@ protected:
         return *Tree().AddLeaf(group, std::make_unique<TagData>(role, address, wxString(), UA_TYPES_DOUBLE, 3))->AsTag();
     }
     wxString Cell(TagData& tag) { return panel->GetView()->GetCellText(Item(Tree().FindNode(&tag)), ColumnValue); }
+    // What the server holds in a double variable, as the plant sees it.
+    double ServerDouble(const char* name) const
+    {
+        UA_Variant value;
+        UA_Variant_init(&value);
+        double number = NAN;
+        if (UA_Server_readValue(server->Server(), UA_NODEID_STRING(server->Namespace(), const_cast<char*>(name)),
+                                &value) == UA_STATUSCODE_GOOD
+            && UA_Variant_hasScalarType(&value, &UA_TYPES[UA_TYPES_DOUBLE]))
+            number = *static_cast<const UA_Double*>(value.data);
+        UA_Variant_clear(&value);
+        return number;
+    }
     wxString GroupCell(TreeNode* group) { return panel->GetView()->GetCellText(Item(group), ColumnValue); }
     bool ConnectEnabled() const { return panel->GetToolBar()->GetToolEnabled(OPCPanel::ToolConnect); }
     bool DisconnectEnabled() const { return panel->GetToolBar()->GetToolEnabled(OPCPanel::ToolDisconnect); }
@@ -64,7 +79,7 @@ TEST_F(OpcPanelOutageTest, TheServerStoppedAndStartedAgainWhileConnected)
     inputs->AsGroup()->scanrate = 100;
     outputs->AsGroup()->scanrate = 100;
     TagData& pv = Tag(inputs, "PV_In", Node("Plant.Temperature1"));
-    Tag(outputs, "CV_Out", Node("Types.Double"));
+    TagData& cv = Tag(outputs, "CV_Out", Node("Types.Double"));
     {
         // What the simulator showed before the server was changed.
         std::lock_guard lock(pv.mutex);
@@ -124,14 +139,22 @@ TEST_F(OpcPanelOutageTest, TheServerStoppedAndStartedAgainWhileConnected)
     Settle();
     EXPECT_EQ(panel->GetStatusText(), "Connected");
     EXPECT_FALSE(panel->IsLoopLinkDown(1));
-    EXPECT_TRUE(Posted("Connection to server Plant for group LP1_In is working again"));
-    EXPECT_TRUE(Posted("Connection to server Plant for group LP1_Out is working again"));
     EXPECT_EQ(Tree().GetOutputReach(1, "CV_Out"), OutputReach::NotWritten)
         << "what the loop stored before counts only once written on the new connection";
     cycles.Advance(100ms);
     Settle();
+    // Told once a cycle on the new connection has worked.
+    EXPECT_TRUE(Posted("Connection to server Plant for group LP1_In is working again"));
+    EXPECT_TRUE(Posted("Connection to server Plant for group LP1_Out is working again"));
     EXPECT_EQ(Cell(pv), "20.000");
+    EXPECT_EQ(ServerDouble("Types.Double"), 3.25) << "the restarted server got nothing stored before the loss";
+    EXPECT_EQ(Cell(cv), "") << "nor does the row show it";
     Shot("opc_panel_after_outage.png");
+    // The same value stored anew goes out: no text from before holds it back.
+    ASSERT_TRUE(Tree().SetTagValue(wxAny(13.5), 1, "CV_Out"));
+    cycles.Advance(100ms);
+    EXPECT_EQ(ServerDouble("Types.Double"), 13.5);
+    EXPECT_EQ(Tree().GetOutputReach(1, "CV_Out"), OutputReach::Written);
 
     panel->Disconnect();
     EXPECT_EQ(panel->GetStatusText(), "Disconnected");

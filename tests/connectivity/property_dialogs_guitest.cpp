@@ -167,6 +167,10 @@ TEST(GroupPropertiesGui, ANewGroupTakesTheChosenLoopAndFreeName)
     shown.dialog->GetData(group);
     EXPECT_EQ(group.GetName(), "LP4_Feed");
     EXPECT_TRUE(group.input);
+    // Typed as the manual names groups: the name typed is the name kept.
+    shown.dialog->NameText()->SetValue("LP4_In");
+    shown.dialog->GetData(group);
+    EXPECT_EQ(group.GetName(), "LP4_In");
 }
 
 TEST(GroupPropertiesGui, AnExistingGroupKeepsItsLoopAndANameWithoutLoopIsNotBoundToOne)

@@ -81,7 +81,7 @@ class BadInput : public LoopFixture
 protected:
     LoopProbe& StartPlantLoop(int number, int enabledExt)
     {
-        LoopProbe& loop = AddProbe(number);
+        LoopProbe& loop = AddTunedProbe(number);
         loop.m_simulationMode = false;
         loop.MPC.sendcvoutwhenoffline = 1;
         if (enabledExt > 0)
@@ -268,7 +268,7 @@ TEST_F(BadInput, StoppedGroupsBringNoNewsAndNoOutput)
 // 0 as soon as the output group writes.
 TEST_F(BadInput, NoOutputFollowsCvInBeforeTheStoreHoldsIt)
 {
-    LoopProbe& loop = AddProbe(1);
+    LoopProbe& loop = AddTunedProbe(1);
     loop.m_simulationMode = false;
     loop.MPC.sendcvoutwhenoffline = 1;
     loop.Start();

@@ -196,6 +196,10 @@ private:
         tuning.usesavedmodel = false;
         tuning.uselearningmodel = false;
         tuning.enablelearning = false;
+        // Every setpoint step counts as one for the integral's restart, as
+        // these runs were tuned.
+        tuning.spthreshold = 0.0;
+        tuning.cvthreshold = 0.0;
         auto& cvModel = tuning.model[MPCParameters::cvModel];
         cvModel.deadtime = process.deadTimeS;
         cvModel.timeconstant = EnteredTimeConstant(process);
@@ -207,7 +211,7 @@ private:
         cvModel.deltapv = process.gain * cvModel.delta;
         // A project load: the edited set becomes the active one.
         loop_->MPC_Temp = tuning;
-        loop_->MPC = tuning;
+        loop_->Set_Changes_and_Copy_MPC_Temp_to_MPC();
         for (const char* role : {"PV_In", "SP_In"})
             loop_->SetSignalRange(role, setup_.pvMin, setup_.pvMax, setup_.pvMin, setup_.pvMax);
         for (const char* role : {"CV_In", "CV_Out"})

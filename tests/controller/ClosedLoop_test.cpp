@@ -97,7 +97,7 @@ protected:
 
 TEST_F(ClosedLoop, ControlsASetpointStepAndFollowsItsCommands)
 {
-    loop = &AddProbe(loopNumber);
+    loop = &AddTunedProbe(loopNumber);
     loop->m_simulationMode = false;
     loop->Start();
     ticks.WaitUntilParked(1);
@@ -203,7 +203,7 @@ TEST_F(ClosedLoop, SettlesThePvItReadsOnTheSetpointWhateverTheirRanges)
     cv = 30.0;
     sp = 60.0;
     lowest = highest = 60.0;
-    loop = &AddProbe(loopNumber);
+    loop = &AddTunedProbe(loopNumber);
     loop->m_simulationMode = false;
     loop->SetSignalRange("PV_In", 0.0, 200.0, 0.0, 200.0);
     for (MPCParameters* tuning : {&loop->MPC, &loop->MPC_Temp})

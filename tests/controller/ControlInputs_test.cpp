@@ -55,11 +55,17 @@ TEST_F(ControlInputs, ReadTakesTheStoreUnlessTheScriptSetTheValue)
     loop.ReadInputs();
     EXPECT_EQ(loop.m_liveSignals[SP_In].value, 55.0);
     EXPECT_EQ(loop.m_cvMaxExternal, 80.0);
+    // The views ask, by role, which values are the script's.
+    EXPECT_EQ(loop.GetScriptValue("SP_In"), 55.0);
+    EXPECT_EQ(loop.GetScriptValue("QVL_CV_Max"), 80.0);
+    for (const char* role : {"PV_In", "CV_Out", "QVL_CV_Min", "WD_In"})
+        EXPECT_EQ(loop.GetScriptValue(role), std::nullopt) << role;
 
     loop.ClearScriptOverrides();
     loop.ReadInputs();
     EXPECT_EQ(loop.m_liveSignals[SP_In].value, 60.0);
     EXPECT_EQ(loop.m_cvMaxExternal, 95.0);
+    EXPECT_EQ(loop.GetScriptValue("SP_In"), std::nullopt);
 }
 
 TEST_F(ControlInputs, FirstModeIndicationThatIsOnWins)
@@ -120,7 +126,7 @@ TEST_F(ControlInputs, ErrorStatistics)
 
 TEST_F(ControlInputs, CvLimitsAreRescaledAndLoggedOnlyWhenTheyChange)
 {
-    LoopProbe& loop = AddProbe(1);
+    LoopProbe& loop = AddTunedProbe(1);
     loop.UseUnitFactors(); // normrate 10: internal = engineering / 10
     log.Mark();
     ASSERT_TRUE(loop.Scale_Eng_values_to_MPC_Internal_values(true));
@@ -159,7 +165,7 @@ TEST_F(ControlInputs, ZeroSignalRangeStopsTheScaling)
 {
     for (SignalIndex zero : {PV_In, SP_In, CV_In})
     {
-        LoopProbe& loop = AddProbe(8);
+        LoopProbe& loop = AddTunedProbe(8);
         loop.UseUnitFactors();
         loop.SetSignals(40.0, 50.0, 30.0);
         Cycle(loop);
@@ -183,7 +189,7 @@ TEST_F(ControlInputs, ZeroSignalRangeStopsTheScaling)
 // start of QVL control the line is filled, so there is no delay to wait for.
 TEST_F(ControlInputs, ExtSignalDelay)
 {
-    LoopProbe& loop = AddProbe(1);
+    LoopProbe& loop = AddTunedProbe(1);
     loop.MPC.extsignaldelay = {3, 0, 0, 0, 0};
     loop.UseUnitFactors();
     const double inputs[] = {10.0, 10.0, 10.0, 50.0, 50.0, 50.0, 50.0};
@@ -214,7 +220,7 @@ TEST_F(ControlInputs, PvDropOutHoldsTheSample)
     };
     for (const Case& c : {Case{50.0, true}, Case{2.0, true}, Case{0.5, false}})
     {
-        LoopProbe& loop = AddProbe(1);
+        LoopProbe& loop = AddTunedProbe(1);
         loop.UseUnitFactors();
         loop.SetSignals(c.pvBefore, 60.0, 30.0);
         loop.m_liveSignals[Ext4_In].value = 20.0;
@@ -242,7 +248,7 @@ TEST_F(ControlInputs, FilterFactorsAreClampedToTheirRange)
     };
     for (const Case& c : {Case{0.0, 0.0}, Case{0.5, 0.5}, Case{2.0, 0.95}, Case{-1.0, 0.0}})
     {
-        LoopProbe& loop = AddProbe(1);
+        LoopProbe& loop = AddTunedProbe(1);
         loop.UseUnitFactors();
         loop.MPC.pvintfilter = c.factor;
         loop.MPC.spintfilter = c.factor;
@@ -259,7 +265,7 @@ TEST_F(ControlInputs, FilterFactorsAreClampedToTheirRange)
 
 TEST_F(ControlInputs, HistoriesAndIncrementsOnTheModelSide)
 {
-    LoopProbe& loop = AddProbe(1);
+    LoopProbe& loop = AddTunedProbe(1);
     loop.MPC.model[0].delta = 10.0;
     loop.MPC.model[0].deltapv = -15.0; // negative gain: the models see the CV mirrored
     loop.BuildNetworkAndFactors();

@@ -133,7 +133,7 @@ TEST_F(ControlStep, QvlTurnOnWithAModelTooWeakForControl)
 {
     // The turn-on loads the initial model, whose dead time (20 updates) lies
     // beyond the horizon (10): its step response there is nearly nothing.
-    LoopProbe& loop = AddProbe(2);
+    LoopProbe& loop = AddTunedProbe(2);
     loop.m_simulationMode = false;
     loop.MPC.usesavedmodel = false;
     loop.MPC.model[MPCParameters::cvModel].deadtime = 20.0;
@@ -278,7 +278,7 @@ TEST_F(ControlStep, SuspensionIsPostedOnceEachWay)
 // statistics begin with the second.
 TEST_F(ControlStep, RunsOnTheControlThreadFromTheValueStore)
 {
-    LoopProbe& loop = AddProbe(6);
+    LoopProbe& loop = AddTunedProbe(6);
     loop.m_simulationMode = false;
     host.Feed(6, "WD_In", wxAny(1));
     Feed(6, 40.0, 45.0, 30.0);

@@ -100,6 +100,27 @@ TEST_F(ControlThread, WatchdogLostAfterTwentyUnchangedChecksAndResumedAtTheNextC
     EXPECT_EQ(loop.GetControlCycles(), cyclesBeforeLoss + 3);
 }
 
+// An application without a server has no plant to lose: its loop raises no
+// alarm while it waits for one, and its watchdog counts from the moment one
+// is chosen. The usage count goes on meanwhile: the loop controlled nothing.
+TEST_F(ControlThread, ALoopWithoutAServerRaisesNoAlarmUntilOneIsChosen)
+{
+    host.SetHasServer(false);
+    StartLoops({4});
+    ControllerMPC& loop = *loops[0];
+    RunTo(120000);
+    EXPECT_EQ(log.LinesAt("ERROR  :"), std::vector<LogLine>{});
+    EXPECT_FALSE(loop.IsCommunicationLost());
+
+    host.SetHasServer(true);
+    RunTo(120000 + 19 * 3000);
+    EXPECT_FALSE(loop.IsCommunicationLost()) << "the count started when the server was chosen";
+    RunTo(120000 + 20 * 3000);
+    EXPECT_TRUE(loop.IsCommunicationLost());
+    RunTo(200000);
+    EXPECT_EQ(loop.GetUsage(), 0.0);
+}
+
 // Three loops of one application for a simulated minute: one whose plant
 // keeps its watchdog moving, one whose watchdog stands still, one that has
 // no watchdog signal at all.

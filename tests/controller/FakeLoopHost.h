@@ -52,6 +52,11 @@ public:
         withdrawn_.push_back(role.utf8_string());
     }
     void SetOutputReach(OutputReach reach) { reach_ = reach; }
+    bool HasServer() override { return hasServer_.load(); }
+    void SetHasServer(bool has) { hasServer_ = has; }
+    unsigned GetConnectionCount(int /*loop*/) override { return connections_.load(); }
+    // A new connection of the loops' groups, however short the outage before it.
+    void Reconnect() { ++connections_; }
     // The roles whose pending values the loops took back, in order.
     std::vector<std::string> Withdrawn() const
     {
@@ -180,4 +185,6 @@ private:
     std::vector<std::pair<std::string, bool>> rowsShown_;
     std::vector<std::string> withdrawn_;
     std::atomic<OutputReach> reach_{OutputReach::Written};
+    std::atomic<bool> hasServer_{true};
+    std::atomic<unsigned> connections_{0};
 };

@@ -53,6 +53,7 @@ TEST_F(JointLearningTest, MatchesTheMatrixFormAndPlacesTheModelsInTheirSlots)
         }
     const Matrix mainBefore = loop.Model(MainModel).mCk_Learning;
     const Matrix ext1Before = loop.Model(Ext1Model).mCk_Learning;
+    const Matrix ext2Control = loop.Model(Ext2Model).mCk_Control;
 
     loop.UpdateJointModels();
 
@@ -75,10 +76,12 @@ TEST_F(JointLearningTest, MatchesTheMatrixFormAndPlacesTheModelsInTheirSlots)
     }
     EXPECT_EQ(loop.Model(MainModel).mCk_Learning, mainBefore); // not selected
     EXPECT_EQ(loop.Model(Ext1Model).mCk_Learning, ext1Before); // not enabled
-    EXPECT_EQ(loop.Model(Ext2Model).mCk_Control, loop.Model(Ext2Model).mCk_Learning);
+    // One sample is no evidence that the learned model predicts better: it
+    // stays out of control (LearningClosedLoop_test covers the comparison).
+    EXPECT_EQ(loop.Model(Ext2Model).mCk_Control, ext2Control);
     EXPECT_NE(loop.Model(DistModel).mCk_Control, loop.Model(DistModel).mCk_Learning); // never into control
     EXPECT_EQ(loop.m_learningUpdates[Ext2Model], 1u);
-    EXPECT_EQ(loop.m_controlUpdates[Ext2Model], 1u);
+    EXPECT_EQ(loop.m_controlUpdates[Ext2Model], 0u);
     EXPECT_EQ(loop.m_learningUpdates[DistModel], 1u);
     EXPECT_EQ(loop.m_learningUpdates[MainModel], 0u);
     EXPECT_TRUE(loop.m_learnFlag[Ext2Model]);

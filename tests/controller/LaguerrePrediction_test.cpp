@@ -125,7 +125,7 @@ TEST_F(LaguerrePrediction, ControlPredictionFiltersAndModelErrorSigns)
     };
     for (const Case& c : cases)
     {
-        LoopProbe& loop = AddProbe(1);
+        LoopProbe& loop = AddTunedProbe(1);
         loop.MPC.typeofprocess = c.type;
         loop.MPC.pvintfilter = c.pvintfilter;
         loop.MPC.modelerrorfilter = c.modelerrorfilter;
@@ -225,7 +225,7 @@ TEST_F(LaguerrePrediction, LearningPrediction)
     // Integrating: each model predicts from its learning state; the running
     // predictions add up, the error compares the unfiltered increment.
     {
-        LoopProbe& loop = AddProbe(1);
+        LoopProbe& loop = AddTunedProbe(1);
         loop.MPC.typeofprocess = 1;
         loop.MPC.extenabled = {true, false, false, false, false};
         loop.MPC.distenabled = true;
@@ -268,7 +268,7 @@ TEST_F(LaguerrePrediction, LearningPrediction)
     // Self-regulating: the learning coefficients act on the control states;
     // the increment is filtered like the control prediction's.
     {
-        LoopProbe& loop = AddProbe(1);
+        LoopProbe& loop = AddTunedProbe(1);
         loop.MPC.pvintfilter = 0.5;
         loop.UseUnitFactors();
         loop.Model(MainModel).mCk_Learning(0, 0) = 1.0;

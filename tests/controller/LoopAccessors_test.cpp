@@ -9,11 +9,11 @@
 
 using LoopAccessors = LoopFixture;
 
-TEST_F(LoopAccessors, UsageCountsQvlCyclesAmongControlCycles)
+TEST_F(LoopAccessors, UsageCountsStepsInControlAmongControlPeriods)
 {
     LoopProbe& loop = AddProbe(1);
     EXPECT_EQ(loop.GetUsage(), 0.0);
-    loop.m_controlCycles = 4;
+    loop.m_usagePeriods = 4;
     loop.m_qvlCycles = 3;
     EXPECT_EQ(loop.GetUsage(), 0.75);
     loop.ResetUsage();
@@ -69,7 +69,7 @@ TEST_F(LoopAccessors, GainsCarryTheirSignOnceMoreAndOtherKindsGiveZero)
 
 TEST_F(LoopAccessors, TuningComesFromTheActiveSet)
 {
-    LoopProbe& loop = AddProbe(3);
+    LoopProbe& loop = AddTunedProbe(3);
     loop.MPC.extsignaldelay[0] = 4;
     loop.MPC.extenabled[4] = true;
     loop.MPC.model[3].timeconstant = 21.0;
@@ -80,9 +80,39 @@ TEST_F(LoopAccessors, TuningComesFromTheActiveSet)
     EXPECT_FALSE(loop.IsExt4Enabled());
     EXPECT_EQ(loop.GetExt3Tau(), 21.0);
     EXPECT_EQ(loop.GetDistTau(), 6.0);
-    EXPECT_EQ(loop.GetUpdateInterval(), 1.0); // the starting value until a copy
+    EXPECT_EQ(loop.GetUpdateInterval(), 1.0); // the active value until a copy
     EXPECT_EQ(loop.GetTitle(false), "QVL3");
     EXPECT_EQ(loop.GetTitle(true), "QVL3: Loop under test");
+}
+
+TEST_F(LoopAccessors, ANewLoopRunsOnItsEditedSetFromItsCreation)
+{
+    LoopProbe& loop = AddProbe(2);
+    const MPCParameters edited = loop.MPC_Temp;
+    for (bool started : {false, true})
+    {
+        if (started)
+        {
+            loop.Start();
+            ticks.WaitUntilParked(1);
+        }
+        SCOPED_TRACE(started ? "started" : "created");
+        EXPECT_EQ(loop.GetUpdateInterval(), edited.updateinterval);
+        EXPECT_EQ(loop.GetMainDeadTime(), edited.model[MPCParameters::cvModel].deadtime);
+        EXPECT_EQ(loop.GetMainTau(), edited.model[MPCParameters::cvModel].timeconstant);
+        EXPECT_EQ(loop.GetNormRate(), edited.normrate);
+        EXPECT_EQ(loop.GetIntegralFactor(), edited.integralfactor);
+        EXPECT_EQ(loop.GetDistGainFactor(), edited.distgainfactor);
+        EXPECT_EQ(loop.GetSpLearningThreshold(), edited.spthreshold);
+        EXPECT_EQ(loop.GetCvLearningThreshold(), edited.cvthreshold);
+        EXPECT_EQ(loop.UseSavedModel(), edited.usesavedmodel);
+        EXPECT_EQ(loop.UseLearningModel(), edited.uselearningmodel);
+        // The learning thresholds in internal units follow the set as after
+        // any copy: a change of a hundredth of the signals' 0..100 spans.
+        EXPECT_EQ(loop.m_spThresholdInternal, edited.spthreshold / 100.0);
+        EXPECT_EQ(loop.m_cvThresholdInternal, edited.cvthreshold / 100.0);
+    }
+    EXPECT_EQ(loop.GetUpdateInterval(), 0.5);
 }
 
 TEST_F(LoopAccessors, StepResponsesOfTheSevenModels)
@@ -159,7 +189,7 @@ TEST_F(LoopAccessors, ModeAndStatusFromTheFlags)
 // the views poll never waits for it.
 TEST_F(LoopAccessors, PolledValuesNeverWaitForTheTickLock)
 {
-    LoopProbe& loop = AddProbe(4);
+    LoopProbe& loop = AddTunedProbe(4);
     loop.Start();
     ticks.WaitUntilParked(1);
     std::unique_lock<std::mutex> tick(loop.m_tickMutex);

@@ -5,6 +5,7 @@
 #include "ProgramLog.h"
 #include "RecordedMessages.h"
 #include "SteppedTicks.h"
+#include "TestTuning.h"
 #include "controller/ControllerMPC.h"
 #include "core/AppContext.h"
 #include "core/MessageList.h"
@@ -76,11 +77,20 @@ protected:
         loops.push_back(std::move(probe));
         return added;
     }
-    // Adds and starts loops and waits until each thread waits for its first tick.
+    // A probe that runs on the test tuning (TestTuning.h) instead of a new
+    // loop's.
+    LoopProbe& AddTunedProbe(int number)
+    {
+        LoopProbe& probe = AddProbe(number);
+        GiveTestTuning(probe);
+        return probe;
+    }
+    // Adds and starts loops on the test tuning and waits until each thread
+    // waits for its first tick.
     void StartLoops(std::initializer_list<int> numbers)
     {
         for (int number : numbers)
-            AddLoop(number).Start();
+            AddTunedProbe(number).Start();
         ticks.WaitUntilParked(loops.size());
     }
     void RunTo(std::int64_t elapsedMs) { ticks.AdvanceTo(start_ + elapsedMs); }

@@ -171,6 +171,8 @@ public:
     using ControllerMPC::ControlMoveInt;
     using ControllerMPC::IntegralPace;
     using ControllerMPC::ControlStep;
+    using ControllerMPC::WatchdogDue;
+    using ControllerMPC::ControlDue;
 
     LaguerreModel& Model(ModelKind kind) { return ControllerMPC::Model(kind); }
     Matrix& A() { return m_matrices->A; }
@@ -187,6 +189,7 @@ public:
     using ControllerMPC::MPC_Temp;
     using ControllerMPC::m_controlCycles;
     using ControllerMPC::m_qvlCycles;
+    using ControllerMPC::m_usagePeriods;
     using ControllerMPC::m_modelChanged;
     using ControllerMPC::m_configuredSignals;
     using ControllerMPC::m_propertyRefresh;
@@ -236,6 +239,8 @@ public:
     using ControllerMPC::m_distGainChanged;
     using ControllerMPC::m_normRateChanged;
     using ControllerMPC::m_learningModelFlags;
+    using ControllerMPC::m_learnedModelCheck;
+    using ControllerMPC::LearnedModelPredictsBetter;
     using ControllerMPC::m_cvThresholdInternal;
     using ControllerMPC::m_previousCaseId;
     using ControllerMPC::HandleCaseChange;

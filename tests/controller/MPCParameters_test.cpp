@@ -152,6 +152,30 @@ TEST(MPCParameters, ValidationLogsEveryErrorAndCountsThem)
          false,
          {L + "Invalid 'Ext3 Signal Delay' Parameter : '101' (0 <= Delay < 100)",
           L + "Invalid 'Ext5 Signal Delay' Parameter : '-1' (0 <= Delay < 100)"}},
+        {"own output limits crossed",
+         [](MPCParameters& p) {
+             p.intcvopmaxnew = 10.0;
+             p.intcvopminnew = 20.0;
+         },
+         false,
+         {L + "Invalid internal CV limits : CV Max '10.000000' is not above CV Min '20.000000'"}},
+        {"own output limits equal",
+         [](MPCParameters& p) { p.intcvopmaxnew = p.intcvopminnew = 20.0; },
+         false,
+         {L + "Invalid internal CV limits : CV Max '20.000000' is not above CV Min '20.000000'"}},
+        {"own output limits crossed, models only",
+         [](MPCParameters& p) { p.intcvopmaxnew = -1.0; },
+         true,
+         {}},
+        // Limits from the plant cross as they may: the lower one wins.
+        {"own output limits crossed while the plant's are used",
+         [](MPCParameters& p) {
+             p.intcvopmaxnew = 10.0;
+             p.intcvopminnew = 20.0;
+             p.useopccvlimits = true;
+         },
+         false,
+         {}},
         {"pulse type 0",
          [](MPCParameters& p) { p.pulseouttype = 0; },
          false,

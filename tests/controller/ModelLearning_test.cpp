@@ -229,19 +229,23 @@ TEST_F(LearningWindowTest, OutsideTheIdentificationRangeNoWindowOpens)
                                                                "range (check the Ext2 ID min/max)")}));
 }
 
-// With "uselearningmodel" every update goes into control at once.
-TEST_F(LearningWindowTest, UsingTheLearningModelCopiesEveryUpdateIntoControl)
+// With "uselearningmodel" an update goes into control only once its window
+// has shown that the learned model predicts better (LearningClosedLoop_test):
+// two updates are not yet such a window.
+TEST_F(LearningWindowTest, UsingTheLearningModelWaitsForEvidenceBeforeCopyingIntoControl)
 {
     loop.MPC.uselearningmodel = true;
     loop.m_manMode = true;
     loop.m_dPV = 0.2;
+    const LaguerreModel& main = loop.Model(MainModel);
+    const Matrix control = main.mCk_Control;
+    const double controlGain = loop.m_controlGain[MainModel];
     Cycle(CvStep());
     Cycle();
-    const LaguerreModel& main = loop.Model(MainModel);
-    EXPECT_EQ(main.mCk_Control, main.mCk_Learning);
-    EXPECT_NE(loop.m_learningGain[MainModel], 0.0);
-    EXPECT_EQ(loop.m_controlGain[MainModel], loop.m_learningGain[MainModel]);
-    EXPECT_EQ(loop.m_controlUpdates[MainModel], 2u);
+    EXPECT_NE(main.mCk_Learning, control);
+    EXPECT_EQ(main.mCk_Control, control);
+    EXPECT_EQ(loop.m_controlGain[MainModel], controlGain);
+    EXPECT_EQ(loop.m_controlUpdates[MainModel], 0u);
     EXPECT_EQ(loop.m_learningUpdates[MainModel], 2u);
 }
 
@@ -292,7 +296,7 @@ namespace {
 class IntegratingLearningTest : public LoopFixture
 {
 protected:
-    IntegratingLearningTest() : loop(AddProbe(8))
+    IntegratingLearningTest() : loop(AddTunedProbe(8))
     {
         loop.MPC.typeofprocess = 1;
         loop.MPC.enablelearning = true;

@@ -34,7 +34,7 @@ protected:
     // units of a tenth), with a Main model of internal gain 1.5.
     LoopProbe& PlantInQvl(int number)
     {
-        LoopProbe& loop = AddProbe(number);
+        LoopProbe& loop = AddTunedProbe(number);
         loop.m_simulationMode = false;
         loop.UseUnitFactors();
         loop.Model(MainModel).mCk_Control(0, 0) = 1.5 / (2.0 * std::sqrt(2.0));
@@ -61,6 +61,18 @@ protected:
         const std::vector<double> writes = CvOutWrites(host);
         EXPECT_EQ(writes.size(), before + 1);
         return writes.back();
+    }
+    // Loop 3 has controlled for three steps, the plant following its output,
+    // which now lies far from `firstMove`: a resume is told from going on.
+    LoopProbe& ControllingAwayFrom(double firstMove)
+    {
+        LoopProbe& loop = PlantInQvl(3);
+        Step(loop);
+        Step(loop);
+        Feed(3, 22.0, 30.0, CvOutWrites(host).back());
+        Step(loop);
+        EXPECT_GT(std::abs(CvOutWrites(host).back() - firstMove), 10.0);
+        return loop;
     }
 };
 
@@ -157,21 +169,152 @@ TEST_F(OutputReach_, AfterAnOutageControlStartsFromThePlantsPresentOutput)
                             "from. The output follows CV_In until it does"}));
 }
 
-// A step skipped while communication was lost (the heartbeat stood still, or
-// PV read bad): the plant went on without the loop, which takes over from
-// the plant's present CV_In when the step runs again.
+// Steps skipped while communication was lost (the heartbeat stood still for
+// 20 checks): the plant went on without the loop, which takes over from the
+// plant's present CV_In when its heartbeat moves again.
 TEST_F(OutputReach_, AfterLostCommunicationControlStartsFromThePlantsPresentOutput)
 {
     const double firstMoveAt40 = FirstMoveOfAFreshLoop(9, 20.0, 30.0, 40.0);
     LoopProbe& loop = PlantInQvl(3);
+    host.Feed(3, "WD_In", wxAny(1));
+    loop.WatchdogDue();
     Step(loop);
     Step(loop);
     Feed(3, 22.0, 30.0, CvOutWrites(host).back());
     Step(loop);
     ASSERT_GT(std::abs(CvOutWrites(host).back() - firstMoveAt40), 10.0);
 
-    loop.m_resumePending = true; // what the control thread sets for a skipped step
-    Feed(3, 20.0, 30.0, 40.0);
-    Step(loop);
+    for (int check = 0; check < 20; ++check)
+        loop.WatchdogDue();
+    ASSERT_FALSE(loop.m_communicationOk);
+    const std::size_t writes = CvOutWrites(host).size();
+    loop.ControlDue();
+    loop.ControlDue();
+    EXPECT_EQ(CvOutWrites(host).size(), writes) << "no step while communication is lost";
+
+    Feed(3, 20.0, 30.0, 40.0); // the plant's operator moved its output meanwhile
+    host.Feed(3, "WD_In", wxAny(2));
+    loop.WatchdogDue();
+    ASSERT_TRUE(loop.m_communicationOk);
+    loop.ControlDue();
+    ASSERT_EQ(CvOutWrites(host).size(), writes + 1);
     EXPECT_NEAR(CvOutWrites(host).back(), firstMoveAt40, 1e-9);
+}
+
+// The server went and came back between two steps (a long update interval,
+// a server restarted in a second): the output group looks as it did, but
+// the plant may hold other values now. The loop sees the new connection and
+// takes over from the plant's present CV_In, once a reading of the new
+// connection is there.
+TEST_F(OutputReach_, AReconnectionBetweenTwoStepsMakesControlStartFromThePlantsPresentOutput)
+{
+    const double firstMoveAt40 = FirstMoveOfAFreshLoop(9, 20.0, 30.0, 40.0);
+    LoopProbe& loop = ControllingAwayFrom(firstMoveAt40);
+    ASSERT_FALSE(HasFailure());
+    const double beforeOutage = CvOutWrites(host).back();
+
+    host.Reconnect();
+    Feed(3, 20.0, 30.0, 40.0); // the restarted plant holds CV 40
+    Step(loop);
+    EXPECT_NEAR(CvOutWrites(host).back(), firstMoveAt40, 1e-9)
+        << "the first write on the new connection is the turn-on move at CV 40, not a move from " << beforeOutage;
+    Step(loop);
+    EXPECT_GT(CvOutWrites(host).back(), firstMoveAt40) << "then it goes on from its own output";
+}
+
+// A server that refuses every write makes every step start again from CV_In;
+// the program log says so once for the episode, and again only after an
+// output has reached the plant.
+TEST_F(OutputReach_, TheResumeIsLoggedOncePerEpisode)
+{
+    LoopProbe& loop = PlantInQvl(3);
+    Step(loop);
+    Step(loop);
+    const auto resumes = [this] {
+        std::size_t count = 0;
+        for (const LogLine& line : log.Lines())
+            count += line.text.find("QVL control resumed from the present CV_In") != std::string::npos ? 1 : 0;
+        return count;
+    };
+    host.SetOutputReach(OutputReach::NotWritten);
+    for (int step = 0; step < 10; ++step)
+        Step(loop);
+    EXPECT_EQ(resumes(), 1u);
+
+    host.SetOutputReach(OutputReach::Written);
+    Step(loop);
+    Step(loop);
+    host.SetOutputReach(OutputReach::NotWritten);
+    Step(loop);
+    Step(loop);
+    EXPECT_EQ(resumes(), 2u) << "a new episode";
+}
+
+// Each reason why no move of a loop in QVL reaches the plant is published
+// for the views, and a refused write is no reason to stop writing: the
+// server is asked again at every step.
+TEST_F(OutputReach_, EveryReasonNoMoveReachesThePlantIsPublished)
+{
+    struct Case
+    {
+        const char* name;
+        OutputReach reach;
+        bool cvInGood;
+        MoveHold shown;
+        bool writes;
+    };
+    const Case cases[] = {
+        {"no output group", OutputReach::NoTag, true, MoveHold::noOutputGroup, false},
+        {"no connection", OutputReach::NotConnected, true, MoveHold::outputNotConnected, false},
+        {"writes refused", OutputReach::Refused, true, MoveHold::writeRefused, true},
+        {"no good CV_In", OutputReach::NotWritten, false, MoveHold::noCvIn, false},
+        {"not written yet", OutputReach::NotWritten, true, MoveHold::none, true},
+    };
+    int number = 10;
+    for (const Case& c : cases)
+    {
+        host.SetOutputReach(OutputReach::Written);
+        LoopProbe& loop = PlantInQvl(++number);
+        Step(loop);
+        Step(loop);
+        ASSERT_EQ(loop.GetMoveHold(), MoveHold::none) << c.name;
+        host.SetOutputReach(c.reach);
+        if (!c.cvInGood)
+            host.FeedQuality(number, "CV_In", 0);
+        const std::size_t before = CvOutWrites(host).size();
+        const std::uint64_t inControl = loop.m_qvlCycles;
+        Step(loop);
+        EXPECT_EQ(loop.GetMoveHold(), c.shown) << c.name;
+        EXPECT_EQ(CvOutWrites(host).size() > before, c.writes) << c.name;
+        EXPECT_EQ(loop.GetBadInput(), "") << c.name;
+        EXPECT_EQ(loop.m_qvlCycles > inControl, c.shown == MoveHold::none) << c.name << ": time in control";
+    }
+}
+
+// Only the input group's session is lost: the PV reads bad while the output
+// still reaches the plant. The loop makes no move on the frozen value, says
+// which input holds it, and takes over from the plant's present CV_In once
+// the PV reads good again.
+TEST_F(OutputReach_, NoMoveWhileThePvReadsBadAndControlStartsFromCvInWhenItReadsGood)
+{
+    const double firstMoveAt40 = FirstMoveOfAFreshLoop(9, 20.0, 30.0, 40.0);
+    LoopProbe& loop = ControllingAwayFrom(firstMoveAt40);
+    ASSERT_FALSE(HasFailure());
+    const std::size_t writes = CvOutWrites(host).size();
+
+    host.FeedQuality(3, "PV_In", 0);
+    for (int step = 0; step < 5; ++step)
+        Step(loop);
+    EXPECT_EQ(CvOutWrites(host).size(), writes) << "no move on a PV that reads bad";
+    EXPECT_EQ(loop.GetBadInput(), "PV_In");
+    bool told = false;
+    for (const auto& [category, text] : actionLog.Rows())
+        told = told || (category == "QVL-WARNING" && text.find("LoopID[3] - No control moves: 'PV_In' reads bad") == 0);
+    EXPECT_TRUE(told);
+
+    Feed(3, 20.0, 30.0, 40.0); // good readings again; the plant holds CV 40
+    Step(loop);
+    EXPECT_EQ(loop.GetBadInput(), "");
+    ASSERT_EQ(CvOutWrites(host).size(), writes + 1);
+    EXPECT_NEAR(CvOutWrites(host).back(), firstMoveAt40, 1e-9) << "the turn-on move at the plant's CV_In";
 }

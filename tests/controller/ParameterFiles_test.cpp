@@ -442,7 +442,7 @@ TEST_F(LoopFiles, ScriptOfAnOlderProjectIsTakenAndFlagged)
 TEST_F(LoopFiles, ImportMakesTheFileActiveUnlessItWasRefused)
 {
     TempDir folder;
-    LoopProbe& loop = AddProbe(3);
+    LoopProbe& loop = AddTunedProbe(3);
     const wxString refused = wxString::FromUTF8((folder / "refused.cfg").string());
     WriteTestFile(folder / "refused.cfg", "<!-- QVL Controller Exported Configuration --><MPCController/>",
                   std::filesystem::perms(0644));

@@ -23,7 +23,7 @@ protected:
     }
     LoopProbe& StartLoop()
     {
-        LoopProbe& loop = AddProbe(loopNumber);
+        LoopProbe& loop = AddTunedProbe(loopNumber);
         loop.m_simulationMode = false;
         Feed(false);
         loop.Start();

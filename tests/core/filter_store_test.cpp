@@ -305,3 +305,51 @@ TEST_F(FilterStore, QualityOfTheLastReadingTravelsWithTheValue)
     store.RemoveLoop(1);
     EXPECT_EQ(store.GetQuality(1, "PV_In"), 0);
 }
+
+// The group connects anew (the plant may have restarted with other values):
+// until the first reading of the new connection the store holds no good
+// reading, and that reading starts the filter afresh, whatever the filter,
+// so nothing read before weighs in the value a loop starts from.
+TEST_F(FilterStore, TheFirstReadingOfANewConnectionStartsTheFilterAfresh)
+{
+    for (const int kind : {TagData::MovingAverageFilter, TagData::FirstOrderLagFilter})
+    {
+        TagData* tag = MakeTag("CV_In", true, kind);
+        const auto read = [&](double value, unsigned connection) {
+            {
+                std::lock_guard lock(tag->mutex);
+                tag->quality = 100;
+                tag->connection = connection;
+                ++tag->count;
+            }
+            Deliver(*tag, value, kind + 1);
+        };
+        for (int sample = 0; sample < 8; ++sample)
+        {
+            read(15.0, 1);
+            NextSample();
+        }
+        ASSERT_DOUBLE_EQ(AsDouble(Filtered(*tag, kind + 1)), 15.0);
+
+        // The worker connects again: the tag is reset, nothing read yet.
+        {
+            std::lock_guard lock(tag->mutex);
+            tag->quality = 0;
+            tag->count = 0;
+            tag->connection = 2;
+        }
+        EXPECT_EQ(store.GetQuality(kind + 1, "CV_In"), 0) << "a reading of the old connection is none now";
+        Deliver(*tag, 15.0, kind + 1); // a report of the old connection, handled late
+        EXPECT_EQ(store.GetQuality(kind + 1, "CV_In"), 0);
+
+        read(40.0, 2);
+        EXPECT_EQ(store.GetQuality(kind + 1, "CV_In"), 100);
+        EXPECT_EQ(AsDouble(Filtered(*tag, kind + 1)), 40.0) << "at once, before the next sample";
+        NextSample();
+        EXPECT_EQ(AsDouble(Filtered(*tag, kind + 1)), 40.0) << "no sample from before in the filter";
+        read(42.0, 2);
+        NextSample();
+        EXPECT_GT(AsDouble(Filtered(*tag, kind + 1)), 40.0) << "it filters on";
+        EXPECT_LT(AsDouble(Filtered(*tag, kind + 1)), 42.0);
+    }
+}

@@ -45,6 +45,12 @@ void PlantControlSystem::SetManualCv(double cv)
     cv_ = std::clamp(cv, cvMinimum, cvMaximum);
 }
 
+void PlantControlSystem::SettleAt(double cv)
+{
+    SetManualCv(cv);
+    process_ = FopdtProcess(process_.Settings(), cv_, ext1_);
+}
+
 void PlantControlSystem::TakeRequests(PlantVariables& variables)
 {
     const PlantVariables::Values read =

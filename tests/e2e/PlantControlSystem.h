@@ -43,6 +43,8 @@ public:
     void SetSetpoint(double value) { setpoint_ = value; }
     void SetMode(PlantMode mode) { mode_ = mode; }
     void SetManualCv(double cv);
+    // The output set and the process settled there, as after a long while.
+    void SettleAt(double cv);
 
     double Pv() const { return process_.Pv(); }
     double AppliedCv() const { return cv_; }

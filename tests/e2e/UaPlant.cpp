@@ -61,7 +61,7 @@ UaPlant::UaPlant(const FopdtSettings& settings, int loop, double cv, double ext1
     : loop_(loop), plant_(settings, cv, ext1)
 {
     std::lock_guard lock(mutex_);
-    StartServerLocked(false);
+    StartServerLocked(Start::First);
 }
 
 UaPlant::~UaPlant()
@@ -106,10 +106,12 @@ std::string UaPlant::NodeName(const std::string& role) const
     return PlantNodeName(loop_, role);
 }
 
-void UaPlant::StartServerLocked(bool again)
+void UaPlant::StartServerLocked(Start start)
 {
-    server_ = again ? std::make_unique<UaTestServer>(UaTestServer::Security::Full, port_, certificate_)
-                    : std::make_unique<UaTestServer>();
+    if (start == Start::NewCertificate)
+        certificate_ = UaTestServer::NewCertificate();
+    server_ = start == Start::First ? std::make_unique<UaTestServer>()
+                                    : std::make_unique<UaTestServer>(UaTestServer::Security::Full, port_, certificate_);
     port_ = server_->Port();
     namespace_ = server_->Namespace();
     certificate_ = server_->Certificate();
@@ -183,7 +185,20 @@ void UaPlant::StartServer()
 {
     std::lock_guard lock(mutex_);
     if (!server_)
-        StartServerLocked(true);
+        StartServerLocked(Start::Again);
+}
+
+void UaPlant::StartServerWithNewCertificate()
+{
+    std::lock_guard lock(mutex_);
+    if (!server_)
+        StartServerLocked(Start::NewCertificate);
+}
+
+std::vector<std::uint8_t> UaPlant::CertificateDer() const
+{
+    std::lock_guard lock(mutex_);
+    return certificate_.der;
 }
 
 bool UaPlant::ServerRunning() const
@@ -222,6 +237,12 @@ void UaPlant::SetMode(Mode mode)
 {
     std::lock_guard lock(mutex_);
     plant_.SetMode(mode);
+}
+
+void UaPlant::SettleAt(double cv)
+{
+    std::lock_guard lock(mutex_);
+    plant_.SettleAt(cv);
 }
 
 void UaPlant::SetManualCv(double cv)

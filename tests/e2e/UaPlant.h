@@ -8,12 +8,14 @@
 
 #include <open62541/types.h>
 
+#include <cstdint>
 #include <future>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 // One plant loop behind the in-process OPC UA server: a PlantControlSystem
 // whose variables are "LP<n>.<role>" in the test namespace, one per signal of
@@ -58,6 +60,11 @@ public:
     // the same address holding the plant's present values.
     void StopServer();
     void StartServer();
+    // ... or comes back with a new certificate of its own, one that no
+    // client has trusted yet.
+    void StartServerWithNewCertificate();
+    // The certificate the server presents now (DER).
+    std::vector<std::uint8_t> CertificateDer() const;
     bool ServerRunning() const;
 
     // From now on the role's variable reads with this status (Good again with
@@ -70,6 +77,9 @@ public:
     void SetSetpoint(double value);
     void SetMode(Mode mode);
     void SetManualCv(double cv);
+    // The plant at another output and settled there: what a plant restarted
+    // at another operating point shows.
+    void SettleAt(double cv);
 
     double Pv() const { return Locked(&PlantControlSystem::Pv); }
     double AppliedCv() const { return Locked(&PlantControlSystem::AppliedCv); }
@@ -91,7 +101,8 @@ private:
         return (plant_.*getter)();
     }
 
-    void StartServerLocked(bool again);
+    enum class Start { First, Again, NewCertificate };
+    void StartServerLocked(Start start);
 
     const int loop_;
     mutable std::mutex mutex_; // the plant, the server pointer and the statuses

@@ -3,6 +3,7 @@
 #include "LoopProbe.h"
 #include "ScriptedPrompter.h"
 #include "SteppedTicks.h"
+#include "TestTuning.h"
 
 #include "connectivity/SignalTree.h"
 #include "controller/LoopHost.h"
@@ -28,6 +29,7 @@ public:
     }
     OutputReach GetOutputReach(int loop, const wxString& role) override { return tree_.GetOutputReach(loop, role); }
     void WithdrawTagValue(int loop, const wxString& role) override { tree_.WithdrawTagValue(loop, role); }
+    unsigned GetConnectionCount(int loop) override { return tree_.GetConnectionCount(loop); }
     void QueueScriptEvent(ControllerMPC*) override {}
     Prompter& GetPrompter() override { return prompter_; }
 
@@ -58,6 +60,7 @@ protected:
         AppContext::Get()->GetFolders()->AddFolder("Models", "");
         loop_ = std::make_unique<LoopProbe>(loopNumber, &host_, "Loop over the wire", ticks_);
         loop_->m_simulationMode = simulationMode;
+        GiveTestTuning(*loop_); // the tuning these runs were measured with
         loop_->Start();
         ticks_.WaitUntilParked(1);
     }
@@ -91,8 +94,14 @@ protected:
             ticks_.AdvanceBy(Ms(scanRateMs));
         }
     }
-    // The loop's output as the signal tree holds it for the output worker.
-    double TreeOutput() { return this->tree_.GetTagValue("LP1_Out", "CV_Out").template As<double>(); }
+    // The loop's output as the signal tree holds it for the output worker;
+    // NaN while it holds none (nothing stored on the present connection).
+    double TreeOutput()
+    {
+        const wxAny value = this->tree_.GetTagValue("LP1_Out", "CV_Out");
+        double number = NAN;
+        return value.IsNull() || !value.GetAs(&number) ? NAN : number;
+    }
 
     struct Response
     {

@@ -10,6 +10,7 @@
 #include "RecordedMessages.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -127,14 +128,41 @@ TEST_F(LoopOverTheWireFaults, CommunicationLostWhenTheServerGoesAndResumedWhenIt
         sp->value = start + 6.0; // even a new setpoint in the store moves nothing
     }
     store_.Register(loopNumber, store_.FindTag(loopNumber, "SP_In"));
-    RunWithoutScans(10.0);
+    // The groups try the server meanwhile and find it gone.
+    Run(10.0);
     EXPECT_EQ(TreeOutput(), frozen);
 
+    // Meanwhile the plant's operator has moved it 10 below the held output.
     // The server comes back and the workers are started again: the heartbeat
-    // moves, the loop resumes and controls the plant to the new setpoint.
+    // moves, the loop takes over from the plant's present output, not the
+    // one it held, and controls the plant to the new setpoint.
+    const double restartCv = frozen - 10.0;
+    plant_.SettleAt(restartCv);
     plant_.StartServer();
     StopWorkers();
     StartWorkers();
+    // The first output the plant applies: the tree may still show the value
+    // held through the outage, which must never be written.
+    double first = NAN;
+    for (int scan = 0; scan < 100 && std::isnan(first); ++scan)
+    {
+        Run(0.1);
+        if (plant_.AppliedCv() != restartCv)
+            first = plant_.AppliedCv();
+    }
+    ASSERT_FALSE(std::isnan(first)) << "the loop writes again";
+    // The plant's PV, settled 10 CV units lower, lies below the setpoint the
+    // held output kept: a loop that takes over at the plant's output moves up
+    // from it towards the held one; a loop that built on its held output
+    // would move up from that.
+    EXPECT_GT(first, restartCv) << "the first output after the outage moves on from the plant's " << restartCv;
+    EXPECT_LT(first, frozen) << "the first output after the outage, " << first << ", builds on the plant's "
+                             << restartCv << ", not on the output held through it, " << frozen;
+    // The setpoint request made while the server was away never reached the
+    // plant (nothing stored then is written on the new connection): the
+    // operator makes it again.
+    EXPECT_LT(std::fabs(plant_.Setpoint() - start), 1.0);
+    ASSERT_TRUE(tree_.SetTagValue(wxAny(start + 6.0), loopNumber, "SP_Req"));
     ExpectResumedTo(start + 6.0);
 }
 

@@ -53,6 +53,17 @@ TEST_F(Refresh, BoxesShowTheirLoopsInputsAndBlocksTheirState)
     EXPECT_EQ(nowhere->GetLabel(), "");
     EXPECT_EQ(nowhere->GetSize(), boxSize);
     EXPECT_TRUE(dynamic_cast<ControllerMPC*>(boiler->GetController())->IsQvlControlActive());
+    EXPECT_EQ(boiler->GetLearningLamp(), DraggablePanel::Learning::off);
+
+    // Learning switched on: the lamp says it waits for the process to move,
+    // which is not the same as off.
+    auto* boilerLoop = dynamic_cast<ControllerMPC*>(boiler->GetController());
+    ASSERT_TRUE(boilerLoop->OnPropertyChanged("enablelearning", wxVariant(true)));
+    boilerLoop->Command(CommandNewTuning, 0);
+    host.ticks.AdvanceBy(std::chrono::milliseconds(2000));
+    diagram->RefreshItems();
+    EXPECT_EQ(boiler->GetLearningLamp(), boilerLoop->IsLearningRunning() ? DraggablePanel::Learning::running
+                                                                         : DraggablePanel::Learning::waiting);
 
     RunQueued(); // the loops' script events find no engine
     Settle();

@@ -230,10 +230,11 @@ TEST_P(ScriptRunner, ScriptStoppedAtItsTimeLimitIsNotRunAgainUntilChanged)
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].text, "Loading updated script from Loop1");
     EXPECT_EQ(rows[1].level, 1);
-    EXPECT_TRUE(rows[1].text.StartsWith(
-        "Script of Loop1 stopped at its time limit and does not run again until it is changed: "))
+    // The plain sentence and the line the run had reached (the loop's
+    // line, or its body's), not the engine's form of the error.
+    const wxString said = "Script of Loop1 stopped at its time limit and does not run again until it is changed: ";
+    EXPECT_TRUE(rows[1].text == said + ScriptBudget().OverrunText(2) || rows[1].text == said + ScriptBudget().OverrunText(3))
         << rows[1].text;
-    EXPECT_NE(rows[1].text.Find(ScriptBudget().StoppedText()), wxNOT_FOUND) << rows[1].text;
     Plant(loop, "PV_In", 10.0);
     EXPECT_EQ(loop.GetSignalValue(PV_In), 10.0) << "a stopped run writes nothing back";
 

@@ -106,10 +106,50 @@ TEST(plotDynamicFiles, ImportRestoresWhatWasExported)
         EXPECT_EQ(ReadFileBytes(f.folder / "again.csv"), first);
     }
 
-    // Appending adds the file's samples after those there.
-    ASSERT_EQ(f.trend->ImportCsv(f.Path("round.csv"), '\t', true), plotImportDone);
+    // Appended to the very samples it holds, the file adds nothing: each of
+    // its samples is there already, at its time.
+    plotImportTally tally;
+    ASSERT_EQ(f.trend->ImportCsv(f.Path("round.csv"), '\t', true, &tally), plotImportDone);
+    EXPECT_EQ(Values(*f.pv), pv);
+    EXPECT_EQ(Values(*f.sp), sp);
+    EXPECT_EQ(Values(*f.cv), cv);
+    EXPECT_EQ(tally.taken, 0u);
+    EXPECT_EQ(tally.alreadyHeld, 3u + 5u + 4u);
+}
+
+TEST(plotDynamicFiles, AppendedSamplesStandAtTheirOwnTimes)
+{
+    FileTrend f;
+    // The same traces an hour earlier, and the page going on meanwhile.
+    ShownTrend earlier;
+    DynamicTrace* earlierPv = earlier->AddTrace("Flow; total", "PV_In", *wxRED, true, 0, 100, "", "");
+    DynamicTrace* earlierSp = earlier->AddTrace("Setpoint", "SP_In", *wxBLUE, true, 0, 100, "", "");
+    FeedTrace(*earlierPv, 2, 70, 1, 60000.5 - 1 / 24.0);
+    FeedTrace(*earlierSp, 2, 80, 1, 60000.5 - 1 / 24.0);
+    ASSERT_TRUE(earlier->ExportCsv(f.Path("earlier.csv"), -1, ';', false));
+    ASSERT_TRUE(f.trend->ExportCsv(f.Path("now.csv"), -1, ';', false));
+    f.pv->AddPoint({4, 60000.5 + 1 / 86400.0});
+
+    plotImportTally tally;
+    ASSERT_EQ(f.trend->ImportCsv(f.Path("earlier.csv"), ';', true, &tally), plotImportDone);
+    EXPECT_EQ(tally.taken, 4u);
+    EXPECT_EQ(Values(*f.pv), (std::vector<double>{70, 71, 1, 2, 3, 4})) << "the hour before stands before";
+    EXPECT_EQ(Values(*f.sp), (std::vector<double>{80, 81, 10, 11, 12, 13, 14}));
+    EXPECT_TRUE(std::isnan(f.cv->Get(0).value)) << "a trace the file has nothing for gets gaps";
+    EXPECT_EQ(f.cv->GetSize(), 6u);
+    for (const DynamicTrace* trace : {f.pv, f.sp, f.cv})
+        for (std::uint64_t i = 1; i < trace->GetSize(); ++i)
+            EXPECT_LT(trace->Get(i - 1).time, trace->Get(i).time) << trace->name << " " << i;
+
+    // The page's own export read back: not a sample twice.
+    ASSERT_EQ(f.trend->ImportCsv(f.Path("now.csv"), ';', true, &tally), plotImportDone);
+    EXPECT_EQ(tally.taken, 0u);
     EXPECT_EQ(f.pv->GetSize(), 6u);
-    EXPECT_EQ(f.sp->GetSize(), 10u);
+    EXPECT_EQ(f.sp->GetSize(), 7u);
+    EXPECT_EQ(f.cv->GetSize(), 6u);
+    EXPECT_EQ(plotImportSummary(tally, "now.csv"),
+              "Imported 0 samples from 'now.csv'.\n\n12 samples of the file were on the page already, at the same "
+              "times, and were not added again.");
 }
 
 TEST(plotDynamicFiles, ImportOfAFileItCannotUseChangesNothing)

@@ -40,7 +40,7 @@ TEST(plotTraceCsvText, RightAlignsTracesOfDifferentLengths)
     const auto shorter = Trace("SP_In", "Setpoint", {1, 2, 3});
     const auto longer = Trace("PV_In", "Flow; total", {10, 20, 30, 40, 50});
     const auto empty = Trace("CV_In", "Output", {});
-    const std::string text = plotTraceCsvText({shorter.get(), longer.get(), empty.get()}, 1000, ';', '.');
+    const std::string text = plotTraceCsvText({shorter.get(), longer.get(), empty.get()}, ';', '.');
     EXPECT_EQ(text,
               "Index;Time Stamp;SP_In-Setpoint;\"PV_In-Flow; total\";CV_In-Output\n"
               "4;2023-02-25 11:59:56.000Z;;10;\n"
@@ -51,7 +51,40 @@ TEST(plotTraceCsvText, RightAlignsTracesOfDifferentLengths)
 
     const auto blank = Trace("", "x", {});
     const auto leading = Trace(" lead", "y", {});
-    EXPECT_EQ(plotTraceCsvText({blank.get(), leading.get()}, 1000, '\t', '.'), "Index\tTime Stamp\t-x\t\" lead-y\"\n");
+    EXPECT_EQ(plotTraceCsvText({blank.get(), leading.get()}, '\t', '.'), "Index\tTime Stamp\t-x\t\" lead-y\"\n");
+}
+
+// A trace that had no reading in one sampling pass: its later samples stay
+// at their own times, not at the times of the other trace's rows, and the
+// file read back into the same traces adds nothing.
+TEST(plotTraceCsvText, ASampleKeepsItsTimeWhenAnotherTraceMissedAPass)
+{
+    const auto pv = Trace("PV_In", "Flow", {10, 20, 30, 40});
+    auto sp = std::make_unique<DynamicTrace>(1000, "Setpoint", "SP_In", wxColour(0, 0, 255), true, 0.0, 1.0,
+                                             wxString(), wxString());
+    // The passes of 11:59:57 and 12:00:00, each a few milliseconds after the PV's.
+    for (const auto& [value, seconds] : {std::pair{1.0, -3.0}, {2.0, -2.0}, {4.0, 0.0}})
+        sp->AddPoint({value, noonMjd + (seconds * 1000 + 3) * millisecond});
+    const std::string text = plotTraceCsvText({pv.get(), sp.get()}, ';', '.');
+    EXPECT_EQ(text,
+              "Index;Time Stamp;PV_In-Flow;SP_In-Setpoint\n"
+              "3;2023-02-25 11:59:57.000Z;10;1\n"
+              "2;2023-02-25 11:59:58.000Z;20;2\n"
+              "1;2023-02-25 11:59:59.000Z;30;\n"
+              "0;2023-02-25 12:00:00.000Z;40;4\n");
+
+    const TempDir folder;
+    const auto path = folder.Path() / "passes.csv";
+    ASSERT_TRUE(plotWriteCsvFile(path.string(), text, false));
+    const plotTraceTable table = plotReadTraceCsv(path.string(), ';');
+    ASSERT_EQ(table.result, plotImportDone);
+    std::vector<plotDynamicPoint> spPoints;
+    for (std::size_t row = 0; row < table.times.size(); ++row)
+        if (table.present[row * 2 + 1])
+            spPoints.push_back({table.values[row * 2 + 1], table.times[row]});
+    std::size_t alreadyHeld = 0;
+    EXPECT_EQ(sp->MergePoints(spPoints, &alreadyHeld), 0u);
+    EXPECT_EQ(alreadyHeld, 3u);
 }
 
 TEST(plotTraceCsvText, NumbersAsPrintfGWithADecimalThatCannotSplitCells)
@@ -64,7 +97,7 @@ TEST(plotTraceCsvText, NumbersAsPrintfGWithADecimalThatCannotSplitCells)
         {',', ',', "1.23457e+06|0.5|-2.25e-07|nan"}, // a comma-separated file keeps the point
     };
     for (const Case& c : cases) {
-        const std::string text = plotTraceCsvText({trace.get()}, 1000, c.separator, c.decimal);
+        const std::string text = plotTraceCsvText({trace.get()}, c.separator, c.decimal);
         const auto lines = SplitCsvLines(wxString::FromUTF8(text), c.separator);
         ASSERT_TRUE(lines);
         std::string values;
@@ -82,7 +115,7 @@ TEST(plotReadTraceCsv, RoundTripsWhatItWrites)
     struct Case { char separator; wxChar decimal; bool bom; bool lastLineEnd; };
     const Case cases[] = {{';', ',', true, true}, {',', ',', false, false}, {'\t', '.', true, false}};
     for (const Case& c : cases) {
-        std::string text = plotTraceCsvText({a.get(), b.get()}, 1000, c.separator, c.decimal);
+        std::string text = plotTraceCsvText({a.get(), b.get()}, c.separator, c.decimal);
         if (!c.lastLineEnd)
             text.pop_back();
         const auto path = folder / "traces.csv";
@@ -117,7 +150,7 @@ TEST(plotReadTraceCsv, ExportThenImportGivesEveryColumnToItsOwnTrace)
     const auto path = folder / "traces.csv";
     for (const char separator : {';', ',', '\t'}) {
         SCOPED_TRACE(int(separator));
-        ASSERT_TRUE(plotWriteCsvFile(path.string(), plotTraceCsvText(written, 1000, separator, '.'), true));
+        ASSERT_TRUE(plotWriteCsvFile(path.string(), plotTraceCsvText(written, separator, '.'), true));
         const plotTraceTable table = plotReadTraceCsv(path.string(), separator);
         ASSERT_EQ(table.result, plotImportDone);
         wxString replaced = "T";

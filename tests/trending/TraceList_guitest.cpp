@@ -233,11 +233,16 @@ TEST_F(TraceListTest, ExportAndImportFollowTheSeparatorTheAppendChoiceAndTheExte
     wxCommandEvent importTool(wxEVT_TOOL, TrendingPanel::toolImport);
     dialogs.files = {Path("data.CSV")};
     page->GetTools()->GetEventHandler()->ProcessEvent(importTool); // appends
-    EXPECT_EQ(pv->GetSize(), 4u);
+    EXPECT_EQ(pv->GetSize(), 2u) << "the page's own samples are not added twice";
     dialogs.append = false;
     dialogs.files = {Path("data.CSV")};
     page->GetTools()->GetEventHandler()->ProcessEvent(importTool); // replaces
     EXPECT_EQ(pv->GetSize(), 2u);
+    // Each import says what it took.
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_TRUE(boxes.shown[0].StartsWith("Imported 0 samples from '" + Path("data.CSV") + "'.")) << boxes.shown[0];
+    EXPECT_TRUE(boxes.shown[1].StartsWith("Imported ")) << boxes.shown[1];
+    boxes.shown.clear();
     dialogs.files = {Path("data.txt"), Path("data.json"), Path("data.XML")};
     for (int i = 0; i < 3; ++i)
         page->GetTools()->GetEventHandler()->ProcessEvent(importTool);

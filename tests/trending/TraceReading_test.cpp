@@ -73,6 +73,24 @@ TEST_F(TraceReadingTest, OutputAndPredictionsComeFromTheLoopNotTheStore)
     EXPECT_EQ(ReadTrace("Pred_Learn", loop, store).description, "Learning Model Prediction");
 }
 
+TEST_F(TraceReadingTest, ASignalOrLimitTheScriptSetsIsTheScriptsValueMarked)
+{
+    host.Feed(4, "SP_In", wxAny(50.0), "degC");
+    host.Feed(4, "QVL_CV_Max", wxAny(95.0));
+    loop.SetScriptSignalValue(SP_In, 55.0);
+    loop.SetScriptCvMax(80.0);
+
+    const TraceReading sp = ReadTrace("SP_In", loop, store);
+    EXPECT_EQ(sp.value, FormatTraceValue(55.0) + " (script)");
+    EXPECT_EQ(sp.units, "degC");
+    EXPECT_EQ(sp.sample, 55.0) << "the trend draws what the loop uses";
+    EXPECT_EQ(ReadTrace("QVL_CV_Max", loop, store).sample, 80.0);
+
+    loop.ClearScriptOverrides();
+    EXPECT_EQ(ReadTrace("SP_In", loop, store).value, FormatTraceValue(50.0));
+    EXPECT_EQ(ReadTrace("QVL_CV_Max", loop, store).sample, 95.0);
+}
+
 TEST(TraceValueText, TwoDecimalsWithoutThousandsSeparators)
 {
     EXPECT_EQ(FormatTraceValue(1234567.891).Length(), wxString("1234567.89").Length());

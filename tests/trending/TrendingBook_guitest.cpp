@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
 
 namespace {
 
@@ -249,7 +250,7 @@ TEST_F(TrendingBookFixture, ALogThatCannotBeWrittenIsCountedWhileTheOthersAreWri
     EXPECT_TRUE(wxFileExists(DataLogPath("Plant.Unit 1.QVL1_AutoLog.csv")));
 }
 
-TEST_F(TrendingBookFixture, ALogOfOtherTracesOrOneThatDoesNotReadIsSkippedWithALineSayingWhy)
+TEST_F(TrendingBookFixture, ALogOfNoneOfThePagesTracesOrOneThatDoesNotReadIsSkippedWithALineSayingWhy)
 {
     host.AddLoop(1);
     host.AddLoop(2);
@@ -265,10 +266,13 @@ TEST_F(TrendingBookFixture, ALogOfOtherTracesOrOneThatDoesNotReadIsSkippedWithAL
     ASSERT_TRUE(wxCopyFile(DataLogPath("Plant.Unit 1.QVL1_AutoLog.csv"), DataLogPath("Plant.Unit 1.QVL2_AutoLog.csv")));
     wxXmlDocument document;
     wxXmlNode* element = ParseElement(document, XmlText(application.GetChildren()));
+    const std::map<wxString, wxString> others{{"PV_In", "Ext1_In"}, {"SP_In", "Ext2_In"}, {"CV_In", "Ext3_In"}};
     for (wxXmlNode* plot = element->GetChildren()->GetChildren()->GetNext()->GetChildren()->GetChildren(); plot;
-         plot = plot->GetNext())
-        if (plot->GetAttribute("value") == "CV_In")
-            plot->DeleteAttribute("value"), plot->AddAttribute("value", "Ext2_In");
+         plot = plot->GetNext()) {
+        const wxString other = others.at(plot->GetAttribute("value"));
+        plot->DeleteAttribute("value");
+        plot->AddAttribute("value", other);
+    }
 
     ScriptOutputRecorder output;
     OpenFrame();
@@ -294,6 +298,36 @@ TEST_F(TrendingBookFixture, ALogOfOtherTracesOrOneThatDoesNotReadIsSkippedWithAL
     EXPECT_TRUE(HasLine(output.TakeTexts(),
                         "Skipped '" + firstLog + "': its first line is not the header of a trace file"));
     EXPECT_EQ(book->FindPageByLabel("QVL1")->GetTrendWindow()->GetTrace(0)->GetSize(), 0u);
+}
+
+TEST_F(TrendingBookFixture, AfterATraceWasAddedTheTracesStillThereGetTheirHistoryBack)
+{
+    host.AddLoop(1);
+    host.Feed(1, "PV_In", wxAny(5.0));
+    AddPage(1);
+    WaitForPacers(1);
+    RunPacingTo(2000);
+    CloseFrame();
+    // The project as saved after its log was written: one trace more. The
+    // log stays the one written before.
+    wxXmlNode application(wxXML_ELEMENT_NODE, "Application");
+    OpenFrame();
+    AddPage(1)->AddSeries(true, wxNullColour, "Tag 4", "CV_In");
+    book->SaveXml(&application);
+    AppContext::Get()->GetConfig()->Write("SaveOnExit", false);
+    CloseFrame();
+    AppContext::Get()->GetConfig()->Write("SaveOnExit", true);
+
+    ScriptOutputRecorder output;
+    OpenFrame();
+    book->LoadXml(application.GetChildren());
+    const std::vector<wxString> lines = output.TakeTexts();
+    EXPECT_FALSE(HasLine(lines, "Skipped '"));
+    EXPECT_TRUE(HasLine(lines, "All saved traces were imported successfully"));
+    const plotDynamicWindow* trend = book->FindPageByLabel("QVL1")->GetTrendWindow();
+    ASSERT_EQ(trend->GetTraceCount(), 4u);
+    ASSERT_EQ(trend->GetTrace(0)->GetSize(), 2u);
+    EXPECT_EQ(trend->GetTrace(0)->Get(1).value, 5.0);
 }
 
 TEST_F(TrendingBookFixture, NoLogsAreWrittenOrReadWhenTheSettingsSaySo)

@@ -71,14 +71,24 @@ TEST(AutoLogNames, VeryLongNamesEndInADigestAndStayApart)
     EXPECT_NE(first, second);
 }
 
-TEST(AutoLogNames, OnlyALogOfExactlyThePagesTracesFits)
+TEST(AutoLogNames, ALogIsReadWhenAnyOfItsColumnsNamesATraceOfThePage)
 {
     const std::vector<wxString> tags = {"PV_In", "SP_In", "CV_In"};
-    EXPECT_TRUE(AutoLogFitsTraces({"PV_In-Tag 1", "SP_In-Tag 2", "CV_In-Tag 3"}, tags));
-    EXPECT_TRUE(AutoLogFitsTraces({"PV_In", "SP_In", "CV_In"}, tags));
-    EXPECT_FALSE(AutoLogFitsTraces({"SP_In-Tag 2", "PV_In-Tag 1", "CV_In-Tag 3"}, tags)); // other order
-    EXPECT_FALSE(AutoLogFitsTraces({"PV_In-Tag 1", "SP_In-Tag 2"}, tags));                 // fewer
-    EXPECT_FALSE(AutoLogFitsTraces({"PV_In-a", "SP_In-b", "CV_In-c", "CV_Out-d"}, tags));  // more
-    EXPECT_FALSE(AutoLogFitsTraces({"PV_Inx-a", "SP_In-b", "CV_In-c"}, tags));
-    EXPECT_FALSE(AutoLogFitsTraces({}, {}));
+    struct Case
+    {
+        std::vector<wxString> columns;
+        bool read;
+        const char* what;
+    };
+    const Case cases[] = {
+        {{"PV_In-Tag 1", "SP_In-Tag 2", "CV_In-Tag 3"}, true, "the page's own traces"},
+        {{"PV_In", "SP_In", "CV_In"}, true, "tags alone"},
+        {{"SP_In-Tag 2", "PV_In-Tag 1", "CV_In-Tag 3"}, true, "another order: columns go by name"},
+        {{"PV_In-Tag 1", "SP_In-Tag 2"}, true, "a trace added since"},
+        {{"PV_In-a", "SP_In-b", "CV_In-c", "CV_Out-d"}, true, "a trace deleted since"},
+        {{"PV_Inx-a", "Flow-b"}, false, "no column names a trace of the page"},
+        {{}, false, "no column"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AutoLogNamesAnyTrace(c.columns, tags), c.read) << c.what;
 }

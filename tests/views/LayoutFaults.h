@@ -4,11 +4,13 @@
 // rectangles: shown controls drawn over one another, and controls that reach
 // outside the area their parent gives them (cut off, or out of reach).
 
+#include <wx/panel.h>
 #include <wx/scrolwin.h>
 #include <wx/statbox.h>
 #include <wx/window.h>
 
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace layout_faults_detail
@@ -33,12 +35,28 @@ inline wxRect AreaOf(wxWindow* parent)
     return wxRect(wxPoint(0, 0), parent->GetClientSize());
 }
 
+// A plain panel that only holds other controls (a line shown now and then,
+// say): it is a container like a group box, and while none of its controls
+// is shown it takes no room and has nothing to cut.
+inline bool IsHolder(const wxWindow* window)
+{
+    return typeid(*window) == typeid(wxPanel);
+}
+
+inline bool HoldsNothingShown(const wxWindow* window)
+{
+    for (const wxWindow* child : window->GetChildren())
+        if (child->IsShown())
+            return false;
+    return true;
+}
+
 inline void Collect(wxWindow* parent, std::vector<std::string>& faults)
 {
     const wxRect area = AreaOf(parent);
     std::vector<wxWindow*> shown;
     for (wxWindow* child : parent->GetChildren())
-        if (child->IsShown() && !child->IsTopLevel())
+        if (child->IsShown() && !child->IsTopLevel() && !(IsHolder(child) && HoldsNothingShown(child)))
             shown.push_back(child);
     for (std::size_t i = 0; i < shown.size(); ++i)
     {
@@ -50,8 +68,8 @@ inline void Collect(wxWindow* parent, std::vector<std::string>& faults)
         for (std::size_t j = i + 1; j < shown.size(); ++j)
             if (rect.Intersects(shown[j]->GetRect()))
                 faults.push_back(Describe(shown[i]) + " overlaps " + Describe(shown[j]));
-        // Boxes hold their controls as children; other controls are leaves.
-        if (dynamic_cast<wxStaticBox*>(shown[i]) != nullptr)
+        // Boxes and holders hold their controls as children; other controls are leaves.
+        if (dynamic_cast<wxStaticBox*>(shown[i]) != nullptr || IsHolder(shown[i]))
             Collect(shown[i], faults);
     }
 }

@@ -89,12 +89,12 @@ TEST_F(ControlPanelDisplay, ZoomButtonsKeepTheFactorsWithinOneToFive)
 {
     using Enabled = std::vector<bool>; // out x, in x, out y, in y, reset
     EXPECT_EQ(panel->GetZoom().X(), 2) << "the default";
-    EXPECT_EQ(ZoomButtonsEnabled(), (Enabled{true, true, true, true, true}));
+    EXPECT_EQ(ZoomButtonsEnabled(), (Enabled{true, true, true, true, false}));
     ExpectRanges(100.0, 1.5);
 
     Click(Named(panel, "ID_BUTTONMINUSX"));
     Click(Named(panel, "ID_BUTTONMINUSY"));
-    EXPECT_EQ(ZoomButtonsEnabled(), (Enabled{false, true, false, true, false}));
+    EXPECT_EQ(ZoomButtonsEnabled(), (Enabled{false, true, false, true, true}));
     ExpectRanges(200.0, 3.0);
 
     for (int i = 0; i < 4; ++i)
@@ -105,14 +105,14 @@ TEST_F(ControlPanelDisplay, ZoomButtonsKeepTheFactorsWithinOneToFive)
     EXPECT_EQ(ZoomButtonsEnabled(), (Enabled{true, false, true, false, true}));
     ExpectRanges(40.0, 0.6);
 
+    // Reset: the view the display started with, and nothing more to reset.
     Click(Named(panel, "ID_BITMAPBUTTON1"));
-    EXPECT_EQ(panel->GetZoom().X(), 1);
-    EXPECT_EQ(panel->GetZoom().Y(), 1);
-    for (int i = 0; i < 2; ++i)
-    {
-        Click(Named(panel, "ID_BUTTONPLUSX"));
-        Click(Named(panel, "ID_BUTTONPLUSY"));
-    }
+    EXPECT_EQ(panel->GetZoom().X(), 2);
+    EXPECT_EQ(panel->GetZoom().Y(), 2);
+    EXPECT_EQ(ZoomButtonsEnabled(), (Enabled{true, true, true, true, false}));
+    ExpectRanges(100.0, 1.5);
+    Click(Named(panel, "ID_BUTTONPLUSX"));
+    Click(Named(panel, "ID_BUTTONPLUSY"));
     ExpectRanges(66.0, 1.0);
 
     // Grid on: ticks with grid lines on both axes.

@@ -191,6 +191,8 @@ TEST_F(ControlPanelOnTheSimulator, WritesThatCannotBeMadeAreReportedAndKeepTheTy
     TakeWrites();
     panel->SetController(nullptr);
     EXPECT_EQ(panel->GetMode(), noMode);
+    EXPECT_EQ(Named<wxStaticText>(panel, "ID_STATICTEXT10")->GetLabel(), "") << "nothing of a loop no longer shown";
+    EXPECT_EQ(Cv()->GetTextValue(), "");
     for (const char* name : {"ID_BBMAN", "ID_BBPID", "ID_BBMPC", "ID_BUTTON8", "ID_SPINCTRLDOUBLE1",
                              "ID_SPINCTRLDOUBLE2", "ID_SPINCTRLDOUBLE3", "ID_SPINCTRLDOUBLE4", "ID_SPINCTRLDOUBLE5"})
         EXPECT_FALSE(Named(panel, name)->IsEnabled()) << name;

@@ -1,5 +1,6 @@
 #include "controller/LoopTypes.h"
 #include "views/ControlPanelRules.h"
+#include "views/ScriptValues.h"
 #include "views/ValueFormats.h"
 
 #include "LocaleText.h"
@@ -118,6 +119,44 @@ TEST(ControlPanelRules, AnEntryShowsOnlyThePlantsValues)
         EXPECT_EQ(RefreshEntry(c.known, c.enabled, c.modified, c.openForMode, c.plantValue), c.expected) << c.what;
 }
 
+TEST(ControlPanelRules, AnEntryShowsTheValueTheLoopsScriptSetsButNeverOverTheOperatorsTyping)
+{
+    const struct Case
+    {
+        EntryRefresh plant;
+        bool modified;
+        bool followLoop;
+        bool known;
+        EntryRefresh expected;
+        const char* what;
+    } cases[] = {
+        {EntryRefresh::keep, false, true, true, EntryRefresh::show, "an open entry shows the script's value"},
+        {EntryRefresh::clear, false, true, true, EntryRefresh::show, "also when the plant has given none"},
+        {EntryRefresh::keep, true, true, true, EntryRefresh::keep, "the operator's typing stays"},
+        {EntryRefresh::showAndOpen, false, true, true, EntryRefresh::showAndOpen, "the plant's value opens it"},
+        {EntryRefresh::clearAndClose, false, true, true, EntryRefresh::clearAndClose, "and its loss closes it"},
+        {EntryRefresh::keep, false, false, true, EntryRefresh::keep, "no script: as before"},
+        {EntryRefresh::clear, false, true, false, EntryRefresh::clear, "nothing to show"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FollowLoopValue(c.plant, c.modified, c.followLoop, c.known), c.expected) << c.what;
+}
+
+TEST(ControlPanelRules, TheScriptLineNamesEveryValueTheScriptSets)
+{
+    EXPECT_EQ(ScriptValuesText([](const wxString&) { return std::optional<double>(); }), "");
+    const auto values = [](const wxString& role) -> std::optional<double> {
+        if (role == "SP_In")
+            return 55.0;
+        if (role == "QVL_CV_Max")
+            return 80.0;
+        if (role == "Ext2_In")
+            return 0.25;
+        return std::nullopt;
+    };
+    EXPECT_EQ(ScriptValuesText(values), "Set by the loop's script: SP 55.00, Ext2 0.250, CV max 80.00");
+}
+
 TEST(ControlPanelRules, ZoomStaysWithinOneToFiveAndSetsTheRanges)
 {
     ZoomFactors zoom(1, 1);
@@ -144,15 +183,36 @@ TEST(ControlPanelRules, ZoomStaysWithinOneToFiveAndSetsTheRanges)
     ZoomFactors three(3, 3);
     EXPECT_EQ(three.HorizontalSpan(), 66);
     EXPECT_EQ(three.LeftLimit(), 1.0);
-    three.Reset();
-    EXPECT_EQ(three.X(), 1);
-    EXPECT_EQ(three.Y(), 1);
 
     // Stored factors from a hand-edited settings file.
     EXPECT_EQ(ZoomFactors(0, -4).X(), 1);
     EXPECT_EQ(ZoomFactors(0, -4).Y(), 1);
     EXPECT_EQ(ZoomFactors(9, 1000000).X(), 5);
     EXPECT_EQ(ZoomFactors(9, 1000000).Y(), 5);
+}
+
+TEST(ControlPanelRules, ResetReturnsToTheViewTheDisplayStartedWith)
+{
+    ZoomFactors zoom(2, 2);
+    EXPECT_FALSE(zoom.CanReset()) << "nothing to reset yet";
+    zoom.ZoomInY();
+    zoom.ZoomInY();
+    zoom.ZoomOutX();
+    EXPECT_TRUE(zoom.CanReset());
+    zoom.Reset();
+    EXPECT_EQ(zoom.X(), 2);
+    EXPECT_EQ(zoom.Y(), 2);
+    EXPECT_EQ(zoom.HorizontalSpan(), 100);
+    EXPECT_EQ(zoom.LeftLimit(), 1.5);
+    EXPECT_FALSE(zoom.CanReset());
+
+    // Started from factors brought into range: back to those.
+    ZoomFactors stored(9, 0);
+    stored.ZoomOutX();
+    stored.ZoomInY();
+    stored.Reset();
+    EXPECT_EQ(stored.X(), 5);
+    EXPECT_EQ(stored.Y(), 1);
 }
 
 TEST(ControlPanelRules, HorizonMarkerNeverReadsPastTheResponse)
@@ -191,4 +251,27 @@ TEST(ControlPanelRules, ModelChoiceListsTheEnabledDisturbances)
     EXPECT_EQ(ModelKindOfSelection(0, "Ext3"), MainModel);
     EXPECT_EQ(ModelKindOfSelection(1, "Ext2"), Ext2Model);
     EXPECT_EQ(ModelKindOfSelection(2, "Ext5"), Ext5Model);
+}
+
+// After a new connection of the loop's groups (a restarted plant may hold
+// other values) each plant entry shows the plant's value anew, once, at the
+// first refresh with a reading of the new connection; the operator's typing
+// is left alone.
+TEST(ControlPanelRules, PlantEntriesShowThePlantsValuesAnewAfterAReconnection)
+{
+    constexpr int sp = PlantEntriesAfterReconnection::sp;
+    constexpr int cv = PlantEntriesAfterReconnection::cv;
+    PlantEntriesAfterReconnection entries;
+    entries.Connections(2);
+    EXPECT_FALSE(entries.ShowAnew(sp, false, true)) << "the panel starts with the plant's values";
+
+    entries.Connections(3);
+    EXPECT_FALSE(entries.ShowAnew(sp, false, false)) << "no reading of the new connection yet";
+    EXPECT_TRUE(entries.ShowAnew(sp, false, true));
+    EXPECT_FALSE(entries.ShowAnew(sp, false, true)) << "once";
+    EXPECT_FALSE(entries.ShowAnew(cv, true, true)) << "the operator's typing stays";
+    EXPECT_FALSE(entries.ShowAnew(cv, false, true)) << "also afterwards in that episode";
+
+    entries.Connections(4);
+    EXPECT_TRUE(entries.ShowAnew(cv, false, true)) << "a new episode";
 }

@@ -225,5 +225,6 @@ TEST_F(HeldLoop, ValuesThePlantHasNotGivenShowAsMissing)
     serverConfigured = false;
     Refresh();
     EXPECT_EQ(panel->GetHoldText(), "No server configured: the loop reads nothing");
+    EXPECT_EQ(panel->GetMode(), noMode) << "no mode button lit: the loop knows no mode of a plant";
     SaveShot(frame, "no_server.png");
 }

@@ -19,3 +19,25 @@ TEST(LoopPageRules, LearningModelsFollowTheChannelSwitches)
     EXPECT_EQ(list.selected, 0);
     EXPECT_TRUE(list.selectionChanged);
 }
+
+TEST(LoopPageRules, TheLoopsOwnOutputLimitsMustKeepTheMaximumAboveTheMinimum)
+{
+    struct Edit
+    {
+        const char* row;
+        double value;
+        double otherRow;
+        bool refused;
+    };
+    for (const Edit& e : {
+             Edit{"cvopmax", 90.0, 10.0, false},
+             Edit{"cvopmax", 10.0, 20.0, true},
+             Edit{"cvopmax", 20.0, 20.0, true},
+             Edit{"cvopmin", 10.0, 90.0, false},
+             Edit{"cvopmin", 20.0, 10.0, true},
+             Edit{"cvopmin", 10.0, 10.0, true},
+             Edit{"controlrate", 20.0, 90.0, false},
+         })
+        EXPECT_EQ(OutputLimitRefusal(e.row, e.value, e.otherRow).empty(), !e.refused) << e.row << " " << e.value;
+    EXPECT_EQ(OutputLimitRefusal("cvopmax", 10.0, 20.0), "'CV Max Internal' must be above 'CV Min Internal' (20).");
+}

@@ -33,6 +33,6 @@ TEST_F(RunningLoopReports, NeitherAnalysisWaitsForTheTickLock)
     // The defaults of a new loop, as published.
 
     EXPECT_EQ(analysis.title, "Loop 4 (Loop under test) - Tuning Analysis");
-    EXPECT_EQ(ValueOf(analysis.lines, "Update Rate\t: "), "1.0(s) - bit slow (DT=0;Tau=5;Total=5 updates)");
+    EXPECT_EQ(ValueOf(analysis.lines, "Update Rate\t: "), "0.5(s) - OK (DT=16;Tau=16;Total=32 updates)");
     EXPECT_NE(setup.find("- 'Gain' for main model (1.50) is OK."), wxString::npos) << setup.utf8_string();
 }

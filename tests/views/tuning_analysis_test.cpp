@@ -197,6 +197,34 @@ TEST(TuningAnalysis, APoleOffByTheLeastBitIsShown)
     EXPECT_EQ(ValueOf(TuningAnalysisLines(in), "Laguerre Pole\t: "), "0.25 (Must be 0.25)");
 }
 
+TEST(TuningAnalysis, TheLoopsOwnOutputLimitsAreShownOnlyWhenTheyCross)
+{
+    struct LimitCase
+    {
+        bool external;
+        double max;
+        double min;
+        const char* maxLine;
+        const char* minLine;
+    };
+    for (const LimitCase& c : {
+             LimitCase{false, 90.0, 10.0, "(absent)", "(absent)"},
+             LimitCase{false, 10.0, 20.0, "10.00 - ERROR (must be above QVL Min CV)", "20.00"},
+             LimitCase{false, 20.0, 20.0, "20.00 - ERROR (must be above QVL Min CV)", "20.00"},
+             // The plant's limits are shown as they are: crossed, the lower one wins.
+             LimitCase{true, 10.0, 20.0, "10.00", "20.00"},
+         })
+    {
+        TuningAnalysisInputs in = WellTuned();
+        in.useExternalCvLimits = c.external;
+        in.cvMax = c.max;
+        in.cvMin = c.min;
+        const ReportLines lines = TuningAnalysisLines(in);
+        EXPECT_EQ(ValueOf(lines, "QVL Max CV\t: "), c.maxLine) << c.max << " " << c.min;
+        EXPECT_EQ(ValueOf(lines, "QVL Min CV\t: "), c.minLine) << c.max << " " << c.min;
+    }
+}
+
 TEST(TuningAnalysis, WithMasterLearningOffItsLinesGoAndTheLearningModelIsFlagged)
 {
     TuningAnalysisInputs in = BadlyTuned();

@@ -3,6 +3,7 @@
 #include "app/testhook/HookDataView.h"
 #include "app/testhook/HookDialogs.h"
 #include "app/testhook/HookPropertyGrid.h"
+#include "app/testhook/HookReach.h"
 #include "app/testhook/HookWindows.h"
 #include "app/ui/QuorvelFrame.h"
 
@@ -12,6 +13,7 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/dataview.h>
+#include <wx/dialog.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/radiobox.h>
@@ -24,6 +26,8 @@
 
 #include <functional>
 #include <map>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -229,10 +233,17 @@ wxString Select(wxWindow* page)
     const int index = book ? book->FindPage(page) : wxNOT_FOUND;
     if (index == wxNOT_FOUND)
         return HookError("not a notebook page");
-    const wxWeakRef<wxWindow> target(book);
-    return Queue([target, book, index] {
-        if (target)
-            book->SetSelection(static_cast<size_t>(index));
+    // A page inside a page (a loop's trend inside the application's
+    // "Trending" tab) is shown only when the pages around it are too.
+    std::vector<std::pair<wxWeakRef<wxWindow>, int>> selections;
+    for (wxWindow* inner = page; inner && !inner->IsTopLevel(); inner = inner->GetParent())
+        if (auto* outer = dynamic_cast<wxBookCtrlBase*>(inner->GetParent()))
+            if (const int at = outer->FindPage(inner); at != wxNOT_FOUND)
+                selections.insert(selections.begin(), {wxWeakRef<wxWindow>(outer), at});
+    return Queue([selections] {
+        for (const auto& [target, at] : selections)
+            if (auto* outer = dynamic_cast<wxBookCtrlBase*>(target.get()))
+                outer->SetSelection(static_cast<size_t>(at));
     });
 }
 
@@ -282,6 +293,20 @@ wxString AnswerFile(const Args& args)
     return HookOk();
 }
 
+// Ends a shown modal dialog (the desktop's file chooser too) as its Cancel
+// button would.
+wxString Dismiss(wxWindow* window)
+{
+    auto* dialog = dynamic_cast<wxDialog*>(window);
+    if (!dialog || !dialog->IsModal())
+        return HookError("not a modal dialog");
+    const wxWeakRef<wxDialog> target(dialog);
+    return Queue([target] {
+        if (target && target->IsModal())
+            target->EndModal(wxID_CANCEL);
+    });
+}
+
 wxString Close()
 {
     wxWindow* main = wxTheApp->GetTopWindow();
@@ -312,7 +337,15 @@ const std::map<wxString, Handler>& Handlers()
         {"tool", ClickTool},
         {"choose", ChooseTreeItem},
         {"look", LookAtTreeItem},
+        {"activate", ActivateTreeItem},
         {"popup", ChooseContextEntry},
+        {"reach", ReachControl},
+        {"axes", PlotAxes},
+        {"tracemenu", ChooseTraceListEntry},
+        {"pointer", [](const Args& a) { return MovePointer(a, false); }},
+        {"click", [](const Args& a) { return MovePointer(a, true); }},
+        {"tooltip", ToolTipOf},
+        {"selection", SelectedRow},
         {"page", [](const Args& a) { return WithWindow(a, 1, Page); }},
         {"dialogs", [](const Args&) { return HookOk(JoinHookFields(OpenDialogTitles())); }},
         {"shot", Shot},
@@ -327,6 +360,7 @@ const std::map<wxString, Handler>& Handlers()
         {"answer", Answer},
         {"answerfile", AnswerFile},
         {"answered", [](const Args&) { return HookOk(JoinHookFields(AnsweredDialogs())); }},
+        {"dismiss", [](const Args& a) { return WithWindow(a, 1, Dismiss); }},
         {"close", [](const Args&) { return Close(); }},
     };
     return handlers;

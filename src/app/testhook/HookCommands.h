@@ -41,10 +41,14 @@
 //                                 radio box
 //   choose <window> <path>        selects that item of its tree as a click
 //                                 does (the selection may open a box)
+//   activate <window> <path>      activates that item of its tree as a double
+//                                 click does
 //   select <page>                 brings the notebook page to the front
 //   property, setproperty         a property grid's row (HookPropertyGrid.h)
+//   reach, axes                   what a page shows (HookReach.h)
 //   answer ok|cancel|yes|no       the next dialog that opens is answered so
 //   answerfile <path>             the next file chooser answers <path>
+//   dismiss <window>              ends that modal dialog as Cancel would
 //   close                         closes the main window as its close button
 //
 // <window> as FindHookWindow reads it.

@@ -249,27 +249,42 @@ wxTreeCtrl* TreeAndItem(const Args& args, wxTreeItemId& item, wxString& error)
     }
     return tree;
 }
-}
 
-wxString ChooseTreeItem(const Args& args)
+// Queued: what is done to the item may open a box (the server chooser's
+// user-defined entry does). The item is looked up again then.
+wxString QueueOnTreeItem(const Args& args, std::function<void(wxTreeCtrl&, const wxTreeItemId&)> action)
 {
     wxTreeItemId item;
     wxString error;
     wxTreeCtrl* tree = TreeAndItem(args, item, error);
     if (!tree)
         return error;
-    // Queued: a selection here may open a box (the server chooser's
-    // user-defined entry does). The item is looked up again then.
     const wxWeakRef<wxTreeCtrl> target(tree);
     const wxString path = args[1];
-    return Queue([target, path] {
+    return Queue([target, path, action] {
         if (!target)
             return;
         const wxTreeItemId item = FindTreeItem(*target, path);
-        if (!item.IsOk())
-            return;
-        target->EnsureVisible(item);
-        target->SelectItem(item); // raises the selection events, as a click does
+        if (item.IsOk())
+            action(*target, item);
+    });
+}
+}
+
+wxString ChooseTreeItem(const Args& args)
+{
+    return QueueOnTreeItem(args, [](wxTreeCtrl& tree, const wxTreeItemId& item) {
+        tree.EnsureVisible(item);
+        tree.SelectItem(item); // raises the selection events, as a click does
+    });
+}
+
+wxString ActivateTreeItem(const Args& args)
+{
+    return QueueOnTreeItem(args, [](wxTreeCtrl& tree, const wxTreeItemId& item) {
+        tree.SelectItem(item);
+        wxTreeEvent event(wxEVT_TREE_ITEM_ACTIVATED, &tree, item);
+        tree.HandleWindowEvent(event);
     });
 }
 

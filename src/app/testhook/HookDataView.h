@@ -20,3 +20,6 @@ wxString ChooseTreeItem(const std::vector<wxString>& args);
 // "look <window> <item path>": how a tree item looks, its image index and its
 // label colour ("4\t#008000").
 wxString LookAtTreeItem(const std::vector<wxString>& args);
+// "activate\t<tree window>\t<item path>": the item activated as a double
+// click or Enter does (the project tree makes an application the active one).
+wxString ActivateTreeItem(const std::vector<wxString>& args);

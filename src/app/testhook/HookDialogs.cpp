@@ -47,7 +47,11 @@ public:
         }
         if (chooser_->GetPath() == path_ || std::chrono::steady_clock::now() > deadline_)
         {
-            chooser_->EndModal(wxID_OK);
+            // Accepted as its own OK button does it, so that the chooser's
+            // extra controls (a check box, say) hand over their values.
+            wxCommandEvent accept(wxEVT_BUTTON, wxID_OK);
+            accept.SetEventObject(chooser_);
+            chooser_->HandleWindowEvent(accept);
             Finish();
         }
     }

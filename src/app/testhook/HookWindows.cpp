@@ -117,6 +117,12 @@ wxWindow* FindHookWindow(const wxString& reference)
         for (wxWindow* top : wxTopLevelWindows)
             if (top->IsShown() && top->GetLabel() == rest)
                 return top;
+    // Several pages reuse a control's name: the one on screen is meant.
+    for (wxWindow* top : wxTopLevelWindows)
+        if (top->IsShown())
+            if (wxWindow* shown = FindBelow(
+                    top, [&](wxWindow* w) { return w->GetName() == reference && w->IsShownOnScreen(); }))
+                return shown;
     return wxWindow::FindWindowByName(reference);
 }
 

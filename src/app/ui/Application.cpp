@@ -25,6 +25,19 @@ Application::~Application()
     wxLogDebug("Destructor Application");
 }
 
+wxString Application::GetName() const
+{
+    std::lock_guard<std::mutex> lock(nameMutex_);
+    // A copy of its own: the caller's thread shares no buffer with ours.
+    return wxString(name_.wc_str());
+}
+
+void Application::SetName(const wxString& name)
+{
+    std::lock_guard<std::mutex> lock(nameMutex_);
+    name_ = wxString(name.wc_str());
+}
+
 void Application::Clear()
 {
     if (!book_)

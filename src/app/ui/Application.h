@@ -6,6 +6,7 @@
 #include <wx/treebase.h>
 
 #include <memory>
+#include <mutex>
 
 class ApplicationBook;
 class Filter;
@@ -35,6 +36,10 @@ public:
     Filter* GetFilter() const { return filter_.get(); }
     const wxTreeItemId& GetItemId() const { return itemId_; }
     void SetItemId(const wxTreeItemId& item) { itemId_ = item; }
+    // The name its tree item shows, kept here for its loops' lines, which
+    // their control threads write. Any thread.
+    wxString GetName() const;
+    void SetName(const wxString& name);
     // The book is gone with its pane; nothing may reach it afterwards.
     void ForgetBook() { book_ = nullptr; }
 
@@ -53,4 +58,6 @@ private:
     std::unique_ptr<Filter> filter_;
     ApplicationBook* book_ = nullptr;
     wxTreeItemId itemId_;
+    mutable std::mutex nameMutex_;
+    wxString name_;
 };

@@ -22,6 +22,8 @@
 #include <wx/log.h>
 #include <wx/xml/xml.h>
 
+#include <algorithm>
+
 namespace
 {
 TickSource* testLoopTicks = nullptr;
@@ -127,6 +129,16 @@ void ApplicationBook::BindTrendingPages()
     }
 }
 
+std::size_t ApplicationBook::CountLoopsInQvl() const
+{
+    std::vector<Controller*> loops;
+    plantPanel_->ListControllers(loops, "QVL");
+    return static_cast<std::size_t>(std::count_if(loops.begin(), loops.end(), [](Controller* loop) {
+        const auto* qvl = dynamic_cast<ControllerMPC*>(loop);
+        return qvl != nullptr && qvl->IsQvlControlActive();
+    }));
+}
+
 Filter* ApplicationBook::GetFilter()
 {
     return application_ ? application_->GetFilter() : nullptr;
@@ -145,6 +157,21 @@ OutputReach ApplicationBook::GetOutputReach(int loop, const wxString& role)
 void ApplicationBook::WithdrawTagValue(int loop, const wxString& role)
 {
     opcPanel_->GetTree().WithdrawTagValue(loop, role);
+}
+
+bool ApplicationBook::HasServer()
+{
+    return opcPanel_->GetTree().HasServer();
+}
+
+bool ApplicationBook::SendTagValue(const wxAny& value, int loop, const wxString& role)
+{
+    return opcPanel_->GetTree().SendTagValue(value, loop, role);
+}
+
+unsigned ApplicationBook::GetConnectionCount(int loop)
+{
+    return opcPanel_->GetTree().GetConnectionCount(loop);
 }
 
 int ApplicationBook::CountLoops(const wxString& type)
@@ -190,6 +217,11 @@ wxString ApplicationBook::GetApplicationName()
 TickSource& ApplicationBook::GetPacingTicks()
 {
     return *loopTicks_;
+}
+
+wxString ApplicationBook::GetLoopApplicationName()
+{
+    return application_ ? application_->GetName() : wxString();
 }
 
 Prompter& ApplicationBook::GetPrompter()

@@ -46,6 +46,8 @@ public:
     // After a project load: each loop's trending page ("QVL" and its number)
     // samples that loop; a loop without a page stays without one.
     void BindTrendingPages();
+    // How many of the application's loops are in QVL mode.
+    std::size_t CountLoopsInQvl() const;
 
     // PlantHost, OpcPanelHost and TrendingHost
     Filter* GetFilter() override;
@@ -62,7 +64,11 @@ public:
     bool SetTagValue(const wxAny& value, int loop, const wxString& role) override;
     OutputReach GetOutputReach(int loop, const wxString& role) override;
     void WithdrawTagValue(int loop, const wxString& role) override;
+    bool HasServer() override;
+    unsigned GetConnectionCount(int loop) override;
+    bool SendTagValue(const wxAny& value, int loop, const wxString& role) override;
     Prompter& GetPrompter() override;
+    wxString GetLoopApplicationName() override;
     TickSource& GetLoopTicks() override;
     TickSource& GetPacingTicks() override;
     ControllerMPC* GetSelectedController() override;

@@ -7,6 +7,7 @@
 #include "app/ui/HTMLDialog.h"
 #include "core/AppContext.h"
 #include "core/ConfigManager.h"
+#include "widgets/WindowGeometry.h"
 
 #include <wx/filedlg.h>
 #include <wx/filename.h>
@@ -62,6 +63,7 @@ std::optional<wxString> AskSavePath(wxWindow* parent, const wxString& defaultNam
         folder = wxStandardPaths::Get().GetUserDir(wxStandardPaths::Dir_Documents);
     wxFileDialog dialog(parent, _("Save update"), folder, defaultName, _("All files (*.*)|*.*"),
                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition, wxDefaultSize, "filedlg");
+    KeepWithinWorkArea(dialog);
     if (dialog.ShowModal() != wxID_OK)
         return std::nullopt;
     return dialog.GetPath();

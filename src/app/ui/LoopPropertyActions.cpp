@@ -24,6 +24,20 @@
 
 namespace
 {
+// Why the page keeps an output limit's old value, or empty: the other
+// limit is read from the same grid.
+wxString OutputLimitRefusalOf(const wxPGProperty& property, const wxVariant& value)
+{
+    const wxString name = property.GetName();
+    const wxString other = name == "cvopmax" ? "cvopmin" : (name == "cvopmin" ? "cvopmax" : wxString());
+    const wxPropertyGrid* grid = property.GetGrid();
+    const wxPGProperty* otherRow = other.empty() || grid == nullptr ? nullptr : grid->GetPropertyByName(other);
+    double edited = 0.0;
+    if (otherRow == nullptr || !value.Convert(&edited))
+        return {};
+    return OutputLimitRefusal(name, edited, otherRow->GetValue().GetDouble());
+}
+
 bool HoldsLoop(const PlantPanel& diagram, const ControllerMPC* loop)
 {
     std::vector<Controller*> loops;
@@ -96,12 +110,19 @@ void LoopPropertyActions::Deploy()
                              _("Deploy"), wxOK | wxICON_WARNING, &panel_);
                 return;
             }
+            // The loop's number and description act at once (the diagram
+            // renames the loop's trend page and tree item, and may start a
+            // held-back loop), so they follow only once the tuning is taken.
+            const auto isIdentity = [](const wxPGProperty* property) {
+                return property->GetName() == "controllerindex" || property->GetName() == "controllerdescription";
+            };
             // A row the loop does not take (a composite row, whose children
             // carry the values) is passed over; the loop shows its own
             // messages for values it refuses.
             TuningDeploy deploy(host_.GetSelectedLoop());
             for (wxPGProperty* property : modified)
-                diagram->SetLoopProperty(property->GetName(), property->GetValue());
+                if (!isIdentity(property))
+                    diagram->SetLoopProperty(property->GetName(), property->GetValue());
             // A set the loop's NewTuning would refuse is not taken at all:
             // the page keeps its marks, nothing is saved or sent.
             if (!deploy.Accepted())
@@ -109,6 +130,9 @@ void LoopPropertyActions::Deploy()
                 wxMessageBox(deploy.RefusalText(), TuningDeploy::RefusalCaption(), wxOK | wxICON_WARNING, &panel_);
                 return;
             }
+            for (wxPGProperty* property : modified)
+                if (isIdentity(property))
+                    diagram->SetLoopProperty(property->GetName(), property->GetValue());
             diagram->Update();
             host_.SetModified(true);
             bool autoSave = true;
@@ -162,7 +186,10 @@ void LoopPropertyActions::OnResetLoop(wxCommandEvent&)
 void LoopPropertyActions::OnHoldLoop(wxCommandEvent&)
 {
     if (ControllerMPC* loop = host_.GetSelectedLoop())
+    {
         loop->Command(CommandSuspendToggle, 0);
+        panel_.ShowHeld(loop->IsHoldRequested());
+    }
     else
         wxBell();
 }
@@ -240,7 +267,17 @@ void LoopPropertyActions::OnPropertyGridChanging(wxPropertyGridEvent& event)
 {
     PlantPanel* diagram = host_.GetActiveDiagram();
     wxPGProperty* property = event.GetProperty();
-    if (diagram == nullptr || property == nullptr)
+    if (property == nullptr)
+        return;
+    if (const wxString refusal = OutputLimitRefusalOf(*property, event.GetValue()); !refusal.empty())
+    {
+        event.Veto();
+        event.SetValidationFailureMessage(refusal);
+        event.SetValidationFailureBehavior(wxPG_VFB_STAY_IN_PROPERTY | wxPG_VFB_BEEP | wxPG_VFB_MARK_CELL |
+                                           wxPG_VFB_SHOW_MESSAGEBOX);
+        return;
+    }
+    if (diagram == nullptr)
         return;
     if (!diagram->ValidateLoopProperty(property->GetName(), event.GetValue()))
     {

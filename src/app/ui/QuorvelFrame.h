@@ -107,6 +107,8 @@ public:
     wxTreeItemId GetSelectedLoopItem() const { return selectedLoopItem_; }
     // The application items in tree order.
     std::vector<wxTreeItemId> GetApplicationItems() const;
+    // The applications' names in tree order, but that of `except`.
+    std::vector<wxString> ApplicationNames(const wxTreeItemId& except = wxTreeItemId()) const;
     static Application* ApplicationOf(const wxTreeCtrl& tree, const wxTreeItemId& item);
     // The item the last context menu was opened on; the popup commands act on it.
     void SetContextItem(const wxTreeItemId& item) { contextItem_ = item; }
@@ -194,6 +196,8 @@ private:
     void StoreGeometry();
     void StorePerspective();
     void SaveRecentFiles();
+    // Puts the project first in "Open recent project" and stores the list.
+    void RememberRecentFile(const wxString& path);
 
     // Handlers.
     void OnQuit(wxCommandEvent& event);
@@ -202,6 +206,9 @@ private:
     void OnDataViewContextMenu(wxDataViewEvent& event);
     void OnProjectModified(wxCommandEvent& event);
     void OnTreeItemActivated(wxTreeEvent& event);
+    // Before a loop item of another application is activated: asks when the
+    // active application has connected groups, which the switch disconnects.
+    bool MayLeaveActiveApplication(const wxTreeItemId& item);
     void OnTreeItemMenu(wxTreeEvent& event);
     void OnTreeContextMenu(wxContextMenuEvent& event);
     void OnAddApplication(wxCommandEvent& event);

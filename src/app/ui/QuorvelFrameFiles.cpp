@@ -2,6 +2,8 @@
 // back into the tree, and the menu commands that open, create and save.
 #include "app/ui/QuorvelFrame.h"
 
+#include "app/ApplicationNames.h"
+
 #include "app/ProjectFile.h"
 #include "app/ShellLayout.h"
 #include "app/ui/Application.h"
@@ -15,6 +17,7 @@
 #include "core/SettingsKeys.h"
 #include "plant/ui/PlantPanel.h"
 #include "views/ui/PropertyPanel.h"
+#include "widgets/WindowGeometry.h"
 
 #include <wx/busyinfo.h>
 #include <wx/filedlg.h>
@@ -190,7 +193,7 @@ void QuorvelFrame::OpenProjectFile(const wxString& path, bool rememberFolder)
     if (rememberFolder)
         AppContext::Get()->GetConfig()->Write(SettingsKey::PRJPath.name, wxFileName(path).GetPath());
     if (LoadProject(path, true))
-        recentFiles_.AddFileToHistory(wxFileName(path).GetAbsolutePath());
+        RememberRecentFile(wxFileName(path).GetAbsolutePath());
 }
 
 int QuorvelFrame::SaveProject(const wxFileName& path, wxString* failure)
@@ -228,7 +231,7 @@ int QuorvelFrame::SaveProject(const wxFileName& path, wxString* failure)
         return static_cast<int>(SaveResult::WriteFailed);
     }
     project_.SetPath(target);
-    recentFiles_.AddFileToHistory(target.GetAbsolutePath());
+    RememberRecentFile(target.GetAbsolutePath());
     RefreshCommandStates();
     statusBar_->SetStatusText(project_.PathText(), STATUS_PATH);
     SetModified(false);
@@ -237,7 +240,7 @@ int QuorvelFrame::SaveProject(const wxFileName& path, wxString* failure)
 
 bool QuorvelFrame::NewApplicationWithLoop()
 {
-    Application* application = AddApplication(_("New application"));
+    Application* application = AddApplication(UniqueApplicationName(ApplicationNames(), _("New application")));
     AddLoop(application, _("New loop"));
     SelectApplication(application->GetItemId());
     SetModified(true);
@@ -280,6 +283,7 @@ void QuorvelFrame::OnRecentProject(wxCommandEvent& event)
     for (size_t i = recentFiles_.GetCount(); i-- > 0;)
         if (recentFiles_.GetHistoryFile(i) == path)
             recentFiles_.RemoveFileFromHistory(i);
+    SaveRecentFiles();
 }
 
 void QuorvelFrame::OnSaveProject(wxCommandEvent&)
@@ -297,5 +301,6 @@ wxString QuorvelFrame::ChooseFile(const FileRequest& request)
     if (fileChooser_)
         return fileChooser_(request);
     wxFileDialog dialog(this, request.title, request.folder, request.name, request.wildcard, request.style);
+    KeepWithinWorkArea(dialog);
     return dialog.ShowModal() == wxID_OK ? dialog.GetPath() : wxString();
 }

@@ -229,7 +229,9 @@ bool QuorvelFrame::UpdateLoopItemText(Controller* loop)
     auto* qvl = dynamic_cast<ControllerMPC*>(loop);
     if (!item.IsOk() || qvl == nullptr)
         return false;
-    projectTree_->SetItemText(item, LoopItemLabel(activeItem_, *qvl));
+    // The selected loop keeps its check mark under its new title.
+    const wxString label = LoopItemLabel(activeItem_, *qvl);
+    projectTree_->SetItemText(item, item == selectedLoopItem_ ? SelectedLoopLabel(label) : label);
     return true;
 }
 

@@ -115,6 +115,14 @@ void QuorvelFrame::LoadRecentFiles()
         recentFiles_.RemoveFileFromHistory(missing);
 }
 
+void QuorvelFrame::RememberRecentFile(const wxString& path)
+{
+    recentFiles_.AddFileToHistory(path);
+    // Stored at once: a program that ends without its clean shut-down (a
+    // crash, a power cut) still offers the project that ran the plant.
+    SaveRecentFiles();
+}
+
 void QuorvelFrame::SaveRecentFiles()
 {
     ConfigManager& config = *AppContext::Get()->GetConfig();

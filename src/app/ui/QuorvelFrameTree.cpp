@@ -3,11 +3,16 @@
 // in QuorvelFrameLoops.cpp.
 #include "app/ui/QuorvelFrame.h"
 
+#include "app/ApplicationNames.h"
+#include "app/ApplicationSwitch.h"
 #include "app/ShellLayout.h"
 #include "app/ui/Application.h"
 #include "app/ui/ApplicationBook.h"
+#include "app/ui/ControllerData.h"
+#include "controller/ControllerMPC.h"
 #include "connectivity/ServerData.h"
 #include "connectivity/ui/OPCPanel.h"
+#include "trending/ui/TrendingBook.h"
 #include "core/AppContext.h"
 #include "core/ConfigManager.h"
 #include "core/MessageList.h"
@@ -87,6 +92,15 @@ std::vector<wxTreeItemId> QuorvelFrame::GetApplicationItems() const
     return items;
 }
 
+std::vector<wxString> QuorvelFrame::ApplicationNames(const wxTreeItemId& except) const
+{
+    std::vector<wxString> names;
+    for (const wxTreeItemId& item : GetApplicationItems())
+        if (item != except)
+            names.push_back(projectTree_->GetItemText(item));
+    return names;
+}
+
 void QuorvelFrame::ClearApplications()
 {
     ForgetShownLoop();
@@ -104,6 +118,7 @@ Application* QuorvelFrame::AddApplication(const wxString& name)
     projectTree_->Expand(item);
     projectTree_->Thaw();
     application->SetItemId(item);
+    application->SetName(name);
     paneManager_.AddPane(application->GetBook(), wxAuiPaneInfo()
                                                      .Name(wxString::Format("%s%d", PaneName::Main, paneCounter_++))
                                                      .CenterPane()
@@ -176,6 +191,9 @@ void QuorvelFrame::DeleteApplication(const wxTreeItemId& item)
     {
         ForgetShownLoop();
         application->Clear();
+        // A deleted application keeps no trend logs: one of a later
+        // application of its name would read them as its own.
+        book->GetTrendingPage()->DiscardAutoLogs();
         paneManager_.DetachPane(book);
         book->Destroy();
     }
@@ -215,12 +233,38 @@ void QuorvelFrame::RenameApplication()
                              wxOK | wxCANCEL | wxCENTRE);
     if (dialog.ShowModal() != wxID_OK || dialog.GetValue() == label)
         return;
+    if (const auto refusal = RenameRefusal(ApplicationNames(contextItem_), dialog.GetValue()))
+    {
+        wxMessageBox(*refusal, _("Change application name"), wxOK | wxICON_EXCLAMATION | wxCENTRE, this);
+        return;
+    }
     projectTree_->SetItemText(contextItem_, dialog.GetValue());
+    ApplicationOf(*projectTree_, contextItem_)->SetName(dialog.GetValue());
     SetModified(true);
+}
+
+bool QuorvelFrame::MayLeaveActiveApplication(const wxTreeItemId& item)
+{
+    if (!item.IsOk() || !activeApplication_ || ApplicationOf(*projectTree_, item)
+        || projectTree_->GetItemParent(item) == activeItem_)
+        return true;
+    const ApplicationBook* book = activeApplication_->GetBook();
+    const auto* data = dynamic_cast<ControllerData*>(projectTree_->GetItemData(item));
+    const std::optional<wxString> question = ApplicationSwitchQuestion(
+        {projectTree_->GetItemText(activeItem_), book->GetOpcPage()->CountConnectedGroups(), book->CountLoopsInQvl(),
+         projectTree_->GetItemText(projectTree_->GetItemParent(item)),
+         data && data->GetController() ? data->GetController()->GetTitle(true) : wxString()});
+    return !question
+           || wxMessageBox(*question, ApplicationSwitchTitle(),
+                           wxOK | wxCANCEL | wxCANCEL_DEFAULT | wxICON_EXCLAMATION | wxCENTRE, this)
+                  == wxOK;
 }
 
 void QuorvelFrame::OnTreeItemActivated(wxTreeEvent& event)
 {
+    // Cancelled: nothing changes.
+    if (!MayLeaveActiveApplication(event.GetItem()))
+        return;
     SelectApplication(event.GetItem());
     // A fresh second from now, and the new item shown at once.
     if (timer_)

@@ -38,7 +38,8 @@ bool QuorvelFrame::WriteLoopSignal(ControllerMPC& loop, const wxAny& value, cons
     // Through the loop's own application's signal tree, as the loop's own
     // writes go: another application may have an output group of that number.
     LoopHost* owner = loop.GetOwner();
-    return owner != nullptr && owner->SetTagValue(value, loop.GetIndex(), role);
+    // The operator's request goes out whatever was sent before.
+    return owner != nullptr && owner->SendTagValue(value, loop.GetIndex(), role);
 }
 
 bool QuorvelFrame::IsSimulationMode() const
@@ -83,6 +84,7 @@ wxString QuorvelFrame::RefreshLoopViews()
     if (modelsPanel_)
         modelsPanel_->SetController(loop);
     propertyPanel_->EnableLoopActions(loop != nullptr);
+    propertyPanel_->ShowHeld(loop != nullptr && loop->IsHoldRequested());
     if (loop)
         RefreshPropertyGrid(*loop, propertyPanel_->GetGrid(0));
 

@@ -157,7 +157,7 @@ void GroupProperties::GetData(GroupData& group) const
 {
     long loop = 0;
     if (loop_->GetSelection() != wxNOT_FOUND && loop_->GetStringSelection().ToLong(&loop))
-        group.SetName(GroupData::MakeName(int(loop), name_->GetValue()));
+        group.SetName(GroupNameFor(int(loop), name_->GetValue()));
     else
         group.SetName(name_->GetValue());
     group.description = description_->GetValue();

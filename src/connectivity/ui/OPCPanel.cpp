@@ -165,6 +165,11 @@ bool OPCPanel::IsConnected() const
     return io_ && io_->IsConnected();
 }
 
+std::size_t OPCPanel::CountConnectedGroups() const
+{
+    return io_ ? io_->RunningGroups() : 0;
+}
+
 bool OPCPanel::IsLoopLinkDown(int loop) const
 {
     return io_ && io_->IsLoopLinkDown(loop);

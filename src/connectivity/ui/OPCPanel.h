@@ -71,6 +71,8 @@ public:
     wxToolBar* GetToolBar() const { return toolbar_; }
     wxString GetStatusText() const;
     bool IsConnected() const;
+    // How many groups are connected (or trying to connect); 0 while disconnected.
+    std::size_t CountConnectedGroups() const;
     // Whether a group of `loop` runs without a connection to its server (it
     // is trying again).
     bool IsLoopLinkDown(int loop) const;

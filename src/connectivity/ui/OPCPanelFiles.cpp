@@ -9,6 +9,7 @@
 #include "core/ConfigManager.h"
 #include "core/SettingsKeys.h"
 #include "core/SignalTreeCsv.h"
+#include "widgets/WindowGeometry.h"
 
 #include <wx/app.h>
 #include <wx/filedlg.h>
@@ -26,6 +27,7 @@ wxString OPCPanel::ChooseCsvFile(bool save, const wxString& folder)
     wxFileDialog dialog(this, save ? _("Export data to CSV") : _("Import data from CSV"), folder, wxEmptyString,
                         wxGetTranslation(CsvWildcard),
                         save ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT : wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    KeepWithinWorkArea(dialog);
     return dialog.ShowModal() == wxID_OK ? dialog.GetPath() : wxString();
 }
 

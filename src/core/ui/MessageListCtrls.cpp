@@ -1,6 +1,7 @@
 #include "core/ui/MessageListCtrls.h"
 
 #include <wx/artprov.h>
+#include <wx/utils.h>
 
 namespace
 {
@@ -22,10 +23,7 @@ ActionLogCtrl::ActionLogCtrl(wxWindow* parent, MessageList* messages, wxWindowID
     if (messages_)
         messages_->SetActionLog(this);
     GetMainWindow()->Bind(wxEVT_MOTION, [this](wxMouseEvent& event) {
-        wxDataViewItem item;
-        wxDataViewColumn* column = nullptr;
-        HitTest(event.GetPosition(), item, column);
-        ShowRowTip(item);
+        ShowRowTip(ItemAt(ScreenToClient(wxGetMousePosition())));
         event.Skip();
     });
     Bind(wxEVT_DATAVIEW_SELECTION_CHANGED, [this](wxDataViewEvent& event) {
@@ -45,6 +43,27 @@ ActionLogCtrl::~ActionLogCtrl()
 void ActionLogCtrl::QueueRow(const ActionLogRow& row)
 {
     CallAfter([this, row] { AppendAndShow(row); });
+}
+
+wxDataViewItem ActionLogCtrl::ItemAt(const wxPoint& point) const
+{
+    // The rows lie top to bottom: halve the range by their rectangles.
+    int first = 0;
+    int last = GetItemCount() - 1;
+    while (first <= last) {
+        const int middle = first + (last - first) / 2;
+        const wxDataViewItem item = RowToItem(middle);
+        const wxRect rect = GetItemRect(item);
+        if (rect.height <= 0)
+            return {};
+        if (point.y < rect.y)
+            last = middle - 1;
+        else if (point.y >= rect.y + rect.height)
+            first = middle + 1;
+        else
+            return item;
+    }
+    return {};
 }
 
 wxString ActionLogCtrl::RowMessage(const wxDataViewItem& item) const

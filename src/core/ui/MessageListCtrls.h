@@ -21,6 +21,11 @@ public:
     void QueueRow(const ActionLogRow& row) override;
     // The message of a row, as its tooltip shows it; empty for no row.
     wxString RowMessage(const wxDataViewItem& item) const;
+    // The row whose rectangle holds the point of the client area, none when
+    // no row does. The pointer's place is asked of the desktop rather than
+    // taken from a motion event: the toolkit gives that one relative to its
+    // rows' area, below the header and moved by the scrolling.
+    wxDataViewItem ItemAt(const wxPoint& point) const;
 
 private:
     void AppendAndShow(const ActionLogRow& row);

@@ -45,7 +45,8 @@ DraggablePanel::DraggablePanel(PlantPanel* parent, wxWindowID id, Controller* co
       loopHost_(std::move(loopHost)),
       controller_(controller),
       greenLamp_(wxArtProvider::GetBitmapBundle("ART_LED_GREEN", wxART_BUTTON, lampSize)),
-      redLamp_(wxArtProvider::GetBitmapBundle("ART_LED_RED", wxART_BUTTON, lampSize))
+      redLamp_(wxArtProvider::GetBitmapBundle("ART_LED_RED", wxART_BUTTON, lampSize)),
+      yellowLamp_(wxArtProvider::GetBitmapBundle("ART_LED_YELLOW", wxART_BUTTON, lampSize))
 {
     controller_->SetPanel(this);
     SetBackgroundColour(ButtonBlue());
@@ -166,10 +167,16 @@ void DraggablePanel::SetLamp(wxStaticBitmap* lamp, bool& state, bool green)
     lamp->SetBitmap(green ? greenLamp_ : redLamp_);
 }
 
-void DraggablePanel::SetLEDs(bool connection, bool learning, bool control)
+void DraggablePanel::SetLEDs(bool connection, Learning learning, bool control)
 {
     SetLamp(connectionLamp_, connectionGreen_, connection);
-    SetLamp(learningLamp_, learningGreen_, learning);
+    if (learning != learningShown_)
+    {
+        learningShown_ = learning;
+        learningLamp_->SetBitmap(learning == Learning::running   ? greenLamp_
+                                 : learning == Learning::waiting ? yellowLamp_
+                                                                 : redLamp_);
+    }
     if (controlGreen_ != control)
     {
         headerLamp_->SetBitmap(control ? greenLamp_ : redLamp_);

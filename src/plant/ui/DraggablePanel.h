@@ -40,9 +40,19 @@ public:
     void ToggleExpanded();
     void UpdateLayout();
 
+    // What the "QVL Learning" lamp tells: red while learning is off, yellow
+    // while it is on and waits for the process to move, green while a model
+    // learns.
+    enum class Learning
+    {
+        off,
+        waiting,
+        running,
+    };
     // Header and control lamps follow `control`; each lamp changes only when
     // its state does.
-    void SetLEDs(bool connection, bool learning, bool control);
+    void SetLEDs(bool connection, Learning learning, bool control);
+    Learning GetLearningLamp() const { return learningShown_; }
 
     // Hands an edited loop property to the controller; true when it took it.
     bool SetProperty(const wxString& name, const wxVariant& value);
@@ -84,6 +94,7 @@ private:
 
     wxBitmapBundle greenLamp_;
     wxBitmapBundle redLamp_;
+    wxBitmapBundle yellowLamp_;
     wxStaticText* title_ = nullptr;
     wxStaticBitmap* headerLamp_ = nullptr;
     wxStaticText* connectionText_ = nullptr;
@@ -99,6 +110,6 @@ private:
     wxBoxSizer* detailSizer_ = nullptr;
     // The lamps' states as shown (all red at the start).
     bool connectionGreen_ = false;
-    bool learningGreen_ = false;
+    Learning learningShown_ = Learning::off;
     bool controlGreen_ = false;
 };

@@ -213,6 +213,10 @@ bool PlantPanel::StartIfNumberIsFree(DraggablePanel& block)
         if (other != &block && !other->IsHeldBack() && other->IsQvl() && other->GetController()->GetIndex() == number)
             return false;
     block.SetHeldBack(false);
+    // A Deploy can free its number: it starts on the set just deployed,
+    // not on the one it was loaded with.
+    if (auto* loop = dynamic_cast<ControllerMPC*>(block.GetController()))
+        loop->TakeEditedTuningBeforeStart();
     block.GetController()->Start();
     return true;
 }

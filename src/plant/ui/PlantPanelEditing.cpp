@@ -7,6 +7,7 @@
 #include "core/SettingsKeys.h"
 #include "plant/ui/DraggableItems.h"
 #include "plant/ui/MenuEntries.h"
+#include "widgets/WindowGeometry.h"
 
 #include <wx/filedlg.h>
 #include <wx/filename.h>
@@ -76,6 +77,7 @@ wxString PlantPanel::ChooseImageToLoad()
 {
     wxFileDialog dialog(this, _("Load image from file"), wxString(), wxString(), ImageWildcard(),
                         wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_PREVIEW);
+    KeepWithinWorkArea(dialog);
     return dialog.ShowModal() == wxID_OK ? dialog.GetPath() : wxString();
 }
 
@@ -83,6 +85,7 @@ wxString PlantPanel::ChooseImageToSave(const wxString& folder)
 {
     wxFileDialog dialog(this, _("Save image to file"), folder, wxString(), ImageWildcard(),
                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    KeepWithinWorkArea(dialog);
     return dialog.ShowModal() == wxID_OK ? dialog.GetPath() : wxString();
 }
 

@@ -60,7 +60,10 @@ void PlantPanel::RefreshItems()
         // mode and holding nothing back (communication, inputs, moves).
         const bool controlling = loop->IsQvlControlActive() && !loop->IsCommunicationLost() &&
                                  loop->GetBadInput().empty() && loop->GetMoveHold() == MoveHold::none;
-        block->SetLEDs(true, loop->IsLearningRunning(), controlling);
+        const DraggablePanel::Learning learning = loop->IsLearningRunning()  ? DraggablePanel::Learning::running
+                                                  : loop->IsLearningEnabled() ? DraggablePanel::Learning::waiting
+                                                                              : DraggablePanel::Learning::off;
+        block->SetLEDs(true, learning, controlling);
         loops[loop->GetIndex()] = loop;
     }
     for (DraggableSignal* box : Items<DraggableSignal>())

@@ -4,6 +4,7 @@
 #include "core/AppContext.h"
 #include "core/ConfigManager.h"
 #include "core/SettingsKeys.h"
+#include "widgets/WindowGeometry.h"
 
 #include <wx/colordlg.h>
 #include <wx/filedlg.h>
@@ -14,6 +15,7 @@ wxString TraceDialogs::ChooseSaveFile(wxWindow* parent, const wxString& title, c
 {
     wxFileDialog dialog(parent, title, folder, name, filter, wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition,
                         wxDefaultSize, "filedlg");
+    KeepWithinWorkArea(dialog);
     return dialog.ShowModal() == wxID_OK ? dialog.GetPath() : wxString();
 }
 
@@ -22,6 +24,7 @@ wxString TraceDialogs::ChooseImportFile(wxWindow* parent, const wxString& folder
     wxFileDialog dialog(parent, _("Import data file"), folder, wxString(),
                         _("CSV file (*.csv)|*.csv|JSON file (*.json)|*.json|XML file (*.xml)|*.xml|All files (*.*)|*.*"),
                         wxFD_OPEN | wxFD_FILE_MUST_EXIST, wxDefaultPosition, wxDefaultSize, "filedlg");
+    KeepWithinWorkArea(dialog);
     AppendHook hook;
     dialog.SetCustomizeHook(hook);
     if (dialog.ShowModal() != wxID_OK)

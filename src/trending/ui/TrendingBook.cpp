@@ -21,7 +21,7 @@ TrendingBook::TrendingBook(wxWindow* parent, TrendingHost& host, wxWindowID id, 
 
 TrendingBook::~TrendingBook()
 {
-    if (ReadSetting(*AppContext::Get()->GetConfig(), SettingsKey::SaveOnExit))
+    if (!logsDiscarded_ && ReadSetting(*AppContext::Get()->GetConfig(), SettingsKey::SaveOnExit))
         WriteAutoLogs();
     // The pages go now, while the host they reach is certainly alive.
     DeleteAllPages();

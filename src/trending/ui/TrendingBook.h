@@ -2,9 +2,13 @@
 
 #include <wx/simplebook.h>
 
+#include <utility>
+#include <vector>
+
 class ControllerMPC;
 class TrendingHost;
 class TrendingPanel;
+class wxFileName;
 class wxXmlNode;
 
 // The "Trending" page of an application: one trending page per loop,
@@ -52,10 +56,16 @@ public:
     // none while the project has no name (no file yet).
     void WriteAutoLogs();
     void ImportAutoLogs();
+    // The application goes for good: its pages' logs are deleted, and the
+    // book writes none when it goes.
+    void DiscardAutoLogs();
 
 private:
     void OnPageChanged(wxBookCtrlEvent& event);
     void ClearGrid();
+    // The pages whose automatic log exists in `folder`, with the log's path.
+    std::vector<std::pair<TrendingPanel*, wxString>> ExistingAutoLogs(const wxFileName& folder) const;
 
     TrendingHost& host_;
+    bool logsDiscarded_ = false;
 };

@@ -82,45 +82,63 @@ void TrendingBook::ImportAutoLogs()
     const auto folder = DataLogFolder(folderPath);
     if (!folder)
         return;
-    const wxString project = host_.GetProjectName();
-    const wxString application = host_.GetApplicationName();
     // Each page looks for its own log only: another project's or
     // application's logs have other names and are never read.
-    std::vector<std::pair<TrendingPanel*, wxString>> found;
-    for (std::size_t i = 0; i < GetPageCount(); ++i) {
-        TrendingPanel* page = GetTrendingPage(i);
-        const wxString name = page ? AutoLogFileName(project, application, page->GetPageLabel()) : wxString();
-        if (name.empty())
-            continue;
-        wxFileName file(*folder);
-        file.SetFullName(name);
-        if (file.FileExists())
-            found.emplace_back(page, file.GetFullPath());
-    }
+    const std::vector<std::pair<TrendingPanel*, wxString>> found = ExistingAutoLogs(*folder);
     if (found.empty())
         return;
     Output(wxString::Format(_("Found %zu saved traces in %s"), found.size(), folderPath), 0);
     std::size_t imported = 0;
     for (const auto& [page, path] : found) {
-        // Only a log of exactly this page's traces is read: one written
-        // before the list was edited would fill the wrong traces.
+        // Each column goes to the trace it names, so a log written before
+        // the list was edited gives the traces that are still there their
+        // history.
         const plotTraceTable table = plotReadTraceCsv(path, char(page->GetCsvSeparator()));
         // A log that cannot be read says why, not that its traces differ.
         if (table.result != plotImportDone) {
             Output(wxString::Format(_("Skipped '%s': %s"), path, plotImportReason(table.result)), 1);
             continue;
         }
-        if (!AutoLogFitsTraces(table.columns, page->GetTraceTags())) {
+        if (!AutoLogNamesAnyTrace(table.columns, page->GetTraceTags())) {
             Output(wxString::Format(_("Skipped '%s': its traces are not those of page %s"), path,
                                     page->GetPageLabel()),
                    1);
             continue;
         }
-        if (page->LoadTraceCsv(path, false) == 0)
-            ++imported;
+        page->LoadTraceTable(table);
+        ++imported;
     }
     if (imported < found.size())
         Output(wxString::Format(_("Imported %zu/%zu saved traces"), imported, found.size()), 1);
     else
         Output(_("All saved traces were imported successfully"), 0);
+}
+
+void TrendingBook::DiscardAutoLogs()
+{
+    logsDiscarded_ = true;
+    if (host_.GetProjectName().empty())
+        return;
+    wxString folderPath;
+    if (const auto folder = DataLogFolder(folderPath))
+        for (const auto& [page, path] : ExistingAutoLogs(*folder))
+            wxRemoveFile(path);
+}
+
+std::vector<std::pair<TrendingPanel*, wxString>> TrendingBook::ExistingAutoLogs(const wxFileName& folder) const
+{
+    const wxString project = host_.GetProjectName();
+    const wxString application = host_.GetApplicationName();
+    std::vector<std::pair<TrendingPanel*, wxString>> found;
+    for (std::size_t i = 0; i < GetPageCount(); ++i) {
+        TrendingPanel* page = GetTrendingPage(i);
+        const wxString name = page ? AutoLogFileName(project, application, page->GetPageLabel()) : wxString();
+        if (name.empty())
+            continue;
+        wxFileName file(folder);
+        file.SetFullName(name);
+        if (file.FileExists())
+            found.emplace_back(page, file.GetFullPath());
+    }
+    return found;
 }

@@ -17,7 +17,9 @@ class ControllerMPC;
 class TraceDialogs;
 class TrendingHost;
 class plotDynamicWindow;
+struct plotTraceTable;
 class wxStaticText;
+class wxMenu;
 class wxToolBar;
 class wxXmlNode;
 
@@ -119,6 +121,15 @@ public:
     // The bytes SaveTraceCsv writes; none when there is nothing to write.
     std::optional<std::string> TraceCsvBytes(int trace);
     int LoadTraceCsv(const wxString& path, bool append);
+    // Replaces the traces' samples with those of a trace file already read,
+    // column by column as it names them; columns that name no trace are left
+    // out without a question.
+    void LoadTraceTable(const plotTraceTable& table);
+    // The list's context menu on a row, or on no row (an invalid item); its
+    // commands go to the page.
+    std::unique_ptr<wxMenu> BuildContextMenu(const wxDataViewItem& item) const;
+    // Carries out one of that menu's commands on the row, as choosing it does.
+    void ChooseContextCommand(const wxDataViewItem& item, int id);
     // The separator "CSVSeparator" selects: ',', ';' or a tab.
     static wxChar GetCsvSeparator();
     // The tags of the traces in list order.

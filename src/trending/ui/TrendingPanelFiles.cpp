@@ -55,6 +55,11 @@ int TrendingPanel::LoadTraceCsv(const wxString& path, bool append)
     return trend_->ImportCsv(path, GetCsvSeparator(), append);
 }
 
+void TrendingPanel::LoadTraceTable(const plotTraceTable& table)
+{
+    trend_->ImportTable(table, false);
+}
+
 std::vector<wxString> TrendingPanel::GetTraceTags() const
 {
     std::vector<wxString> tags;
@@ -97,15 +102,18 @@ void TrendingPanel::ImportData()
         return;
     }
     int result = 1;
+    plotImportTally tally;
     if (extension == "csv")
-        result = trend_->ImportCsv(path, GetCsvSeparator(), append);
+        result = trend_->ImportCsv(path, GetCsvSeparator(), append, &tally);
     // The number alone does not tell the user which file failed or why.
     if (result != 0)
         wxMessageBox(wxString::Format(_("Error %i while importing data"), result) + "\n\n"
                          + wxString::Format(_("'%s': %s."), path, plotImportReason(result)),
                      _("Import error"), wxOK | wxICON_EXCLAMATION, this);
-    else
+    else {
         Settings().Write(SettingsKey::CSVPath.name, FolderOf(path));
+        wxMessageBox(plotImportSummary(tally, path), _("Import data"), wxOK | wxICON_INFORMATION, this);
+    }
 }
 
 void TrendingPanel::SaveTraces(int trace, const wxString& title, const wxString& name)

@@ -4,6 +4,7 @@
 #include "plot/plotAxis.h"
 #include "plot/plotDynamicWindow.h"
 #include "trending/TraceNames.h"
+#include "trending/TraceReading.h"
 #include "trending/ui/TraceDialogs.h"
 #include "widgets/DataViewSpinDoubleRenderer.h"
 
@@ -46,7 +47,10 @@ void TrendingPanel::CreateList()
     list_->AppendTextColumn(_("Name"), wxDATAVIEW_CELL_EDITABLE, width, wxALIGN_LEFT, 0);
     auto* tags = new wxDataViewChoiceRenderer(TrendTagChoices(), wxDATAVIEW_CELL_EDITABLE);
     list_->AppendColumn(new wxDataViewColumn(_("Tag"), tags, columnTag, width, wxALIGN_LEFT, 0), "string");
-    list_->AppendTextColumn(_("Value"), wxDATAVIEW_CELL_INERT, width, wxALIGN_RIGHT, 0);
+    // Room for the widest value from the start: the toolkit does not widen
+    // a column for a longer text later, and a script's value says so in it.
+    const int valueWidth = list_->GetTextExtent(ScriptTraceValue(-99999.99)).x + list_->FromDIP(16);
+    list_->AppendTextColumn(_("Value"), wxDATAVIEW_CELL_INERT, valueWidth, wxALIGN_RIGHT, 0);
     for (const unsigned column : {unsigned(columnMinimum), unsigned(columnMaximum)}) {
         auto* range = new DataViewSpinDoubleRenderer(-100000.0, 100000.0, -1, wxDATAVIEW_CELL_EDITABLE);
         range->SetRangeColumns(columnMinimum, columnMaximum);
@@ -171,20 +175,34 @@ void TrendingPanel::OnItemActivated(wxDataViewEvent& event)
 void TrendingPanel::OnContextMenu(wxDataViewEvent& event)
 {
     contextItem_ = event.GetItem();
-    wxMenu menu;
+    const std::unique_ptr<wxMenu> menu = BuildContextMenu(contextItem_);
+    dialogs_->ShowMenu(this, *menu);
+}
+
+std::unique_ptr<wxMenu> TrendingPanel::BuildContextMenu(const wxDataViewItem& item) const
+{
+    auto menu = std::make_unique<wxMenu>();
     const auto add = [&menu](int id, const wxString& label, const wxArtID& art) {
-        auto* item = new wxMenuItem(&menu, id, label);
-        item->SetBitmap(wxArtProvider::GetBitmapBundle(art, wxART_MENU));
-        menu.Append(item);
+        auto* entry = new wxMenuItem(menu.get(), id, label);
+        entry->SetBitmap(wxArtProvider::GetBitmapBundle(art, wxART_MENU));
+        menu->Append(entry);
     };
     add(idNewTag, _("New tag"), wxART_NEW);
-    if (contextItem_.IsOk()) {
+    if (item.IsOk()) {
         add(idDeleteTag, _("Delete tag"), wxART_DELETE);
         add(idSaveTag, _("Save tag..."), wxART_FILE_SAVE_AS);
     }
     if (list_->GetItemCount() > 1)
         add(idSaveAllTags, _("Save all tags..."), wxART_FILE_SAVE_AS);
-    dialogs_->ShowMenu(this, menu);
+    return menu;
+}
+
+void TrendingPanel::ChooseContextCommand(const wxDataViewItem& item, int id)
+{
+    contextItem_ = item;
+    wxCommandEvent command(wxEVT_MENU, id);
+    command.SetEventObject(this);
+    ProcessWindowEvent(command);
 }
 
 void TrendingPanel::OnSelectionChanged(wxDataViewEvent& event)

@@ -135,18 +135,43 @@ wxBitmap ControlPanel::MakeModeBitmap(const wxString& text, const wxColour& colo
     return bitmap;
 }
 
+// A bold line above the entries, hidden while it has nothing to say. It
+// lives on a holder of its own that always stays shown: the toolkit warns
+// about every hidden window directly on the page each time the page scrolls.
+wxStaticText* ControlPanel::CreateBannerLine(const wxString& name, const wxColour& colour)
+{
+    auto* holder = new wxPanel(this);
+    auto* line = new wxStaticText(holder, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0, name);
+    line->SetForegroundColour(colour);
+    line->SetFont(line->GetFont().Bold());
+    line->Hide();
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(line, 0, wxLEFT | wxRIGHT | wxTOP | wxEXPAND, border);
+    holder->SetSizer(sizer);
+    return line;
+}
+
+void ControlPanel::ShowBannerLine(wxStaticText* line, const wxString& text)
+{
+    line->SetLabel(text);
+    line->Show(!text.empty());
+    line->GetParent()->InvalidateBestSize();
+    line->GetParent()->Layout();
+    FitInside();
+    Layout();
+}
+
 void ControlPanel::CreateControls()
 {
-    holdText_ = new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0, "ID_HOLDTEXT");
-    holdText_->SetForegroundColour(wxColour(192, 0, 0));
-    holdText_->SetFont(holdText_->GetFont().Bold());
-    holdText_->Hide();
+    holdText_ = CreateBannerLine("ID_HOLDTEXT", wxColour(192, 0, 0));
+    scriptText_ = CreateBannerLine("ID_SCRIPTTEXT", ScriptValueColour());
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(CreateEntryColumn(), 0, wxALL, border);
     row->Add(CreateModeBox(), 0, wxALL | wxEXPAND, border);
     row->Add(CreateSelectedModelBox(), 1, wxALL | wxEXPAND, border);
     auto* column = new wxBoxSizer(wxVERTICAL);
-    column->Add(holdText_, 0, wxLEFT | wxRIGHT | wxTOP | wxEXPAND, border);
+    column->Add(holdText_->GetParent(), 0, wxEXPAND);
+    column->Add(scriptText_->GetParent(), 0, wxEXPAND);
     column->Add(row, 1, wxEXPAND);
     column->AddStretchSpacer(0);
     SetSizer(column);

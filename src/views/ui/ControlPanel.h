@@ -52,6 +52,11 @@ public:
     // Why the shown loop holds its output; empty (and the line hidden) while
     // it does not.
     wxString GetHoldText() const;
+    // The values the shown loop's script sets, which the loop uses instead
+    // of the plant's; empty (and the line hidden) while it sets none.
+    wxString GetScriptText() const;
+    // The colour of a value set by the loop's script.
+    static wxColour ScriptValueColour();
     const ZoomFactors& GetZoom() const { return zoom; }
     TraceSetupFrame* GetTraceWindow() const { return traceWindow; }
     plotStaticWindow* GetPlot() const { return plot_; }
@@ -59,12 +64,15 @@ public:
     // Used by the actions: the live values into the entries, the plot, the
     // zoom buttons by the factors.
     void ShowValues();
+    void ShowPlantValuesAfterReconnection(ControllerMPC& loop);
     void UpdatePlot();
     void UpdateZoomButtons();
 
 private:
     // Construction (ControlPanel.cpp).
     void CreateControls();
+    wxStaticText* CreateBannerLine(const wxString& name, const wxColour& colour);
+    void ShowBannerLine(wxStaticText* line, const wxString& text);
     wxSizer* CreateEntryColumn();
     wxSizer* CreateModeBox();
     wxSizer* CreateSelectedModelBox();
@@ -83,6 +91,14 @@ private:
     void ActivateEntries();
     // None for a value the plant has not given (see SignalNumber).
     std::optional<double> GetSignalValue(const wxString& role, wxString& units) const;
+    // The value the shown loop's script sets for the role; none while the
+    // loop uses the plant's.
+    std::optional<double> GetScriptValue(const wxString& role) const;
+    // A value set by the script is written in its own colour, with a tip
+    // that says so; `window` shows whether it is marked.
+    static void MarkScriptValue(wxWindow* window, bool scripted);
+    static bool IsScriptValueMarked(const wxWindow* window);
+    void ShowScriptValues();
     void ShowEntryValue(ExtendedSpinCtrlDouble* entry, const wxString& role, int rangeIndex, bool openForMode);
     void ShowCurve(plotLayerXY* layer, const std::vector<double>& response, bool shown);
     void SetAxisRange(int axis, double minimum, double maximum);
@@ -115,6 +131,7 @@ private:
     // The entries the mode opens to the operator; all closed between a
     // mode change's reset and its activation.
     EntryStates modeEntries;
+    PlantEntriesAfterReconnection reconnection_;
     ControllerMPC* controller = nullptr;
     ControllerMPC* lastPlotted = nullptr;
     LearningLed led;
@@ -131,6 +148,8 @@ private:
 
     // The line that says why the loop holds its output.
     wxStaticText* holdText_ = nullptr;
+    // The line that names the values the loop's script sets.
+    wxStaticText* scriptText_ = nullptr;
 
     // Entries.
     wxStaticText* pvText_ = nullptr;

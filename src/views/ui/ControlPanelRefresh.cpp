@@ -5,6 +5,7 @@
 #include "views/ui/ControlPanel.h"
 
 #include "controller/ControllerMPC.h"
+#include "controller/LoopHost.h"
 #include "core/AppContext.h"
 #include "core/Filter.h"
 #include "core/MessageList.h"
@@ -12,6 +13,7 @@
 #include "plot/plotLayerXY.h"
 #include "plot/plotStaticWindow.h"
 #include "views/ControlPanelHost.h"
+#include "views/ScriptValues.h"
 #include "views/StatusRules.h"
 #include "views/ValueFormats.h"
 #include "views/ui/ExtendedSpinCtrlDouble.h"
@@ -25,6 +27,7 @@
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/tooltip.h>
 #include <wx/wupdlock.h>
 
 namespace {
@@ -59,7 +62,10 @@ void ControlPanel::SetController(ControllerMPC* loop)
         return;
     }
 
-    const int loopMode = loop->GetControlMode();
+    // Without a server the loop reads nothing: its mode flags are only its
+    // starting values, and there is no plant to hand a value to.
+    const bool hasServer = host_.HasServer(*loop);
+    const int loopMode = hasServer ? static_cast<int>(loop->GetControlMode()) : noMode;
     if (loopMode != mode)
     {
         mode = loopMode;
@@ -76,8 +82,11 @@ void ControlPanel::SetController(ControllerMPC* loop)
     eraseButton_->Enable(saved);
     ShowReadouts();
     ShowValues();
+    ShowPlantValuesAfterReconnection(*loop);
     SetLed(led.Next(loop->IsLearningRunning()));
-    ShowHold(LoopHoldTextOf(*loop, host_.HasServer(*loop)));
+    const wxString hold = LoopHoldTextOf(*loop, hasServer);
+    ShowHold(hold.empty() ? LoopOscillationText(loop->GetOscillatingS() > 0) : hold);
+    ShowScriptValues();
     UpdatePlot();
 }
 
@@ -97,6 +106,13 @@ void ControlPanel::ClearLoop()
         SetTextIfChanged(readout, wxString());
     SetLed("ART_LED_OFF");
     ShowHold(wxString());
+    // Nothing of a loop no longer shown stays on the page.
+    if (!pvText_->GetLabel().empty())
+        pvText_->SetLabel(wxString());
+    for (ExtendedSpinCtrlDouble* entry : {spEntry_, cvEntry_, extEntries_[0], extEntries_[1], extEntries_[2]})
+        if (!entry->GetTextValue().empty())
+            entry->SetValue(wxString());
+    ShowScriptValues();
     if (modelChoice_->GetCount() > 1)
     {
         wxWindowUpdateLocker frozen(modelChoice_);
@@ -132,15 +148,53 @@ void ControlPanel::ShowHold(const wxString& text)
 {
     if (text == GetHoldText())
         return;
-    holdText_->SetLabel(text);
-    holdText_->Show(!text.empty());
-    FitInside();
-    Layout();
+    ShowBannerLine(holdText_, text);
 }
 
 wxString ControlPanel::GetHoldText() const
 {
     return holdText_->IsShown() ? holdText_->GetLabel() : wxString();
+}
+
+void ControlPanel::ShowScriptValues()
+{
+    const wxString text =
+        ScriptValuesText([this](const wxString& role) { return GetScriptValue(role); });
+    if (text == GetScriptText())
+        return;
+    ShowBannerLine(scriptText_, text);
+}
+
+wxString ControlPanel::GetScriptText() const
+{
+    return scriptText_->IsShown() ? scriptText_->GetLabel() : wxString();
+}
+
+wxColour ControlPanel::ScriptValueColour()
+{
+    return wxColour(128, 0, 160);
+}
+
+void ControlPanel::MarkScriptValue(wxWindow* window, bool scripted)
+{
+    if (IsScriptValueMarked(window) == scripted)
+        return;
+    window->SetForegroundColour(scripted ? ScriptValueColour() : wxNullColour);
+    if (scripted)
+        window->SetToolTip(ScriptValueTip());
+    else
+        window->UnsetToolTip();
+    window->Refresh();
+}
+
+bool ControlPanel::IsScriptValueMarked(const wxWindow* window)
+{
+    return window->GetToolTip() != nullptr && window->GetToolTipText() == ScriptValueTip();
+}
+
+std::optional<double> ControlPanel::GetScriptValue(const wxString& role) const
+{
+    return controller != nullptr ? controller->GetScriptValue(role) : std::nullopt;
 }
 
 void ControlPanel::UpdateZoomButtons()
@@ -209,11 +263,17 @@ void ControlPanel::ShowEntryValue(ExtendedSpinCtrlDouble* entry, const wxString&
         }
     }
     wxString units;
-    const std::optional<double> value = GetSignalValue(role, units);
+    const std::optional<double> plant = GetSignalValue(role, units);
+    // The loop uses its script's value where the script sets one: that is
+    // the value shown, marked, while the plant's still opens and closes the entry.
+    const std::optional<double> scripted = GetScriptValue(role);
+    const std::optional<double> value = scripted ? scripted : plant;
     // SP and CV are the plant's; the disturbance entries feed the simulator.
     const bool plantValue = rangeIndex >= 0;
-    const EntryRefresh action =
-        RefreshEntry(value.has_value(), entry->IsEnabled(), entry->IsModified(), openForMode, plantValue);
+    const EntryRefresh action = FollowLoopValue(
+        RefreshEntry(plant.has_value(), entry->IsEnabled(), entry->IsModified(), openForMode, plantValue),
+        entry->IsModified(), scripted.has_value() || IsScriptValueMarked(entry), value.has_value());
+    MarkScriptValue(entry, scripted.has_value());
     if (value)
     {
         const auto digits = static_cast<unsigned>(DecimalsFor(*value));
@@ -239,15 +299,36 @@ void ControlPanel::ShowEntryValue(ExtendedSpinCtrlDouble* entry, const wxString&
 void ControlPanel::ShowValues()
 {
     wxString units;
+    const std::optional<double> scriptedPv = GetScriptValue("PV_In");
     const std::optional<double> pv = GetSignalValue("PV_In", units);
-    const wxString text = FormatSignalText(pv, units);
+    const wxString text = FormatSignalText(scriptedPv ? scriptedPv : pv, units);
     if (pvText_->GetLabel() != text)
         pvText_->SetLabel(text);
+    MarkScriptValue(pvText_, scriptedPv.has_value());
     ShowEntryValue(spEntry_, "SP_In", SP_In, modeEntries.sp);
     ShowEntryValue(cvEntry_, "CV_In", CV_In, modeEntries.cv);
     const char* extRoles[3] = {"Ext1_In", "Ext2_In", "Ext3_In"};
     for (std::size_t i = 0; i < extEntries_.size(); ++i)
         ShowEntryValue(extEntries_[i], extRoles[i], -1, modeEntries.ext);
+}
+
+void ControlPanel::ShowPlantValuesAfterReconnection(ControllerMPC& loop)
+{
+    LoopHost* owner = loop.GetOwner();
+    reconnection_.Connections(owner != nullptr ? owner->GetConnectionCount(loop.GetIndex()) : 0);
+    const Filter* filter = loop.GetFilter();
+    const std::pair<ExtendedSpinCtrlDouble*, const char*> entries[] = {{spEntry_, "SP_In"}, {cvEntry_, "CV_In"}};
+    for (int i = 0; i < 2; ++i)
+    {
+        const auto [entry, role] = entries[i];
+        // The store gives a reading of an earlier connection no quality.
+        const bool newReading = filter != nullptr && filter->GetQuality(loop.GetIndex(), role) != 0;
+        if (!reconnection_.ShowAnew(i, entry->IsModified(), newReading))
+            continue;
+        wxString units;
+        if (const std::optional<double> value = GetSignalValue(role, units))
+            entry->SetValue(*value);
+    }
 }
 
 void ControlPanel::ResetEntries()
@@ -287,10 +368,18 @@ void ControlPanel::ActivateEntries()
                                             bool report)
     {
         wxString units;
-        if (read != nullptr && !GetSignalValue(read, units))
+        const std::optional<double> plant = read != nullptr ? GetSignalValue(read, units) : std::nullopt;
+        if (read != nullptr && !plant)
             return;
         entry->Enable();
-        if (readPlant && !WriteSignal(wxAny(entry->GetValue()), role) && report)
+        // An entry that shows the script's value hands over the plant's own
+        // value, or nothing: the script's value is the loop's, never a
+        // request of the operator's, and never goes to the plant.
+        const bool scripted = IsScriptValueMarked(entry);
+        if (scripted && !plant)
+            return;
+        const double handed = scripted ? *plant : entry->GetValue();
+        if (readPlant && !WriteSignal(wxAny(handed), role) && report)
             AddOutputLine(AppContext::Get()->GetMessageList(), WriteFailureText(controller->GetIndex(), role), 1);
     };
     if (states.cv)

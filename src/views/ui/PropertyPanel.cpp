@@ -133,6 +133,17 @@ void PropertyPanel::EnableLoopActions(bool enable)
             button->Enable(enable);
 }
 
+void PropertyPanel::ShowHeld(bool held)
+{
+    const wxString label = held ? _("Resume") : _("Hold");
+    if (hold_->GetLabel() == label)
+        return;
+    hold_->SetLabel(label);
+    hold_->SetToolTip(held ? _("The controller's calculations are suspended: this action enables them again")
+                           : _("This action will suspend controller's calculations. Make sure to enable it again"));
+    hold_->GetParent()->Layout();
+}
+
 wxPropertyGrid* PropertyPanel::GetGrid(int page) const
 {
     return static_cast<PropertyPage*>(notebook_->GetPage(page))->GetGrid();

@@ -50,6 +50,9 @@ public:
     // Reset, Hold and "QVL Analysis" act on the selected loop: enabled only
     // while there is one.
     void EnableLoopActions(bool enable);
+    // The Hold button tells whether the selected loop is held: it then reads
+    // "Resume" and releases the hold.
+    void ShowHeld(bool held);
 
     bool HasSimulatorPage() const { return simulatorApply_ != nullptr; }
     wxButton* GetApplyButton(int page) const;
