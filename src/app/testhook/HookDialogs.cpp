@@ -21,19 +21,17 @@ struct Answer
 std::deque<Answer> answers;
 std::vector<wxString> answered;
 
-// Gives an open file chooser its path and accepts it once the chooser has
-// shown that path for a moment, as a user would. The desktop's chooser reads
-// its path from its own widget, which takes one only once shown, and loads
-// the path's folder in the background: a chooser closed while that load still
-// runs has the toolkit complain about its destroyed file list. At most ten
-// seconds: then it is accepted as it is. Deletes itself when done.
+// Gives an open file chooser its path and accepts it once the chooser shows
+// that path. The desktop's chooser reads its path from its own widget, which
+// takes one only once shown and changes its folder in the background. At
+// most five seconds: then it is accepted as it is. Deletes itself when done.
 class ChooserAnswer : public wxTimer
 {
 public:
     ChooserAnswer(wxFileDialog* chooser, const wxString& path)
-        : chooser_(chooser), path_(path), deadline_(std::chrono::steady_clock::now() + std::chrono::seconds(10))
+        : chooser_(chooser), path_(path), deadline_(std::chrono::steady_clock::now() + std::chrono::seconds(5))
     {
-        Start(tick);
+        Start(20);
     }
 
     void Notify() override
@@ -47,8 +45,7 @@ public:
             chooser_->SetPath(path_);
             pathGiven_ = true;
         }
-        shownTicks_ = chooser_->GetPath() == path_ ? shownTicks_ + 1 : 0;
-        if (shownTicks_ >= shownTicksBeforeAccept || std::chrono::steady_clock::now() > deadline_)
+        if (chooser_->GetPath() == path_ || std::chrono::steady_clock::now() > deadline_)
         {
             // Accepted as its own OK button does it, so that the chooser's
             // extra controls (a check box, say) hand over their values.
@@ -66,14 +63,10 @@ private:
         wxTheApp->CallAfter([this] { delete this; });
     }
 
-    static constexpr int tick = 20;                   // ms
-    static constexpr int shownTicksBeforeAccept = 25; // half a second, a quick user's pace
-
     wxWeakRef<wxFileDialog> chooser_;
     wxString path_;
     std::chrono::steady_clock::time_point deadline_;
     bool pathGiven_ = false;
-    int shownTicks_ = 0;
 };
 
 class DialogAnswerer : public wxModalDialogHook
