@@ -26,7 +26,7 @@ function(quorvel_library name)
   endif()
 endfunction()
 
-# quorvel_tests(label [DEPS target...] [GUI_DEPS target...] [OWN_SERVER regex])
+# quorvel_tests(label [DEPS target...] [GUI_DEPS target...] [OWN_SERVER regex] [GUI_TIMEOUT seconds])
 #   The tests of one subsystem folder: every *_test.cpp becomes one headless
 #   executable, every *_guitest.cpp one executable whose tests run under an X
 #   server (scripts/with-xvfb). Each test case is labelled with the subsystem,
@@ -36,8 +36,13 @@ endfunction()
 #   names match OWN_SERVER instead always start a fresh server of their own,
 #   because what an earlier case left on a server (the pointer's place, the
 #   keyboard focus, another program's windows) would change their outcome.
+#   A case that runs longer than its timeout (300 s unless GUI_TIMEOUT says
+#   otherwise) is taken for hung and fails.
 function(quorvel_tests label)
-  cmake_parse_arguments(ARG "" "OWN_SERVER" "DEPS;GUI_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "OWN_SERVER;GUI_TIMEOUT" "DEPS;GUI_DEPS" ${ARGN})
+  if(NOT ARG_GUI_TIMEOUT)
+    set(ARG_GUI_TIMEOUT 300)
+  endif()
   file(GLOB headless CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   file(GLOB gui CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_guitest.cpp)
   if(headless)
@@ -51,7 +56,7 @@ function(quorvel_tests label)
     add_executable(${exe} ${gui})
     target_link_libraries(${exe} PRIVATE quorvel_gui_test_main ${ARG_DEPS} ${ARG_GUI_DEPS})
     set_target_properties(${exe} PROPERTIES CROSSCOMPILING_EMULATOR "${QUORVEL_XVFB_RUN}")
-    gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+    gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${ARG_GUI_TIMEOUT})
     # A list cannot pass through gtest_discover_tests' PROPERTIES: label the
     # discovered cases from a script that CTest reads after the discovered list.
     set(labels_script ${CMAKE_CURRENT_BINARY_DIR}/${exe}_labels.cmake)

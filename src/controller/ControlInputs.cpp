@@ -391,6 +391,7 @@ void ControllerMPC::ResetIncrements()
     m_dExt.fill(0.0);
     m_modelError = 0.0;
     m_modelErrorPrevious = 0.0;
+    m_learningLevel.error = 0.0;
     m_dModelError = 0.0;
     m_learningCounter = MPC.LearningCounterMax;
     m_distHoldCounter = distHoldCycles;

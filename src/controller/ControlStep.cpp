@@ -43,6 +43,7 @@ void ControllerMPC::ControlStep()
     // Predictions use the states of the previous cycle; the states advance
     // with this cycle's inputs afterwards.
     UpdateControlPrediction();
+    UpdateLearningLevelPrediction();
     UpdateModelQualities();
     UpdateFreeResponses();
     UpdateModelStates();

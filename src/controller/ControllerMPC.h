@@ -543,6 +543,17 @@ protected:
     // model's share kept in m_controlPrediction (Dist counted only for an
     // integrating process).
     double PredictControlIncrement();
+    // The same from the chosen coefficients of Main and the measured
+    // disturbances, the shares in `shares`.
+    double PredictIncrement(Matrix LaguerreModel::*coefficients, PerModel<double>& shares) const;
+    // One cycle of a running PV prediction from its models' summed
+    // increment: the balance (integrating), the filtered increment, the
+    // level and the filtered model error.
+    void AdvanceLevelPrediction(double sum, double& balance, bool& balanceKnown, double& increment, double& level,
+                                double& error) const;
+    // The learning model's running prediction, made as the control model's
+    // (read by the learning model's quality).
+    void UpdateLearningLevelPrediction();
     void UpdateLearningPrediction(bool includeDist);
     void AdvanceLearningStates(int n);
     double FreeResponse(ModelKind kind) const;
@@ -931,6 +942,17 @@ protected:
     double m_modelError = 0.0;
     double m_modelErrorPrevious = 0.0;
     PerModel<double> m_controlPrediction{};
+    // The learning coefficients' running prediction of the PV, made like
+    // m_prediction with its own balance, increment and model error.
+    struct LevelPrediction
+    {
+        double level = 0.0;
+        double increment = 0.0;
+        double balance = 0.0;
+        bool balanceKnown = false;
+        double error = 0.0;
+    };
+    LevelPrediction m_learningLevel;
     double m_normalisedControlError = 0.0;
     std::atomic<double> m_engControlPrediction{0.0}; // engineering, above the PV minimum
     PerModel<double> m_learningPrediction{};

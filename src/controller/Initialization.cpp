@@ -145,6 +145,7 @@ void ControllerMPC::ResetInternalState()
     m_predIncrement = 0.0;
     m_modelError = 0.0;
     m_modelErrorPrevious = 0.0;
+    m_learningLevel = LevelPrediction{};
     m_controlPrediction.fill(0.0);
     m_learningPrediction.fill(0.0);
     m_learningError = 0.0;

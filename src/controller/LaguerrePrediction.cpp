@@ -81,54 +81,79 @@ void ControllerMPC::UpdateModelStates()
     }
 }
 
-double ControllerMPC::PredictControlIncrement()
+double ControllerMPC::PredictIncrement(Matrix LaguerreModel::*coefficients, PerModel<double>& shares) const
 {
-    const auto predict = [this](ModelKind kind, bool used) {
+    // Main and the measured-disturbance models with the chosen coefficients;
+    // the unmeasured-disturbance model always with those of control, as
+    // learning never hands it to control.
+    const auto predict = [this](ModelKind kind, bool used, Matrix LaguerreModel::*chosen) {
         const LaguerreModel& model = Model(kind);
-        return used ? model.mCk_Control.Dot(model.mLk_Control) : 0.0;
+        return used ? (model.*chosen).Dot(model.mLk_Control) : 0.0;
     };
     const LaguerreModel& main = Model(MainModel);
-    m_controlPrediction[MainModel] = main.mCk_Control.Dot(main.mLk_Prediction);
-    m_controlPrediction[DistModel] = predict(DistModel, MPC.distenabled);
+    shares[MainModel] = (main.*coefficients).Dot(main.mLk_Prediction);
+    shares[DistModel] = predict(DistModel, MPC.distenabled, &LaguerreModel::mCk_Control);
     for (ModelKind ext : extModels)
-        m_controlPrediction[ext] = predict(ext, ExtEnabled(ext));
+        shares[ext] = predict(ext, ExtEnabled(ext), coefficients);
 
-    double sum = m_controlPrediction[MainModel];
+    double sum = shares[MainModel];
     for (ModelKind ext : extModels)
-        sum += m_controlPrediction[ext];
+        sum += shares[ext];
     if (IsIntegrating())
-        sum += m_controlPrediction[DistModel];
+        sum += shares[DistModel];
     return sum;
 }
 
-void ControllerMPC::UpdateControlPrediction()
+double ControllerMPC::PredictControlIncrement()
 {
-    double sum = PredictControlIncrement();
+    return PredictIncrement(&LaguerreModel::mCk_Control, m_controlPrediction);
+}
+
+void ControllerMPC::AdvanceLevelPrediction(double sum, double& balance, bool& balanceKnown, double& increment,
+                                           double& level, double& error) const
+{
     if (IsIntegrating())
     {
         // Away from the models' zero input their increments are not the
         // PV's: measured from the balance, a correct model predicts the PV
         // wherever the plant stands.
         const double modelled = sum;
-        if (!m_balanceKnown)
-            m_balanceIncrement = modelled - m_dPV;
-        m_balanceKnown = true;
-        sum -= m_balanceIncrement;
-        m_balanceIncrement += balanceFollow * (modelled - m_dPV - m_balanceIncrement);
+        if (!balanceKnown)
+            balance = modelled - m_dPV;
+        balanceKnown = true;
+        sum -= balance;
+        balance += balanceFollow * (modelled - m_dPV - balance);
     }
 
     const double b = ClampFilterFactor(MPC.pvintfilter);
-    m_predIncrement = (1.0 - b) * sum + b * m_predIncrement;
-    m_prediction = m_prediction + m_predIncrement;
+    increment = (1.0 - b) * sum + b * increment;
+    level = level + increment;
 
     // The two process types keep opposite signs of the model error; the
     // moves rely on it.
     const double o = ClampFilterFactor(MPC.modelerrorfilter);
-    const double raw = IsIntegrating() ? m_prediction - m_pvInt : m_pvInt - m_prediction;
-    m_modelError = (1.0 - o) * raw + o * m_modelError;
+    const double raw = IsIntegrating() ? level - m_pvInt : m_pvInt - level;
+    error = (1.0 - o) * raw + o * error;
+}
 
+void ControllerMPC::UpdateControlPrediction()
+{
+    AdvanceLevelPrediction(PredictControlIncrement(), m_balanceIncrement, m_balanceKnown, m_predIncrement, m_prediction,
+                           m_modelError);
     m_normalisedControlError = m_modelError / (m_cvFactor * MPC.normrate);
     m_engControlPrediction = m_prediction * m_liveSignals[PV_In].range / (m_pvFactor * MPC.normrate);
+}
+
+void ControllerMPC::UpdateLearningLevelPrediction()
+{
+    // The learning model's accuracy is read off the same error as the
+    // control model's: its own running prediction of the PV from the same
+    // states, so that the two figures compare the models and nothing else
+    // (an unmeasured load shows in both alike).
+    PerModel<double> shares{};
+    LevelPrediction& p = m_learningLevel;
+    AdvanceLevelPrediction(PredictIncrement(&LaguerreModel::mCk_Learning, shares), p.balance, p.balanceKnown,
+                           p.increment, p.level, p.error);
 }
 
 void ControllerMPC::UpdateLearningPrediction(bool includeDist)
@@ -238,6 +263,7 @@ void ControllerMPC::InitInternalVariables()
 
     m_prediction = m_pvInt;
     m_balanceKnown = false;
+    m_learningLevel = LevelPrediction{m_pvInt};
     m_mainLearningPrediction = m_pvInt;
     const double engineering = m_pvInt * m_liveSignals[PV_In].range / (m_pvFactor * MPC.normrate);
     m_engControlPrediction = engineering;
@@ -283,6 +309,7 @@ void ControllerMPC::SettleIntegratingModels()
     }
     // The next prediction takes the balance afresh from what the plant does.
     m_balanceKnown = false;
+    m_learningLevel.balanceKnown = false;
 }
 
 void ControllerMPC::ClearStateVectors()

@@ -136,7 +136,10 @@ double ControllerMPC::ModelGain(const Matrix& coefficients, double inputFactor, 
 
 void ControllerMPC::UpdateModelQualities()
 {
-    const double controlWeight = IsIntegrating() ? 300.0 : 1000.0;
-    m_controlModelQuality = ClampQuality(100.0 - std::fabs(m_normalisedControlError) * controlWeight);
-    m_learningModelQuality = ClampQuality(100.0 - std::fabs(m_normalisedLearningError) * 1000.0);
+    // Both models are judged alike: by the error of their running
+    // predictions of the PV, on the same samples, with the same weight.
+    const double weight = IsIntegrating() ? 300.0 : 1000.0;
+    const double cvSpan = m_cvFactor * MPC.normrate;
+    m_controlModelQuality = ClampQuality(100.0 - std::fabs(m_normalisedControlError) * weight);
+    m_learningModelQuality = ClampQuality(100.0 - std::fabs(m_learningLevel.error / cvSpan) * weight);
 }

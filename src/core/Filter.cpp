@@ -58,14 +58,14 @@ void Filter::Register(int loop, TagData* tag)
     int window = 0;
     int quality = 0;
     unsigned connection = 0;
-    bool read = false;
+    int count = 0;
     {
         std::lock_guard tagLock(tag->mutex);
         name = tag->GetConfiguration();
         value = tag->value;
         quality = tag->quality;
         connection = tag->connection;
-        read = tag->count > 0;
+        count = tag->count;
         sampleInterval = tag->sampleinterval;
         tau = tag->tau;
         window = tag->window;
@@ -74,6 +74,7 @@ void Filter::Register(int loop, TagData* tag)
     std::lock_guard mapLock(mapMutex);
     auto position = entries.find(FilterKeyRef{loop, name});
     const bool created = position == entries.end();
+    const bool read = count > 0;
     if (created)
         position = entries.emplace(FilterKey{loop, std::move(name)}, std::make_unique<FilterEntry>(clock)).first;
     FilterEntry& entry = *position->second;
@@ -81,6 +82,7 @@ void Filter::Register(int loop, TagData* tag)
     std::lock_guard entryLock(entry.mutex);
     entry.tag = tag;
     entry.raw = value;
+    entry.count = count;
     entry.quality = quality;
     entry.firstOrder.SetParameters(sampleInterval, tau); // out of range: keeps the previous lag
     entry.movingAverage.Resize(window);                 // a negative window counts as 0
@@ -207,7 +209,13 @@ void Filter::SampleEntry(FilterEntry& entry)
     else
         entry.filtered = entry.raw;
 
-    if (AnyTextsDiffer(tag.value, entry.filtered))
+    // Only while the tag still holds the reading the entry was given: the
+    // worker stores its readings without waiting for the store, and one
+    // stored since must not be replaced by an older one (least of all the
+    // first reading of a new connection by one from before it, which the
+    // next registration would then take for the new connection's).
+    const bool sameReading = tag.count == entry.count && tag.connection == entry.connection;
+    if (sameReading && AnyTextsDiffer(tag.value, entry.filtered))
     {
         tag.value = entry.filtered;
         tag.changed = true;

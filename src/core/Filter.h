@@ -67,6 +67,7 @@ struct FilterEntry
     FirstOrderFilter firstOrder;
     double sampleInterval = 0.0; // seconds, the period the timer was last started with
     unsigned connection = 0;     // the tag's connection that the filters started on
+    int count = -1;              // the tag's reading count when `raw` was taken from it
     TagData* tag = nullptr;      // not owned; outlives the entry
     std::mutex mutex;            // held while the entry or its tag is used by the store
 };

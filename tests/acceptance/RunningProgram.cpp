@@ -9,6 +9,7 @@
 #include <wx/sckipc.h>
 
 #include <cstdio>
+#include <iostream>
 
 namespace
 {
@@ -188,7 +189,12 @@ int RunningProgram::Close()
     // under the sanitizers.
     if (!process_->WaitForEnd(std::chrono::minutes(3)))
         return -1;
-    return process_->Status();
+    const int status = process_->Status();
+    // What the program printed goes into the test's output when it ended
+    // badly: a sanitizer's report says why.
+    if (status != 0 && keepErrors_)
+        std::cerr << "The program ended with status " << status << "; it printed:\n" << ErrorOutput() << '\n';
+    return status;
 }
 
 bool RunningProgram::Kill()

@@ -1,15 +1,20 @@
 // A new user's first session in simulation: the demo project's loop, driven
 // from its control panel, saved and found again after a restart.
+#include "CaughtToolkitWarnings.h"
 #include "OperatorSteps.h"
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 // The demo project that the program opens on a first start: its loop is
 // switched to QVL on the control panel, given a new setpoint, and its PV
-// follows; the project saved as the default comes back after a restart.
+// follows; the project saved as the default comes back after a restart. The
+// session prints no toolkit warning (the setpoint typed shows bold).
 TEST(Simulation, TheDemoLoopIsDrivenToANewSetpointSavedAndBackAfterARestart)
 {
     RunningProgram program("simulation");
+    program.KeepErrorOutput();
     ASSERT_TRUE(program.Start());
     ASSERT_TRUE(program.WaitFor("tree\tpane:Tree", [](const wxString& items) { return !items.empty(); }))
         << "the main window opens on the demo project";
@@ -25,6 +30,9 @@ TEST(Simulation, TheDemoLoopIsDrivenToANewSetpointSavedAndBackAfterARestart)
     ASSERT_TRUE(SaveProjectAs(program, saved));
     const wxString tree = program.Value("tree\tpane:Tree");
     ASSERT_EQ(program.Close(), 0);
+    std::istringstream printed(program.ErrorOutput());
+    for (std::string line; std::getline(printed, line);)
+        EXPECT_FALSE(IsToolkitWarning(line)) << line;
 
     ASSERT_TRUE(program.Start());
     EXPECT_TRUE(program.WaitForValue("tree\tpane:Tree", tree)) << "the same applications and loops";

@@ -1,16 +1,21 @@
 // The "Control" page as the main window shows it in its messages pane, at the
 // window's first size and on a 1024 x 768 screen: every control has its own
 // room, and what the pane cannot hold is reached by scrolling, never cut or
-// drawn over another control.
+// drawn over another control; an entry the operator changed, shown bold,
+// keeps the room the toolkit needs to draw it.
 #include "ShellFrameFixture.h"
 
 #include "../views/LayoutFaults.h"
+#include "CaughtToolkitWarnings.h"
 #include "app/ShellLayout.h"
 #include "views/ui/ControlPanel.h"
 
 #include <wx/notebook.h>
+#include <wx/spinctrl.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -20,6 +25,13 @@ std::string Joined(const std::vector<std::string>& lines)
     for (const std::string& line : lines)
         text += "\n  " + line;
     return text;
+}
+
+// The width the toolkit asks for seven digits in the font it has taken in:
+// it takes in a new font only as it next lays the window out.
+int TakenInWidth(wxSpinCtrlDouble* entry)
+{
+    return entry->GetSizeFromTextSize(entry->GetTextExtent("0000000").x).x;
 }
 } // namespace
 
@@ -52,4 +64,33 @@ TEST_F(ControlPage, HasRoomForEveryControlAtTheFirstSizeAndOnASmallScreen)
         EXPECT_EQ(LayoutFaults(&panel), std::vector<std::string>{}) << Joined(LayoutFaults(&panel));
         EXPECT_TRUE(CaptureWholeWindow(frame).SaveFile(ShotPath(c.shot).string(), wxBITMAP_TYPE_PNG));
     }
+
+    // The operator's values, which show bold (and bold digits are wider),
+    // still in their entries' room: the toolkit has what it needs to draw
+    // them and warns about nothing.
+    const CaughtToolkitWarnings warnings;
+    std::vector<std::pair<wxSpinCtrlDouble*, int>> marked;
+    for (const char* name : {"ID_SPINCTRLDOUBLE2", "ID_SPINCTRLDOUBLE3", "ID_SPINCTRLDOUBLE1", "ID_SPINCTRLDOUBLE4",
+                             "ID_SPINCTRLDOUBLE5"})
+    {
+        auto* entry = dynamic_cast<wxSpinCtrlDouble*>(wxWindow::FindWindowByName(name, &panel));
+        ASSERT_NE(entry, nullptr) << name;
+        marked.emplace_back(entry, TakenInWidth(entry));
+        // As the toolkit reports a value the operator typed.
+        entry->SetValue(88.888);
+        wxSpinDoubleEvent typed(wxEVT_SPINCTRLDOUBLE, entry->GetId(), entry->GetValue());
+        typed.SetEventObject(entry);
+        entry->HandleWindowEvent(typed);
+        ASSERT_EQ(entry->GetFont().GetWeight(), wxFONTWEIGHT_BOLD) << name;
+    }
+    // The toolkit has laid the page out with the bold entries.
+    ASSERT_TRUE(PumpUntil([&] {
+        return std::all_of(marked.begin(), marked.end(),
+                           [](const auto& entry) { return TakenInWidth(entry.first) > entry.second; });
+    }));
+    EXPECT_EQ(warnings.Lines(), std::vector<std::string>{});
+    EXPECT_EQ(LayoutFaults(&panel), std::vector<std::string>{}) << Joined(LayoutFaults(&panel));
+    EXPECT_TRUE(CaptureWholeWindow(frame).SaveFile(ShotPath("control_page_bold_values.png").string(),
+                                                   wxBITMAP_TYPE_PNG));
 }
+

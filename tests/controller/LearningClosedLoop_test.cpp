@@ -10,7 +10,10 @@
 #include <gtest/gtest.h>
 #include <wx/variant.h>
 
+#include <algorithm>
 #include <memory>
+#include <ostream>
+#include <string>
 #include <utility>
 
 namespace {
@@ -99,6 +102,84 @@ void ScaleModels(LoopProbe& loop, double learning, double control)
         main.mCk_Control(0, j) = control * entered(0, j);
     }
 }
+
+// The Control page's two accuracies are read off the same error, on the same
+// samples: equal models read equal, whatever unmeasured loads do to both, and
+// a learning model with too low a gain reads worse than a correct control
+// model.
+struct AccuracyCase
+{
+    const char* name;
+    ProcessData process;
+    double intervalS;
+    double learningScale; // of the learning coefficients; 1 the control model's
+    bool loads;           // unmeasured load steps between the setpoint steps
+};
+
+void PrintTo(const AccuracyCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class ModelAccuracy : public testing::TestWithParam<AccuracyCase>
+{
+};
+
+TEST_P(ModelAccuracy, LearningAndControlModelsAreJudgedByTheSameError)
+{
+    const AccuracyCase& c = GetParam();
+    LoopSetup setup = SymmetricLoopSetup(c.process.integrating ? 16 : 30);
+    setup.updateIntervalS = c.intervalS;
+    ClosedLoopRig rig(c.process, setup, 0.0, 0.0);
+    rig.Run(5.0);
+    rig.qvl = true;
+    rig.Run(20.0);
+    LoopProbe& loop = rig.Loop();
+    ScaleModels(loop, c.learningScale, 1.0);
+    // The lowest readings of all, and of those a minute after each setpoint
+    // step, with the PV settled.
+    double control = 100.0;
+    double settledControl = 100.0;
+    double settledLearning = 100.0;
+    const double setpoints[] = {10.0, 0.0, -10.0, 0.0};
+    const double loads[] = {4.0, -2.0, 0.0, -4.0};
+    for (int minute = 0; minute < 4; ++minute)
+    {
+        rig.sp = setpoints[minute];
+        for (int second = 0; second < 60; ++second)
+        {
+            if (second == 30 && c.loads)
+                rig.load = loads[minute];
+            rig.Run(1.0);
+            const double controlNow = loop.GetControlModelQuality();
+            const double learningNow = loop.GetLearningModelQuality();
+            if (c.learningScale == 1.0)
+            {
+                ASSERT_DOUBLE_EQ(learningNow, controlNow) << "after " << rig.Samples() << " samples";
+            }
+            control = std::min(control, controlNow);
+        }
+        settledControl = std::min(settledControl, loop.GetControlModelQuality());
+        settledLearning = std::min(settledLearning, loop.GetLearningModelQuality());
+    }
+    if (c.loads)
+    {
+        EXPECT_LT(control, 90.0); // the loads show, in both alike
+    }
+    else
+    {
+        // The learning model predicts a fifth too little of each step.
+        EXPECT_GT(settledControl, 99.0);
+        EXPECT_LT(settledLearning, 95.0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, ModelAccuracy,
+                         testing::Values(AccuracyCase{"EqualModelsUnderLoads", process, 1.0, 1.0, true},
+                                         AccuracyCase{"EqualModelsOfAnIntegratingProcessUnderLoads",
+                                                      {0.5, 2.0, 1.0, true}, 0.25, 1.0, true},
+                                         AccuracyCase{"LearningGainTooLow", process, 1.0, 0.8, false}),
+                         [](const testing::TestParamInfo<AccuracyCase>& info) { return std::string(info.param.name); });
 
 TEST(LearningClosedLoop, LearningModelThatPredictsWorseNeverReplacesTheControlModel)
 {

@@ -168,6 +168,46 @@ TEST_F(FilterStore, PublishesFilteredValuesIntoTheTag)
     EXPECT_TRUE(tag->changed);
 }
 
+// The worker stores a reading without waiting for the store; the store hears
+// of it later, on the GUI thread. A sample due in between must not put the
+// older registered value back into the tag: the registration would then take
+// it for the new reading, and after a reconnection a loop would start from a
+// value of the plant from before the connection was lost.
+TEST_F(FilterStore, AReadingStoredSinceTheLastRegistrationIsNeverReplacedByAnOlderOne)
+{
+    for (const bool filterOn : {false, true})
+    {
+        const int loop = filterOn ? 2 : 1;
+        TagData* tag = MakeTag("CV_In", filterOn, TagData::FirstOrderLagFilter);
+        const auto store = [&](double value, unsigned connection) {
+            std::lock_guard lock(tag->mutex);
+            if (connection != tag->connection)
+                tag->count = 0; // the worker's reset at a new connection
+            tag->connection = connection;
+            tag->value = value;
+            tag->quality = 100;
+            ++tag->count;
+        };
+        for (int sample = 0; sample < 8; ++sample)
+        {
+            store(15.0, 1);
+            this->store.Register(loop, tag);
+            NextSample();
+        }
+
+        store(16.0, 1);
+        NextSample();
+        EXPECT_EQ(AsDouble(tag->value), 16.0) << "a reading of the same connection, filter " << filterOn;
+
+        store(40.0, 2);
+        NextSample();
+        EXPECT_EQ(AsDouble(tag->value), 40.0) << "the first reading of a new connection, filter " << filterOn;
+        this->store.Register(loop, tag);
+        EXPECT_EQ(this->store.GetQuality(loop, "CV_In"), 100);
+        EXPECT_EQ(AsDouble(Filtered(*tag, loop)), 40.0) << "what a loop resuming now starts from, filter " << filterOn;
+    }
+}
+
 TEST_F(FilterStore, ValueWithoutTextIsNotPublished)
 {
     TagData* tag = MakeTag("PV_In");

@@ -49,13 +49,20 @@ TEST(FilterThread, PublishesDueSamplesOnItsOwn)
     ManualClock clock;
     TagData tag("PV_In", "", "", 5, 1, 0, 100, 0, 100, true, TagData::MovingAverageFilter);
     Filter store(clock);
-    tag.value = 2.0;
-    store.Register(1, &tag);
-    {
-        // The worker's next read, not yet handed to the store.
-        std::lock_guard lock(tag.mutex);
-        tag.value = 4.0;
-    }
+    const auto read = [&](double reading) {
+        {
+            std::lock_guard lock(tag.mutex);
+            tag.value = reading;
+            ++tag.count;
+        }
+        store.Register(1, &tag);
+    };
+    // The first sample is due at 250 ms: taken by the thread or by this
+    // pass, whichever comes first, never by both.
+    read(2.0);
+    clock.Advance(250ms);
+    store.RunFilterPass();
+    read(4.0);
     clock.Advance(250ms);
     EXPECT_TRUE(Eventually([&] {
         std::lock_guard lock(tag.mutex);
@@ -64,7 +71,7 @@ TEST(FilterThread, PublishesDueSamplesOnItsOwn)
     std::lock_guard lock(tag.mutex);
     wxString text;
     tag.value.GetAs(&text);
-    EXPECT_EQ(text, "2.00000000000000") << "the filtered registered value replaced the newer raw one";
+    EXPECT_EQ(text, "3.00000000000000") << "the average of the two readings";
 }
 
 TEST(FilterThread, StopsWhenTheStoreGoes)

@@ -17,8 +17,14 @@ public:
     // Clears the mark and gives the control its normal font again.
     void ClearModified();
 
+protected:
+    // Wide enough for the bold look as well: a layout made before the mark
+    // still gives the toolkit the width it needs to draw the marked control.
+    wxSize DoGetBestSize() const override;
+
 private:
     void OnValueChanged(wxSpinDoubleEvent& event);
+    int BoldRoom() const;
 
     bool modified = false;
 };
