@@ -964,7 +964,6 @@ protected:
     LearnedModelCheck m_learnedModelCheck;
     double m_mainLearningPrediction = 0.0;
     PerModel<double> m_extLearningPrediction{};
-    double m_normalisedLearningError = 0.0;
     std::atomic<double> m_engLearningPrediction{0.0}; // engineering, above the PV minimum
     PerModel<double> m_freeResponse{};
     double m_beta = startBeta;

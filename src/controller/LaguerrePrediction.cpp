@@ -200,7 +200,6 @@ void ControllerMPC::UpdateLearningPrediction(bool includeDist)
         m_learningError = (1.0 - o) * (m_dPV - m_learningIncrement) + o * m_learningError;
         m_engLearningPrediction = m_engLearningPrediction.load(std::memory_order_relaxed) + sum * toEngineering;
     }
-    m_normalisedLearningError = m_learningError / (m_cvFactor * MPC.normrate);
 }
 
 void ControllerMPC::AdvanceLearningStates(int n)
@@ -276,7 +275,6 @@ void ControllerMPC::InitInternalVariables()
     m_learningError = 0.0;
     m_learningErrorPrevious = 0.0;
     m_normalisedControlError = 0.0;
-    m_normalisedLearningError = 0.0;
 
     m_learningPrediction.fill(0.0);
     m_extLearningPrediction.fill(0.0);

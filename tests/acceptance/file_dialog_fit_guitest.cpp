@@ -16,7 +16,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 namespace
@@ -95,7 +94,6 @@ TEST(FileDialogFit, OnA1024x768ScreenEveryFileDialogFitsTheDisplayThoughItRememb
         ASSERT_TRUE(CloseShownWindow(display.Name(), title));
     }
     EXPECT_EQ(program.Close(), 0);
-    std::istringstream errors(program.ErrorOutput());
-    for (std::string line; std::getline(errors, line);)
-        EXPECT_FALSE(IsToolkitWarning(line)) << line;
+    for (const std::string& line : ToolkitWarningLines(program.ErrorOutput()))
+        ADD_FAILURE() << line;
 }

@@ -75,10 +75,10 @@ public:
     void ExpectNoneSince(const std::string& step)
     {
         const std::string output = program_.ErrorOutput();
-        std::istringstream lines(output.substr(std::min(seen_, output.size())));
+        const std::string since = output.substr(std::min(seen_, output.size()));
         seen_ = output.size();
-        for (std::string line; std::getline(lines, line);)
-            EXPECT_FALSE(IsToolkitWarning(line)) << step << ": " << line;
+        for (const std::string& line : ToolkitWarningLines(since))
+            ADD_FAILURE() << step << ": " << line;
     }
 
 private:

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 // The demo project that the program opens on a first start: its loop is
 // switched to QVL on the control panel, given a new setpoint, and its PV
 // follows; the project saved as the default comes back after a restart. The
@@ -30,9 +28,8 @@ TEST(Simulation, TheDemoLoopIsDrivenToANewSetpointSavedAndBackAfterARestart)
     ASSERT_TRUE(SaveProjectAs(program, saved));
     const wxString tree = program.Value("tree\tpane:Tree");
     ASSERT_EQ(program.Close(), 0);
-    std::istringstream printed(program.ErrorOutput());
-    for (std::string line; std::getline(printed, line);)
-        EXPECT_FALSE(IsToolkitWarning(line)) << line;
+    for (const std::string& line : ToolkitWarningLines(program.ErrorOutput()))
+        ADD_FAILURE() << line;
 
     ASSERT_TRUE(program.Start());
     EXPECT_TRUE(program.WaitForValue("tree\tpane:Tree", tree)) << "the same applications and loops";

@@ -246,7 +246,6 @@ TEST_F(LaguerrePrediction, LearningPrediction)
         EXPECT_DOUBLE_EQ(loop.m_learningError, 0.5 * (0.5 - 0.3) + 0.5 * 1.0);
         EXPECT_DOUBLE_EQ(loop.m_extLearningPrediction[Ext1Model], 0.2);
         EXPECT_DOUBLE_EQ(loop.m_engLearningPrediction, (5.1 + 0.2) * 10.0);
-        EXPECT_DOUBLE_EQ(loop.m_normalisedLearningError, loop.m_learningError / (loop.m_cvFactor * 10.0));
         loop.UpdateLearningPrediction(true);
         EXPECT_DOUBLE_EQ(loop.m_learningPrediction[DistModel], 0.7);
 

@@ -74,7 +74,6 @@ public:
     using ControllerMPC::m_learningIncrement;
     using ControllerMPC::m_mainLearningPrediction;
     using ControllerMPC::m_extLearningPrediction;
-    using ControllerMPC::m_normalisedLearningError;
     using ControllerMPC::m_engLearningPrediction;
     using ControllerMPC::m_freeResponse;
     using ControllerMPC::m_beta;

@@ -9,6 +9,16 @@ bool IsToolkitWarning(const std::string& line)
     return line.find("Gtk-WARNING") != std::string::npos || line.find("Gtk-CRITICAL") != std::string::npos;
 }
 
+std::vector<std::string> ToolkitWarningLines(const std::string& printed)
+{
+    std::vector<std::string> warnings;
+    std::istringstream lines(printed);
+    for (std::string line; std::getline(lines, line);)
+        if (IsToolkitWarning(line))
+            warnings.push_back(line);
+    return warnings;
+}
+
 CaughtToolkitWarnings::CaughtToolkitWarnings()
 {
     std::fflush(stderr);
@@ -47,10 +57,5 @@ std::string CaughtToolkitWarnings::Printed() const
 
 std::vector<std::string> CaughtToolkitWarnings::Lines() const
 {
-    std::vector<std::string> warnings;
-    std::istringstream lines(Printed());
-    for (std::string line; std::getline(lines, line);)
-        if (IsToolkitWarning(line))
-            warnings.push_back(line);
-    return warnings;
+    return ToolkitWarningLines(Printed());
 }

@@ -6,6 +6,8 @@
 
 // A line of the toolkit's output that is a warning or a critical message.
 bool IsToolkitWarning(const std::string& line);
+// The warning and critical lines of what a program printed.
+std::vector<std::string> ToolkitWarningLines(const std::string& printed);
 
 // Catches what the toolkit prints to the standard error while this lives and
 // hands back its warnings and critical messages ("Gtk-WARNING",
