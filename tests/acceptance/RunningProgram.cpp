@@ -50,6 +50,10 @@ RunningProgram::RunningProgram(std::string name) : name_(std::move(name)), insta
     env_[2] = std::make_unique<ScopedEnv>("XDG_DATA_HOME", Folder(temp_, "data").c_str());
     env_[3] = std::make_unique<ScopedEnv>("XDG_CACHE_HOME", Folder(temp_, "cache").c_str());
     env_[4] = std::make_unique<ScopedEnv>(HookSocketVariable, hookSocket_.c_str());
+    // The desktop's settings (the file chooser's) stay in the program's
+    // memory: without a session bus the default store fails every write,
+    // warns about each and takes the values back behind the toolkit's back.
+    env_[5] = std::make_unique<ScopedEnv>("GSETTINGS_BACKEND", "memory");
 }
 
 RunningProgram::~RunningProgram()

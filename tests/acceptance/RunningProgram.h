@@ -82,7 +82,7 @@ private:
     std::filesystem::path hookSocket_;
     wxString wrapper_;
     bool keepErrors_ = false;
-    std::unique_ptr<ScopedEnv> env_[5];
+    std::unique_ptr<ScopedEnv> env_[6];
     std::unique_ptr<ScopedEnv> display_;
     std::unique_ptr<Child> process_;
     std::unique_ptr<wxTCPClient> client_;

@@ -196,6 +196,15 @@ bool OutputRowShows(RunningProgram& program, double cv)
                            });
 }
 
+// In MAN the loop's output follows the plant's: its row shows the plant's
+// CV, and so does the plant's server once the output group has written it
+// (at the group's own pace, after the row): the plant handed to QVL starts
+// from it, as a plant whose loop is turned on does.
+bool OutputFollowsThePlant(RunningProgram& program, const UaPlant& plant, double cv)
+{
+    return OutputRowShows(program, cv) && PlantReaches([&] { return std::fabs(plant.LastCvOut() - cv) < 1e-3; });
+}
+
 // The SHA-256 thumbprint of a certificate as certificate tools show it:
 // "AB:01:...".
 wxString Thumbprint(const std::vector<std::uint8_t>& der)
@@ -432,7 +441,7 @@ TEST(ServerOutage, AnOutputGroupMadeWhileThePlantRunsInQvlGetsTheTurnOnMoveFirst
     // following the plant's in MAN.
     ASSERT_TRUE(PlantReaches([&] { return std::fabs(plant.Pv() - settledPv) < 0.05; }, 40s));
     ASSERT_TRUE(program.Ask(wxString("select\t") + signalTree) == "ok");
-    ASSERT_TRUE(OutputRowShows(program, plantCv)) << "in MAN the loop's output follows the plant's";
+    ASSERT_TRUE(OutputFollowsThePlant(program, plant, plantCv));
     const double turnOnError = setpoint - plant.Pv();
     FirstChange turnOn(plant, plantCv);
     plant.SetMode(UaPlant::Mode::Qvl);
@@ -471,10 +480,10 @@ class ServerRestart : public testing::TestWithParam<RestartCase>
 } // namespace
 
 // The plant's server is killed while the loop holds the plant at CV 15 and
-// comes back at once, the plant at CV 40 and settled there: all between two
-// steps of a loop that steps every 5 s. Nothing from before the restart
-// reaches the plant: the first output it applies is the one that the same
-// loop turned on at that state writes first.
+// comes back at once, the plant at CV 40, settled there with its setpoint
+// near its PV: all between two steps of a loop that steps every 5 s. Nothing from
+// before the restart reaches the plant: the first output it applies is the
+// one that the same loop turned on at that state writes first.
 TEST_P(ServerRestart, AServerRestartedBetweenTwoStepsGetsTheTurnOnMoveFirst)
 {
     // A process slow enough for a step of 5 s, and the loop's model of it.
@@ -504,9 +513,13 @@ TEST_P(ServerRestart, AServerRestartedBetweenTwoStepsGetsTheTurnOnMoveFirst)
     StaysFor(11s, [] { return true; }); // two more steps
     ASSERT_NEAR(plant.AppliedCv(), heldCv, 0.5);
 
-    // Killed and restarted at once, the plant at CV 40.
+    // Killed and restarted at once, the plant at CV 40 and its setpoint a
+    // little above the PV there: the move of a loop turned on at that state
+    // raises CV a little from 40; one built on anything from before the
+    // restart goes back towards 15.
     plant.StopServer();
     plant.SettleAt(restartCv);
+    plant.SetSetpoint(plant.Pv() + 2.0);
     std::optional<double> first;
     {
         FirstChange firstWrite(plant, restartCv);
@@ -524,7 +537,7 @@ TEST_P(ServerRestart, AServerRestartedBetweenTwoStepsGetsTheTurnOnMoveFirst)
     plant.SetMode(UaPlant::Mode::Man);
     plant.SettleAt(restartCv);
     ASSERT_TRUE(program.Ask(wxString("select\t") + signalTree) == "ok");
-    ASSERT_TRUE(OutputRowShows(program, restartCv)) << "in MAN the loop's output follows the plant's";
+    ASSERT_TRUE(OutputFollowsThePlant(program, plant, restartCv));
     FirstChange turnOn(plant, restartCv);
     plant.SetMode(UaPlant::Mode::Qvl);
     ASSERT_TRUE(PlantReaches([&] { return turnOn.Seen().has_value(); }, 30s)) << "the loop turned on writes";

@@ -8,6 +8,7 @@
 #include "../views/LayoutFaults.h"
 #include "CaughtToolkitWarnings.h"
 #include "app/ShellLayout.h"
+#include "controller/ControllerMPC.h"
 #include "views/ui/ControlPanel.h"
 
 #include <wx/notebook.h>
@@ -32,6 +33,15 @@ std::string Joined(const std::vector<std::string>& lines)
 int TakenInWidth(wxSpinCtrlDouble* entry)
 {
     return entry->GetSizeFromTextSize(entry->GetTextExtent("0000000").x).x;
+}
+
+// Gives an entry a value as the operator types one: it shows bold.
+void Type(wxSpinCtrlDouble* entry, double value)
+{
+    entry->SetValue(value);
+    wxSpinDoubleEvent typed(wxEVT_SPINCTRLDOUBLE, entry->GetId(), entry->GetValue());
+    typed.SetEventObject(entry);
+    entry->HandleWindowEvent(typed);
 }
 } // namespace
 
@@ -76,11 +86,7 @@ TEST_F(ControlPage, HasRoomForEveryControlAtTheFirstSizeAndOnASmallScreen)
         auto* entry = dynamic_cast<wxSpinCtrlDouble*>(wxWindow::FindWindowByName(name, &panel));
         ASSERT_NE(entry, nullptr) << name;
         marked.emplace_back(entry, TakenInWidth(entry));
-        // As the toolkit reports a value the operator typed.
-        entry->SetValue(88.888);
-        wxSpinDoubleEvent typed(wxEVT_SPINCTRLDOUBLE, entry->GetId(), entry->GetValue());
-        typed.SetEventObject(entry);
-        entry->HandleWindowEvent(typed);
+        Type(entry, 88.888);
         ASSERT_EQ(entry->GetFont().GetWeight(), wxFONTWEIGHT_BOLD) << name;
     }
     // The toolkit has laid the page out with the bold entries.
@@ -94,3 +100,41 @@ TEST_F(ControlPage, HasRoomForEveryControlAtTheFirstSizeAndOnASmallScreen)
                                                    wxBITMAP_TYPE_PNG));
 }
 
+
+// A loop whose SP spans -100000 to 100000 needs a wider entry than one of
+// 0 to 100: the entry widens as the page shows the new range, so that the
+// operator's longest value, bold, is drawn without a toolkit warning.
+TEST_F(ControlPage, AnEntryWidensForALongerRange)
+{
+    Open();
+    frame->GetMessagesNotebook()->SetSelection(0);
+    ControlPanel& panel = *frame->GetControlPanel();
+    ControllerMPC* loop = frame->GetSelectedController();
+    ASSERT_NE(loop, nullptr);
+    auto* entry = dynamic_cast<wxSpinCtrlDouble*>(wxWindow::FindWindowByName("ID_SPINCTRLDOUBLE2", &panel));
+    ASSERT_NE(entry, nullptr);
+    const int before = entry->GetSize().x;
+
+    const CaughtToolkitWarnings warnings;
+    loop->SetSignalRange("SP_In", -100000.0, 100000.0, -100000.0, 100000.0);
+    loop->Command(CommandNewScaling, 0);
+    ASSERT_TRUE(PumpUntil([&] {
+        double minimum = 0.0;
+        double maximum = 0.0;
+        loop->GetSignalRange(SP_In, minimum, maximum);
+        return minimum == -100000.0;
+    }));
+    frame->UpdateStatus();
+    Settle();
+    ASSERT_EQ(entry->GetMin(), -100000.0);
+    const int normal = TakenInWidth(entry);
+    Type(entry, -99999.999);
+    // The toolkit has laid the page out with the bold entry.
+    ASSERT_TRUE(PumpUntil([&] { return TakenInWidth(entry) > normal; }));
+    Settle();
+    EXPECT_GT(entry->GetSize().x, before);
+    EXPECT_EQ(warnings.Lines(), std::vector<std::string>{});
+    EXPECT_EQ(LayoutFaults(&panel), std::vector<std::string>{}) << Joined(LayoutFaults(&panel));
+    EXPECT_TRUE(CaptureWholeWindow(frame).SaveFile(ShotPath("control_page_long_range.png").string(),
+                                                   wxBITMAP_TYPE_PNG));
+}

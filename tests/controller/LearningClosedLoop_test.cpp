@@ -11,6 +11,7 @@
 #include <wx/variant.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -43,14 +44,20 @@ std::unique_ptr<ClosedLoopRig> StartLoop(bool learning)
     return rig;
 }
 
-// Fifteen minutes of setpoint steps of +-10, one a minute.
-void RunSteps(ClosedLoopRig& rig)
+// Fifteen minutes of setpoint steps of +-10, one a minute; with `loads`, an
+// unmeasured load step on the process input half a minute after each, the
+// last one back to no load.
+void RunSteps(ClosedLoopRig& rig, bool loads = false)
 {
     const double setpoints[] = {10.0, 0.0, -10.0, 0.0};
+    const double loadSteps[] = {4.0, -2.0, 0.0, -4.0, 2.0, 0.0};
     for (int minute = 0; minute < 15; ++minute)
     {
         rig.sp = setpoints[minute % 4];
-        rig.Run(60.0);
+        rig.Run(30.0);
+        if (loads)
+            rig.load = loadSteps[minute % 6];
+        rig.Run(30.0);
     }
 }
 
@@ -87,6 +94,30 @@ TEST(LearningClosedLoop, ControlsNoWorseAfterLearningFromStepsWithTheModelEntere
     EXPECT_LE(learned.iae, 1.05 * entered.iae);
     EXPECT_LE(learned.overshootPercent, entered.overshootPercent + 2.0);
     EXPECT_TRUE(learned.inControl);
+}
+
+// Unmeasured loads in the learning data pull the learned model away from the
+// process (the output that answered a load is taken for what moved the PV),
+// and its moves swing the PV for minutes after a step. Whatever the model,
+// the move works on the control error itself: left alone, the PV comes to
+// rest on its setpoint with the output where the process needs it.
+TEST(LearningClosedLoop, PvComesToRestOnItsSetpointAfterLearningUnderUnmeasuredLoads)
+{
+    auto rig = StartLoop(true);
+    RunSteps(*rig, true);
+    const LoopProbe& loop = rig->Loop();
+    EXPECT_GT(loop.m_controlUpdates[MainModel], 0u);
+    ASSERT_EQ(rig->load, 0.0);
+    rig->sp = stepSize;
+    rig->Run(600.0);
+    double farthest = 0.0;
+    for (int second = 0; second < 120; ++second)
+    {
+        rig->Run(1.0);
+        farthest = std::max(farthest, std::fabs(rig->Pv() - rig->sp));
+    }
+    EXPECT_LT(farthest, 1e-3);
+    EXPECT_NEAR(rig->Cv(), rig->sp / process.gain, 1e-3);
 }
 
 // The control model is the one entered, the learning model has `learning`

@@ -74,6 +74,8 @@ void PlantControlSystem::TakeRequests(PlantVariables& variables)
     if (const std::optional<double> watchdogOut = NumberOf(read, "WD_Out"))
         lastWatchdogOut_ = static_cast<int>(*watchdogOut);
     const std::optional<double> cvOut = NumberOf(read, "CV_Out");
+    if (cvOut)
+        lastCvOut_ = *cvOut;
     if (mode_ == PlantMode::Qvl && cvOut && std::isfinite(*cvOut))
         cv_ = std::clamp(*cvOut, cvMinimum, cvMaximum);
 }

@@ -52,6 +52,9 @@ public:
     PlantMode Mode() const { return mode_; }
     int Watchdog() const { return watchdog_; }
     int LastWatchdogOut() const { return lastWatchdogOut_; }
+    // The CV_Out the server held at the last step: what the plant applies
+    // in QVL mode.
+    double LastCvOut() const { return lastCvOut_; }
     long Steps() const { return steps_; }
     const FopdtProcess& Process() const { return process_; }
 
@@ -70,5 +73,6 @@ private:
     PlantMode mode_ = PlantMode::Man;
     int watchdog_ = 0;
     int lastWatchdogOut_ = 0;
+    double lastCvOut_ = 0.0;
     long steps_ = 0;
 };

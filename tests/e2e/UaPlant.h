@@ -87,6 +87,7 @@ public:
     Mode CurrentMode() const { return Locked(&PlantControlSystem::Mode); }
     int Watchdog() const { return Locked(&PlantControlSystem::Watchdog); }
     int LastWatchdogOut() const { return Locked(&PlantControlSystem::LastWatchdogOut); }
+    double LastCvOut() const { return Locked(&PlantControlSystem::LastCvOut); }
     long Steps() const { return Locked(&PlantControlSystem::Steps); }
     // The settings and steady state only: the process itself moves under the lock.
     const FopdtProcess& Process() const { return plant_.Process(); }

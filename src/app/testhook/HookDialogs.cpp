@@ -24,12 +24,13 @@ std::vector<wxString> answered;
 // Gives an open file chooser its path and accepts it once the chooser shows
 // that path. The desktop's chooser reads its path from its own widget, which
 // takes one only once shown and changes its folder in the background. At
-// most five seconds: then it is accepted as it is. Deletes itself when done.
+// most half a minute (a folder that loads for ever on a busy machine): then
+// it is accepted as it is. Deletes itself when done.
 class ChooserAnswer : public wxTimer
 {
 public:
     ChooserAnswer(wxFileDialog* chooser, const wxString& path)
-        : chooser_(chooser), path_(path), deadline_(std::chrono::steady_clock::now() + std::chrono::seconds(5))
+        : chooser_(chooser), path_(path), deadline_(std::chrono::steady_clock::now() + std::chrono::seconds(30))
     {
         Start(20);
     }

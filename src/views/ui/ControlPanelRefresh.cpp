@@ -280,6 +280,11 @@ void ControlPanel::ShowEntryValue(ExtendedSpinCtrlDouble* entry, const wxString&
         if (entry->GetDigits() != digits)
             entry->SetDigits(digits);
     }
+    if (entry->WidenToFit())
+    {
+        FitInside();
+        Layout();
+    }
     switch (action)
     {
     case EntryRefresh::keep: break;

@@ -45,6 +45,16 @@ int ExtendedSpinCtrlDouble::BoldRoom() const
     return static_cast<int>(std::max(length(GetMin()), length(GetMax()))) * std::max(perCharacter, 0);
 }
 
+bool ExtendedSpinCtrlDouble::WidenToFit()
+{
+    InvalidateBestSize();
+    const int needed = GetBestSize().x;
+    if (needed <= GetMinSize().x)
+        return false;
+    SetMinSize(wxSize(needed, -1));
+    return true;
+}
+
 void ExtendedSpinCtrlDouble::ClearModified()
 {
     if (!modified)

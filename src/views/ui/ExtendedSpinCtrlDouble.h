@@ -16,6 +16,11 @@ public:
     bool IsModified() const { return modified; }
     // Clears the mark and gives the control its normal font again.
     void ClearModified();
+    // A longer range or more decimals need a wider control: the toolkit draws
+    // it no narrower than its longest number. Widens the minimum width to that
+    // and never narrows it, so an entry does not jump as its values change.
+    // Returns whether it widened: the window holding it needs a new layout.
+    bool WidenToFit();
 
 protected:
     // Wide enough for the bold look as well: a layout made before the mark
