@@ -251,6 +251,8 @@ std::optional<double> ControlPanel::GetSignalValue(const wxString& role, wxStrin
 void ControlPanel::ShowEntryValue(ExtendedSpinCtrlDouble* entry, const wxString& role, int rangeIndex,
                                   bool openForMode)
 {
+    // Only a new range or number of decimals can need a wider entry.
+    bool reshaped = false;
     if (rangeIndex >= 0 && controller != nullptr)
     {
         double minimum = 0.0;
@@ -260,6 +262,7 @@ void ControlPanel::ShowEntryValue(ExtendedSpinCtrlDouble* entry, const wxString&
         {
             entry->SetRange(minimum, maximum);
             entry->SetIncrement(EntryIncrement(minimum, maximum));
+            reshaped = true;
         }
     }
     wxString units;
@@ -278,9 +281,12 @@ void ControlPanel::ShowEntryValue(ExtendedSpinCtrlDouble* entry, const wxString&
     {
         const auto digits = static_cast<unsigned>(DecimalsFor(*value));
         if (entry->GetDigits() != digits)
+        {
             entry->SetDigits(digits);
+            reshaped = true;
+        }
     }
-    if (entry->WidenToFit())
+    if (reshaped && entry->WidenToFit())
     {
         FitInside();
         Layout();
