@@ -93,11 +93,19 @@ bool StaysFor(std::chrono::milliseconds span, const std::function<bool()>& same)
 
 bool SaveProjectAs(RunningProgram& program, const std::filesystem::path& file, const std::filesystem::path& seenAs)
 {
+    // A file that is there already (the demo's own project) proves nothing
+    // until it has been written again.
+    const std::filesystem::path written = seenAs.empty() ? file : seenAs;
+    const auto writeTime = [&written] {
+        std::error_code absent;
+        return std::filesystem::last_write_time(written, absent);
+    };
+    const auto before = writeTime();
     if (program.Ask("answerfile\t" + wxString(file.string())) != "ok"
         || program.Ask("menu\tFile\tSave project as...") != "ok")
         return false;
     const bool saved = program.WaitFor("status\t1", [&](const wxString& modified) {
-        return modified.empty() && std::filesystem::exists(seenAs.empty() ? file : seenAs);
+        return modified.empty() && std::filesystem::exists(written) && writeTime() != before;
     });
     program.Shot("saved");
     return saved;

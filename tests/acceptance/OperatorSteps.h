@@ -25,8 +25,8 @@ bool StaysFor(std::chrono::milliseconds span, const std::function<bool()>& same)
 // On the "Process HMI" page: types `script` into the loop's "Logic" editor
 // and presses OK; true once the editor has gone.
 bool SaveLogic(RunningProgram& program, const wxString& script);
-// "Save project as..." into `file`, the file chooser answered with it; the
-// project is no longer marked modified. `seenAs` is where the test finds the
+// "Save project as..." into `file`, the file chooser answered with it; true
+// once the file has been written and the project is no longer marked modified. `seenAs` is where the test finds the
 // file when the program sees its folders otherwise (its own disk).
 bool SaveProjectAs(RunningProgram& program, const std::filesystem::path& file,
                    const std::filesystem::path& seenAs = {});

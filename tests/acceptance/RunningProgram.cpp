@@ -186,7 +186,11 @@ int RunningProgram::Close()
     if (!Running())
         return process_ ? process_->Status() : -1;
     const wxString answer = Ask("close");
-    EXPECT_EQ(answer, "ok");
+    if (answer != "ok")
+    {
+        ADD_FAILURE() << "close: " << answer;
+        return -1;
+    }
     Disconnect();
     // The close stops every loop and writes the trend logs and settings:
     // seconds on a quiet machine, far more on one that builds beside it

@@ -45,6 +45,7 @@ struct Form : testing::Test
     wxString chosen;
     int boxAnswer = wxID_NONE;
     wxString savedTo;
+    wxString closeWhileChoosing;
 
     Form()
     {
@@ -61,6 +62,7 @@ struct Form : testing::Test
         });
         save->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
             wxFileDialog chooser(frame, "Save project", "", "", "*.xml", wxFD_SAVE);
+            frame->CallAfter([this] { closeWhileChoosing = Ask("close"); });
             if (chooser.ShowModal() == wxID_OK)
                 savedTo = chooser.GetPath();
         });
@@ -92,6 +94,8 @@ TEST_F(Form, EntriesChoicesButtonsAndTheBoxesTheyOpenAreDrivenAsAUserWould)
     EXPECT_EQ(Ask("press\tsave"), "ok");
     ASSERT_TRUE(PumpUntil([&] { return !savedTo.empty(); }));
     EXPECT_EQ(savedTo, file);
+    // The main window's close button does nothing while a chooser is open.
+    EXPECT_EQ(closeWhileChoosing, "error\ta modal dialog is open");
     EXPECT_EQ(Ask("answered"), "ok\tSave changes?\tSave project");
 
     // What a user could not do is refused, and nothing is queued for it.

@@ -307,11 +307,15 @@ wxString Dismiss(wxWindow* window)
     });
 }
 
+// As the main window's close button: it does nothing while a modal dialog
+// holds the program (the desktop gives the close only to that dialog).
 wxString Close()
 {
     wxWindow* main = wxTheApp->GetTopWindow();
     if (!main)
         return HookError("no main window");
+    if (ModalDialogOpen())
+        return HookError("a modal dialog is open");
     const wxWeakRef<wxWindow> target(main);
     return Queue([target] {
         if (target)

@@ -47,9 +47,11 @@
 //   property, setproperty         a property grid's row (HookPropertyGrid.h)
 //   reach, axes                   what a page shows (HookReach.h)
 //   answer ok|cancel|yes|no       the next dialog that opens is answered so
-//   answerfile <path>             the next file chooser answers <path>
+//   answerfile <path>             the next file chooser answers <path>, a
+//                                 second after it shows it
 //   dismiss <window>              ends that modal dialog as Cancel would
 //   close                         closes the main window as its close button
+//                                 does (refused while a modal dialog is open)
 //
 // <window> as FindHookWindow reads it.
 wxString RunHookRequest(const HookRequest& request);

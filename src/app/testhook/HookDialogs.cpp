@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <deque>
+#include <optional>
 
 namespace
 {
@@ -20,12 +21,17 @@ struct Answer
 
 std::deque<Answer> answers;
 std::vector<wxString> answered;
+// Modal loops running: the file chooser runs one inside another.
+int openModalDialogs = 0;
 
-// Gives an open file chooser its path and accepts it once the chooser shows
-// that path. The desktop's chooser reads its path from its own widget, which
-// takes one only once shown and changes its folder in the background. At
-// most half a minute (a folder that loads for ever on a busy machine): then
-// it is accepted as it is. Deletes itself when done.
+// Gives an open file chooser its path and accepts it a second after the
+// chooser shows that path, as a person would. The desktop's chooser reads its
+// path from its own widget, which takes one only once shown and changes its
+// folder in the background. It lists a folder at the latest half a second
+// after it starts loading it; closed sooner, its timer for that fires on a
+// list already destroyed (a toolkit warning). At most half a minute (a folder
+// that loads for ever on a busy machine): then it is accepted as it is.
+// Deletes itself when done.
 class ChooserAnswer : public wxTimer
 {
 public:
@@ -46,7 +52,10 @@ public:
             chooser_->SetPath(path_);
             pathGiven_ = true;
         }
-        if (chooser_->GetPath() == path_ || std::chrono::steady_clock::now() > deadline_)
+        const auto now = std::chrono::steady_clock::now();
+        if (!pathShownAt_ && chooser_->GetPath() == path_)
+            pathShownAt_ = now;
+        if ((pathShownAt_ && now > *pathShownAt_ + std::chrono::seconds(1)) || now > deadline_)
         {
             // Accepted as its own OK button does it, so that the chooser's
             // extra controls (a check box, say) hand over their values.
@@ -68,12 +77,28 @@ private:
     wxString path_;
     std::chrono::steady_clock::time_point deadline_;
     bool pathGiven_ = false;
+    std::optional<std::chrono::steady_clock::time_point> pathShownAt_;
 };
 
 class DialogAnswerer : public wxModalDialogHook
 {
 protected:
     int Enter(wxDialog* dialog) override
+    {
+        const int answer = AnswerFor(dialog);
+        if (answer == wxID_NONE)
+            ++openModalDialogs; // it opens; Exit follows when it closes
+        return answer;
+    }
+    void Exit(wxDialog* dialog) override
+    {
+        --openModalDialogs;
+        if (dialog == chooser_)
+            chooser_ = nullptr;
+    }
+
+private:
+    int AnswerFor(wxDialog* dialog)
     {
         // The toolkit's file chooser passes through here twice as it opens
         // (its own ShowModal, then the dialog's): the second pass must not
@@ -97,13 +122,7 @@ protected:
         }
         return answer.button;
     }
-    void Exit(wxDialog* dialog) override
-    {
-        if (dialog == chooser_)
-            chooser_ = nullptr;
-    }
 
-private:
     wxWeakRef<wxFileDialog> chooser_; // being answered
 };
 }
@@ -121,6 +140,11 @@ void QueueFileAnswer(const wxString& path)
 std::vector<wxString> AnsweredDialogs()
 {
     return answered;
+}
+
+bool ModalDialogOpen()
+{
+    return openModalDialogs > 0;
 }
 
 int DialogButton(const wxString& name)

@@ -14,6 +14,8 @@ void QueueDialogAnswer(int button);
 void QueueFileAnswer(const wxString& path);
 // The texts (message or title) of the dialogs answered so far, oldest first.
 std::vector<wxString> AnsweredDialogs();
+// True while a modal dialog (a box, a file chooser) is open.
+bool ModalDialogOpen();
 // The button id for "ok", "cancel", "yes", "no"; wxID_NONE for anything else.
 int DialogButton(const wxString& name);
 
