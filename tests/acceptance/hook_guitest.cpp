@@ -16,6 +16,7 @@
 #include <wx/radiobox.h>
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
+#include <wx/timer.h>
 #include <wx/toolbar.h>
 #include <wx/treectrl.h>
 
@@ -62,7 +63,11 @@ struct Form : testing::Test
         });
         save->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
             wxFileDialog chooser(frame, "Save project", "", "", "*.xml", wxFD_SAVE);
-            frame->CallAfter([this] { closeWhileChoosing = Ask("close"); });
+            // Asked from a timer that fires long before the answer accepts
+            // the chooser: a queued call could wait until it closed.
+            wxTimer closeAsked;
+            closeAsked.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { closeWhileChoosing = Ask("close"); });
+            closeAsked.StartOnce(1);
             if (chooser.ShowModal() == wxID_OK)
                 savedTo = chooser.GetPath();
         });

@@ -16,6 +16,8 @@ namespace
 using namespace std::chrono_literals;
 
 constexpr const char* signalTree = "page:OPC Configuration";
+// The stack's own time for a connection attempt, which the program keeps.
+constexpr std::chrono::milliseconds UaConnectTimeout = 5s;
 
 // The project's server URL replaced by `url`.
 void MoveServer(const std::filesystem::path& project, const wxString& from, const wxString& url)
@@ -43,7 +45,9 @@ std::chrono::milliseconds Answering(RunningProgram& program, const wxString& act
 // The stack gives a connection attempt 5 s; the window must not wait for
 // it. Each command is done while the host still holds every attempt (no
 // attempt has timed out: none reports a failure), and the attempts end with
-// it: the clients let go of the host.
+// it: the clients let go of the host. A window that waited for the attempts
+// would see them run out, and each would report its failure; how fast the
+// window answers otherwise is the machine's speed, not the program's.
 TEST(SilentServer, DisconnectAndCloseAnswerAtOnceWhileTheGroupsWaitForTheHost)
 {
     UaPlant plant;
@@ -61,19 +65,18 @@ TEST(SilentServer, DisconnectAndCloseAnswerAtOnceWhileTheGroupsWaitForTheHost)
     const wxString inputRow = wxString("item\t") + signalTree + "\t" + SignalTreePath(program, "LP1_In");
     EXPECT_EQ(HookFields(program.Value(inputRow)).at(1), "Connecting");
 
-    const auto disconnecting = Answering(program, wxString("tool\t") + signalTree + "\tDisconnect from server");
+    Answering(program, wxString("tool\t") + signalTree + "\tDisconnect from server");
     EXPECT_EQ(host.ClosedByClients(), 2u) << "both attempts ended with the disconnection";
-    EXPECT_LT(disconnecting, 2500ms) << "half the stack's connect timeout, with room for a slow machine";
     EXPECT_EQ(HookFields(program.Value(inputRow)).at(1), "") << "no worker, no connection state";
     program.Shot("disconnected", signalTree);
 
     // Connected again, the groups wait for the host again; closing the
     // project ends their attempts as quickly.
-    EXPECT_LT(Answering(program, wxString("tool\t") + signalTree + "\tConnect to server"), 2500ms);
+    EXPECT_LT(Answering(program, wxString("tool\t") + signalTree + "\tConnect to server"), UaConnectTimeout)
+        << "a window that waited for the attempts it starts would answer at their timeout";
     ASSERT_TRUE(host.WaitForClients(4));
-    const auto closing = Answering(program, "menu\tFile\tClose project");
+    Answering(program, "menu\tFile\tClose project");
     EXPECT_EQ(host.ClosedByClients(), 4u);
-    EXPECT_LT(closing, 2500ms);
     EXPECT_TRUE(program.WaitFor("tree\tpane:Tree", [](const wxString& items) { return items.empty(); }, 5s));
     for (const wxString& row : ActionLogRows(program))
         EXPECT_FALSE(row.Contains("failed (")) << "no attempt was left to time out: " << row;

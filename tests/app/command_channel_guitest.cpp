@@ -2,6 +2,7 @@
 
 #include "core/ModifiedEvent.h"
 
+#include <wx/dialog.h>
 #include <wx/treectrl.h>
 
 #include <sys/stat.h>
@@ -16,7 +17,20 @@ bool Send(const wxString& socket, const wxString& command)
 }
 }
 
-using CommandChannel = ShellFrameFixture;
+struct CommandChannel : ShellFrameFixture
+{
+    bool gone = false; // the main window has been destroyed
+
+    void OpenWatched()
+    {
+        Open();
+        frame->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
+            if (event.GetEventObject() == frame)
+                gone = true;
+            event.Skip();
+        });
+    }
+};
 
 TEST_F(CommandChannel, ListensOnAPrivateSocketOnly)
 {
@@ -55,17 +69,47 @@ TEST_F(CommandChannel, CloseAsksAboutAModifiedProjectAndCancelKeepsTheProgram)
 
 TEST_F(CommandChannel, CloseEndsAnUnmodifiedProgramAsItsCloseButtonWould)
 {
-    Open();
-    bool gone = false;
-    frame->Bind(wxEVT_DESTROY, [&](wxWindowDestroyEvent& event) {
-        if (event.GetEventObject() == frame)
-            gone = true;
-        event.Skip();
-    });
+    OpenWatched();
     ASSERT_TRUE(Send(socket, "CLOSE"));
     ASSERT_TRUE(PumpUntil([&] { return gone; })) << "the window did not close";
     frame = nullptr;
     EXPECT_FALSE(std::filesystem::exists(socket.ToStdString())) << "the socket goes with the window";
+}
+
+// A close sent while a dialog is open (a file chooser, a question) would
+// destroy the window inside the handler that opened the dialog: it is not
+// carried out, as the close button does nothing then, and the log says so.
+TEST_F(CommandChannel, CloseWhileADialogIsOpenLeavesTheProgramAndTheDialogAsTheyAre)
+{
+    OpenWatched();
+    bool sent = false;
+    bool stayed = false;
+    bool dialogDone = false;
+    frame->CallAfter([&] {
+        wxDialog dialog(frame, wxID_ANY, "Export configuration");
+        dialog.CallAfter([&] {
+            sent = Send(socket, "CLOSE");
+            Settle();
+            stayed = !gone && frame->IsShown() && !frame->IsBeingDeleted() && dialog.IsModal();
+            dialog.EndModal(wxID_CANCEL);
+        });
+        dialog.ShowModal();
+        dialogDone = true;
+    });
+    ASSERT_TRUE(PumpUntil([&] { return dialogDone; }));
+    EXPECT_TRUE(sent);
+    ASSERT_TRUE(stayed) << "the window closed under the dialog";
+    Settle();
+    ASSERT_FALSE(gone);
+    EXPECT_TRUE(frame->IsShown());
+    const std::string log = ReadFileBytes(
+        std::filesystem::path(AppContext::Get()->GetFolders()->GetPath("Log").utf8_string()) / "log.txt");
+    EXPECT_NE(log.find("The program was not closed: a dialog is open"), std::string::npos) << log;
+
+    // With the dialog gone, the next close is carried out.
+    ASSERT_TRUE(Send(socket, "CLOSE"));
+    ASSERT_TRUE(PumpUntil([&] { return gone; })) << "the window did not close";
+    frame = nullptr;
 }
 
 TEST_F(CommandChannel, MaximizeBringsTheWindowBack)

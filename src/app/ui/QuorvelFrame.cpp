@@ -10,6 +10,7 @@
 #include "app/ShellLayout.h"
 #include "core/AppContext.h"
 #include "core/ConfigManager.h"
+#include "core/Logger.h"
 #include "core/PowerRequest.h"
 #include "core/SettingsKeys.h"
 #include "platform/com/ComInit.h"
@@ -146,5 +147,15 @@ void QuorvelFrame::OnIpcClose()
 {
     // The command is answered first; the close, with its possible prompt,
     // runs once the channel's event is done.
-    CallAfter([this] { Close(false); });
+    CallAfter([this] {
+        // The close button does nothing while a dialog holds the program, and
+        // a window closed under an open dialog would be destroyed inside the
+        // handler that opened it.
+        if (modalDialogs_.AnyOpen())
+        {
+            Logger::Instance().Log(_("The program was not closed: a dialog is open"), 1);
+            return;
+        }
+        Close(false);
+    });
 }

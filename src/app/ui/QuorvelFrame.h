@@ -6,6 +6,7 @@
 #include "app/ui/LoopPropertyHost.h"
 #include "views/ControlPanelHost.h"
 #include "views/StatusRules.h"
+#include "widgets/ModalDialogWatch.h"
 
 #include <wx/aui/framemanager.h>
 #include <wx/datetime.h>
@@ -270,6 +271,7 @@ private:
     bool simulationMode_ = true;
     bool comInitialised_ = false;
     bool closing_ = false; // a close is asking or under way
+    ModalDialogWatch modalDialogs_; // a close from outside waits for none to be open
     ProjectState project_;
     ShellFeatures features_;
     wxTreeItemId selectedLoopItem_;
