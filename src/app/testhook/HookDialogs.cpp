@@ -1,5 +1,7 @@
 #include "app/testhook/HookDialogs.h"
 
+#include "widgets/ModalDialogWatch.h"
+
 #include <wx/app.h>
 #include <wx/filedlg.h>
 #include <wx/modalhook.h>
@@ -21,8 +23,6 @@ struct Answer
 
 std::deque<Answer> answers;
 std::vector<wxString> answered;
-// Modal loops running: the file chooser runs one inside another.
-int openModalDialogs = 0;
 
 // Gives an open file chooser its path and accepts it a second after the
 // chooser shows that path, as a person would. The desktop's chooser reads its
@@ -85,21 +85,6 @@ class DialogAnswerer : public wxModalDialogHook
 protected:
     int Enter(wxDialog* dialog) override
     {
-        const int answer = AnswerFor(dialog);
-        if (answer == wxID_NONE)
-            ++openModalDialogs; // it opens; Exit follows when it closes
-        return answer;
-    }
-    void Exit(wxDialog* dialog) override
-    {
-        --openModalDialogs;
-        if (dialog == chooser_)
-            chooser_ = nullptr;
-    }
-
-private:
-    int AnswerFor(wxDialog* dialog)
-    {
         // The toolkit's file chooser passes through here twice as it opens
         // (its own ShowModal, then the dialog's): the second pass must not
         // take the answer meant for the box that follows.
@@ -122,7 +107,13 @@ private:
         }
         return answer.button;
     }
+    void Exit(wxDialog* dialog) override
+    {
+        if (dialog == chooser_)
+            chooser_ = nullptr;
+    }
 
+private:
     wxWeakRef<wxFileDialog> chooser_; // being answered
 };
 }
@@ -142,9 +133,20 @@ std::vector<wxString> AnsweredDialogs()
     return answered;
 }
 
+namespace
+{
+// Made before the answerer registers, so that it hears of a dialog only
+// once the answerer has let it open.
+ModalDialogWatch& OpenDialogs()
+{
+    static ModalDialogWatch watch;
+    return watch;
+}
+}
+
 bool ModalDialogOpen()
 {
-    return openModalDialogs > 0;
+    return OpenDialogs().AnyOpen();
 }
 
 int DialogButton(const wxString& name)
@@ -163,6 +165,7 @@ int DialogButton(const wxString& name)
 void InstallDialogAnswerer()
 {
     // Lives as long as the process: registered hooks are looked at until its end.
+    OpenDialogs();
     static DialogAnswerer answerer;
     static const bool registered = (answerer.Register(), true);
     (void)registered;
