@@ -26,7 +26,8 @@ bool StaysFor(std::chrono::milliseconds span, const std::function<bool()>& same)
 // and presses OK; true once the editor has gone.
 bool SaveLogic(RunningProgram& program, const wxString& script);
 // "Save project as..." into `file`, the file chooser answered with it; true
-// once the file has been written and the project is no longer marked modified. `seenAs` is where the test finds the
-// file when the program sees its folders otherwise (its own disk).
+// once the file has been written and the project is no longer marked
+// modified. `seenAs` is where the test finds the file when the program sees
+// its folders otherwise (its own disk).
 bool SaveProjectAs(RunningProgram& program, const std::filesystem::path& file,
                    const std::filesystem::path& seenAs = {});

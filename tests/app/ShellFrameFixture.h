@@ -72,6 +72,13 @@ struct ShellFrameFixture : testing::Test
 
     ConfigManager& Config() { return *AppContext::Get()->GetConfig(); }
 
+    // What the program log ("log.txt" in the test's "Log" folder) holds so far.
+    static std::string ProgramLogText()
+    {
+        return ReadFileBytes(std::filesystem::path(AppContext::Get()->GetFolders()->GetPath("Log").utf8_string())
+                             / "log.txt");
+    }
+
     wxDataViewListCtrl* OutputList() const
     {
         wxNotebook* notebook = frame->GetMessagesNotebook();

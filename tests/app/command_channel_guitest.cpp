@@ -102,8 +102,7 @@ TEST_F(CommandChannel, CloseWhileADialogIsOpenLeavesTheProgramAndTheDialogAsThey
     Settle();
     ASSERT_FALSE(gone);
     EXPECT_TRUE(frame->IsShown());
-    const std::string log = ReadFileBytes(
-        std::filesystem::path(AppContext::Get()->GetFolders()->GetPath("Log").utf8_string()) / "log.txt");
+    const std::string log = ProgramLogText();
     EXPECT_NE(log.find("The program was not closed: a dialog is open"), std::string::npos) << log;
 
     // With the dialog gone, the next close is carried out.

@@ -18,8 +18,6 @@
 #include <wx/notebook.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 using TwoApplications = FrameRoutingFixture;
 
@@ -38,12 +36,6 @@ void PutOnPlant(OPCPanel& panel, const UaPlant& plant)
             tag.tag->address = wxString::Format("ns=%u;s=%s", unsigned(plant.Namespace()), plant.NodeName(role));
             tag.tag->datatype = UaTypeIndexOf(role);
         }
-}
-
-std::string FileText(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 } // namespace
 
@@ -72,8 +64,7 @@ TEST_F(TwoApplications, LinesAboutALoopNameItsApplication)
     EXPECT_EQ(started, (std::vector<wxString>{"[New application] LoopID[1]: StartUp 'Initialization' - OK!",
                                               "[New application 2] LoopID[1]: StartUp 'Initialization' - OK!"}));
 
-    const std::string log = FileText(std::filesystem::path(AppContext::Get()->GetFolders()->GetPath("Log").utf8_string())
-                                     / "log.txt");
+    const std::string log = ProgramLogText();
     EXPECT_NE(log.find("[New application] QVL-LoopID[1]: StartUp : 'Initialization' - Done!"), std::string::npos);
     EXPECT_NE(log.find("[New application 2] QVL-LoopID[1]: StartUp : 'Initialization' - Done!"), std::string::npos);
     Shot("two_applications_action_log.png");
